@@ -1,0 +1,97 @@
+#include "TarvoComponent.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QPluginLoader>
+#include <QSettings>
+
+namespace TarvoComponent {
+namespace {
+
+QMutex g_mutex;
+Factory g_override;
+
+QString bundledBaseName() { return QStringLiteral("TarvoVirtual"); }
+
+QString resolveLibrary(const QString &configured)
+{
+    QFileInfo fi(configured);
+    if (fi.isAbsolute() || configured.contains(QLatin1Char('/')))
+        return configured;
+    // A bare name is looked up beside the program, in the platform's form.
+    const QDir dir(QCoreApplication::applicationDirPath());
+#if defined(Q_OS_WIN)
+    const QString file = configured.endsWith(QLatin1String(".dll")) ? configured : configured + QLatin1String(".dll");
+#elif defined(Q_OS_MACOS)
+    const QString file = configured.contains(QLatin1Char('.')) ? configured : QLatin1String("lib") + configured + QLatin1String(".dylib");
+#else
+    const QString file = configured.contains(QLatin1String(".so")) ? configured : QLatin1String("lib") + configured + QLatin1String(".so");
+#endif
+    return dir.filePath(file);
+}
+
+ITarvoFactory *loadFactory(const QString &path)
+{
+    // Loaders are kept for the life of the process: driver objects made by a
+    // library must never outlive its code.
+    static QHash<QString, QPluginLoader *> loaders;
+    QPluginLoader *&loader = loaders[path];
+    if (!loader)
+        loader = new QPluginLoader(path);
+    QObject *instance = loader->instance();
+    if (!instance)
+        throw EDriverError(QString::fromUtf8("Класс не зарегистрирован: %1 (%2)")
+                               .arg(path, loader->errorString()));
+    auto *factory = qobject_cast<ITarvoFactory *>(instance);
+    if (!factory)
+        throw EDriverError(QString::fromUtf8("Библиотека не является драйвером ККТ: %1").arg(path));
+    if (factory->MemberTableChecksum() != TarvoMemberTableChecksum())
+        throw EDriverError(QString::fromUtf8("Интерфейс не поддерживается: %1").arg(path));
+    return factory;
+}
+
+} // namespace
+
+QString DefaultLibrary() { return resolveLibrary(bundledBaseName()); }
+
+QString ConfiguredLibrary()
+{
+    const QString env = qEnvironmentVariable("TARVO_COMPONENT");
+    if (!env.isEmpty())
+        return resolveLibrary(env);
+    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+    const QString configured = settings.value(QStringLiteral("Component/Library")).toString();
+    return configured.isEmpty() ? DefaultLibrary() : resolveLibrary(configured);
+}
+
+void SetConfiguredLibrary(const QString &path)
+{
+    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+    settings.setValue(QStringLiteral("Component/Library"), path);
+}
+
+void SetFactoryOverride(Factory factory)
+{
+    QMutexLocker lock(&g_mutex);
+    g_override = std::move(factory);
+}
+
+std::shared_ptr<ITarvo51> Create()
+{
+    QMutexLocker lock(&g_mutex);
+    if (g_override) {
+        ITarvo51 *obj = g_override();
+        if (!obj)
+            throw EDriverError(QString::fromUtf8("Класс не зарегистрирован"));
+        return std::shared_ptr<ITarvo51>(obj);
+    }
+    ITarvo51 *obj = loadFactory(ConfiguredLibrary())->CreateTarvo();
+    if (!obj)
+        throw EDriverError(QString::fromUtf8("Не удалось создать объект драйвера"));
+    return std::shared_ptr<ITarvo51>(obj);
+}
+
+} // namespace TarvoComponent

@@ -1,0 +1,232 @@
+#include "EmuDevice.h"
+
+#include "EmuErrors.h"
+
+#include <QMutex>
+#include <QWeakPointer>
+
+std::shared_ptr<TEmuDevice> TEmuDevice::Shared(const QString &path)
+{
+    static QMutex registryMutex;
+    static QHash<QString, std::weak_ptr<TEmuDevice>> registry;
+    const QString key = path.isEmpty() ? TEmuStore::DefaultPath() : path;
+    QMutexLocker lock(&registryMutex);
+    if (auto existing = registry.value(key).lock())
+        return existing;
+    auto device = std::make_shared<TEmuDevice>(key);
+    registry.insert(key, device);
+    return device;
+}
+
+TEmuDevice::TEmuDevice(const QString &path) : m_path(path) {}
+
+TEmuDevice::~TEmuDevice() = default;
+
+bool TEmuDevice::ensureOpen()
+{
+    if (m_store.isOpen())
+        return true;
+    // A memory file that could not be opened is tried again on the next
+    // command (the user may have freed or repaired it meanwhile).
+    if (!m_store.open(m_path)) {
+        m_memoryError = m_store.lastError();
+        return false;
+    }
+    m_dataVersion = -1;
+    return reload();
+}
+
+bool TEmuDevice::reload()
+{
+    QVector<QVariantList> rows;
+    if (!m_store.exec(QStringLiteral("SELECT key, value FROM kv"), {}, &rows)) {
+        m_memoryError = m_store.lastError();
+        return false;
+    }
+    QHash<QString, QVariant> values;
+    for (const auto &row : rows)
+        values.insert(row[0].toString(), TEmuStore::decode(row[1].toByteArray()));
+    rows.clear();
+    if (!m_store.exec(QStringLiteral("SELECT tbl, row, field, value FROM cells"), {}, &rows)) {
+        m_memoryError = m_store.lastError();
+        return false;
+    }
+    QHash<quint64, QVariant> cells;
+    for (const auto &row : rows)
+        cells.insert(cellKey(row[0].toInt(), row[1].toInt(), row[2].toInt()), TEmuStore::decode(row[3].toByteArray()));
+    m_values = std::move(values);
+    m_cells = std::move(cells);
+    m_dirtyValues.clear();
+    m_dirtyCells.clear();
+    m_clearedTables.clear();
+    m_dataVersion = m_store.dataVersion();
+    m_sinceSync.start();
+    for (const auto &listener : std::as_const(m_reloadListeners))
+        listener();
+    return true;
+}
+
+void TEmuDevice::syncIfChanged(bool force)
+{
+    if (!force && m_sinceSync.isValid() && m_sinceSync.elapsed() < SyncIntervalMs)
+        return;
+    const qint64 version = m_store.dataVersion();
+    m_sinceSync.start();
+    if (version != m_dataVersion)
+        reload();
+}
+
+int TEmuDevice::beginCommand(bool write)
+{
+    if (m_depth++ > 0)
+        return EmuCode::Ok; // a command run from inside another shares its frame
+    m_writing = write;
+    if (!ensureOpen())
+        return EmuCode::DatabaseError;
+    if (write) {
+        if (!m_store.beginWrite()) {
+            m_memoryError = m_store.lastError();
+            return m_store.lastErrorWasBusy() ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
+        }
+        syncIfChanged(true);
+    } else {
+        syncIfChanged(false);
+    }
+    return EmuCode::Ok;
+}
+
+bool TEmuDevice::flush()
+{
+    for (int table : std::as_const(m_clearedTables)) {
+        if (!m_store.exec(QStringLiteral("DELETE FROM cells WHERE tbl = ?"), {table}))
+            return false;
+    }
+    for (const QString &key : std::as_const(m_dirtyValues)) {
+        const auto it = m_values.constFind(key);
+        const bool ok = it == m_values.constEnd()
+            ? m_store.exec(QStringLiteral("DELETE FROM kv WHERE key = ?"), {key})
+            : m_store.exec(QStringLiteral("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)"),
+                           {key, TEmuStore::encode(it.value())});
+        if (!ok)
+            return false;
+    }
+    for (quint64 k : std::as_const(m_dirtyCells)) {
+        const auto it = m_cells.constFind(k);
+        const int table = int(k >> 48), row = int((k >> 16) & 0xFFFFFFFF), field = int(k & 0xFFFF);
+        const bool ok = it == m_cells.constEnd()
+            ? m_store.exec(QStringLiteral("DELETE FROM cells WHERE tbl = ? AND row = ? AND field = ?"), {table, row, field})
+            : m_store.exec(QStringLiteral("INSERT OR REPLACE INTO cells (tbl, row, field, value) VALUES (?, ?, ?, ?)"),
+                           {table, row, field, TEmuStore::encode(it.value())});
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+int TEmuDevice::endCommand(int result)
+{
+    if (--m_depth > 0)
+        return result;
+    const bool dirty = !m_dirtyValues.isEmpty() || !m_dirtyCells.isEmpty() || !m_clearedTables.isEmpty();
+    if (!m_store.isOpen())
+        return result;
+    if (!m_writing && !dirty)
+        return result;
+    bool ok = true;
+    if (!m_store.inTransaction() && dirty)
+        ok = m_store.beginWrite();
+    ok = ok && flush() && m_store.commit();
+    if (!ok) {
+        m_memoryError = m_store.lastError();
+        const bool busy = m_store.lastErrorWasBusy();
+        m_store.rollback();
+        reload(); // undo what the command did in memory
+        return busy ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
+    }
+    m_dirtyValues.clear();
+    m_dirtyCells.clear();
+    m_clearedTables.clear();
+    // Our own commits do not change the data version seen by this connection.
+    return result;
+}
+
+QVariant TEmuDevice::value(const QString &key, const QVariant &defaultValue) const
+{
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? defaultValue : it.value();
+}
+
+void TEmuDevice::setValue(const QString &key, const QVariant &value)
+{
+    m_values.insert(key, value);
+    m_dirtyValues.insert(key);
+}
+
+void TEmuDevice::removeValue(const QString &key)
+{
+    if (m_values.remove(key))
+        m_dirtyValues.insert(key);
+}
+
+QStringList TEmuDevice::keys(const QString &prefix) const
+{
+    QStringList out;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.key();
+    out.sort();
+    return out;
+}
+
+QVariant TEmuDevice::cell(int table, int row, int field) const
+{
+    return m_cells.value(cellKey(table, row, field));
+}
+
+void TEmuDevice::setCell(int table, int row, int field, const QVariant &value)
+{
+    const quint64 k = cellKey(table, row, field);
+    m_cells.insert(k, value);
+    m_dirtyCells.insert(k);
+}
+
+void TEmuDevice::clearTable(int table)
+{
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (int(it.key() >> 48) == table) {
+            m_dirtyCells.remove(it.key());
+            it = m_cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_clearedTables.insert(table);
+}
+
+void TEmuDevice::addReloadListener(std::function<void()> listener)
+{
+    m_reloadListeners.append(std::move(listener));
+}
+
+int TEmuDevice::takeFault(const QString &method)
+{
+    const QString key = QStringLiteral("fault.") + method;
+    const QVariant fault = value(key);
+    if (!fault.isValid())
+        return 0;
+    const QVariantList spec = fault.toList();
+    const int code = spec.value(0).toInt();
+    if (!spec.value(1).toBool())
+        removeValue(key); // once: the next call works again
+    return code;
+}
+
+void TEmuDevice::setFault(const QString &method, int code, bool always)
+{
+    setValue(QStringLiteral("fault.") + method, QVariantList{code, always});
+}
+
+void TEmuDevice::clearFault(const QString &method)
+{
+    removeValue(QStringLiteral("fault.") + method);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// TEmuDevice: the one simulated cash register behind every driver object of
+// the process that uses the same memory file. It holds the device's state in
+// memory (named values and table cells) backed by TEmuStore, and runs one
+// command at a time: the dispatcher holds mutex() for the whole command.
+//
+// Reads come from memory. Changes made by other processes are picked up at
+// the start of each changing command (always) and of reading commands (at
+// most every SyncIntervalMs), by watching SQLite's data version.
+
+#include "EmuStore.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TEmuDevice
+{
+public:
+    static constexpr int SyncIntervalMs = 200;
+
+    // The device of the given memory file, shared inside the process
+    // (DefaultPath when empty).
+    static std::shared_ptr<TEmuDevice> Shared(const QString &path = QString());
+
+    explicit TEmuDevice(const QString &path);
+    ~TEmuDevice();
+
+    std::recursive_mutex &mutex() { return m_mutex; }
+
+    // Command frame, called with mutex() held. begin returns 0 or a memory
+    // error code; end saves what the command changed in one transaction and
+    // returns `result`, or a memory error code when saving failed (then the
+    // in-memory state is reloaded, so nothing half-done survives).
+    int beginCommand(bool write);
+    int endCommand(int result);
+    QString memoryError() const { return m_memoryError; }
+
+    // Named values. Areas prefix their keys with their own name ("fn.",
+    // "shift.", "settings.").
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    int intValue(const QString &key, int defaultValue = 0) const { return value(key, defaultValue).toInt(); }
+    qint64 int64Value(const QString &key, qint64 defaultValue = 0) const { return value(key, defaultValue).toLongLong(); }
+    bool boolValue(const QString &key, bool defaultValue = false) const { return value(key, defaultValue).toBool(); }
+    QString strValue(const QString &key, const QString &defaultValue = QString()) const { return value(key, defaultValue).toString(); }
+    void setValue(const QString &key, const QVariant &value);
+    void removeValue(const QString &key);
+    QStringList keys(const QString &prefix) const;
+
+    // Table cells written by the device's users; an absent cell holds the
+    // field's default (see EmuTables).
+    QVariant cell(int table, int row, int field) const;
+    void setCell(int table, int row, int field, const QVariant &value);
+    void clearTable(int table);
+
+    // Records kept by areas in tables of their own.
+    TEmuStore &store() { return m_store; }
+    // Called after the state was reloaded from the file (another process
+    // changed it, or a failed command was undone): areas drop their caches.
+    void addReloadListener(std::function<void()> listener);
+
+    // Fault injection: a method set to fail answers its code once (then the
+    // fault is removed) or always. Returns 0 when no fault is set.
+    int takeFault(const QString &method);
+    void setFault(const QString &method, int code, bool always);
+    void clearFault(const QString &method);
+
+private:
+    static quint64 cellKey(int table, int row, int field)
+    {
+        return (quint64(quint16(table)) << 48) | (quint64(quint32(row)) << 16) | quint64(quint16(field));
+    }
+    bool ensureOpen();
+    bool reload();
+    void syncIfChanged(bool force);
+    bool flush();
+
+    std::recursive_mutex m_mutex;
+    TEmuStore m_store;
+    QString m_path;
+    QString m_memoryError;
+    bool m_openTried = false;
+    qint64 m_dataVersion = -1;
+    QElapsedTimer m_sinceSync;
+
+    QHash<QString, QVariant> m_values;
+    QSet<QString> m_dirtyValues;
+    QHash<quint64, QVariant> m_cells;
+    QSet<quint64> m_dirtyCells;
+    QSet<int> m_clearedTables;
+    QVector<std::function<void()>> m_reloadListeners;
+    int m_depth = 0;
+    bool m_writing = false;
+};

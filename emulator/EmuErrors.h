@@ -1,0 +1,38 @@
+#pragma once
+// Result codes the virtual cash register answers and their descriptions.
+// Negative codes are the driver's own (link, database, arguments); positive
+// codes are the device's and its fiscal storage's.
+
+#include <QString>
+
+namespace EmuCode {
+constexpr int Ok = 0;
+constexpr int NoLink = -1;             // no answer from the device
+constexpr int PortBusy = -2;
+constexpr int NotConnected = -16;      // command without a prior Connect
+constexpr int DatabaseError = -20;     // the device memory cannot be read or written
+constexpr int DatabaseBusy = -21;      // locked by another program for too long
+constexpr int BadArgument = -22;       // a property value the command cannot take
+constexpr int Cancelled = -23;         // a dialog closed without saving
+constexpr int FnUnknownCommand = 1;    // FN: unknown command or parameters
+constexpr int FnBadState = 2;          // FN: wrong phase of its life for this command
+constexpr int FnFailure = 3;           // FN: storage failure
+constexpr int FnNoData = 8;            // FN: requested data are not in the archive
+constexpr int FnBadParameter = 9;      // FN: a parameter the storage refuses
+constexpr int FnShiftOpen = 0x16;      // the shift is open too long / already open
+constexpr int NotSupportedInMode = 0x33; // 51: wrong parameters in the command
+constexpr int UnknownCommand = 0x37;   // 55: command not supported
+constexpr int PrinterBusy = 0x50;      // 80: printing in progress
+constexpr int PrinterBusy2 = 0x4B;     // 75: print buffer full
+constexpr int BadPassword = 0x4F;      // 79: wrong password
+constexpr int TableNotDefined = 0x5D;  // 93: no such table
+constexpr int FieldNotDefined = 0x5E;  // 94: no such field/row
+constexpr int ValueOutOfRange = 0x5F;  // 95: value outside the field's range
+constexpr int ShiftOpenWrongCommand = 0x61; // 97: command not possible with the open shift
+constexpr int ShiftClosedWrongCommand = 0x62; // 98: command not possible with the closed shift
+constexpr int WrongMode = 0x73;        // 115: command not supported in this mode
+} // namespace EmuCode
+
+// The description of a code ("Ошибок нет" for 0); an unknown code gets a
+// generic text with its number.
+QString EmuErrorText(int code);

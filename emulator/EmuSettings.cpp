@@ -1,0 +1,37 @@
+#include "EmuSettings.h"
+
+#include "EmuDevice.h"
+
+const QVector<TEmuSettingInfo> &EmuSettingsTable()
+{
+    static const QVector<TEmuSettingInfo> table = {
+        {EmuSetting::Model, 252, "Модель ККТ"},
+        {EmuSetting::SerialNumber, QStringLiteral("0499000000012345"), "Заводской номер ККТ"},
+        {EmuSetting::FNPresent, true, "ФН установлен"},
+        {EmuSetting::FFDVersion, 4, "Версия ФФД (2 - 1.05, 3 - 1.1, 4 - 1.2)"},
+        {EmuSetting::LinkDelayMs, 0, "Задержка связи, мс"},
+        {EmuSetting::ComNumber, 1, "Номер виртуального COM-порта"},
+        {EmuSetting::BaudRate, 1, "Скорость виртуального порта (код)"},
+        {EmuSetting::TcpHost, QStringLiteral("127.0.0.1"), "IP-адрес ККТ"},
+        {EmuSetting::TcpPort, 7778, "TCP-порт ККТ"},
+        {EmuSetting::Announce, true, "Оповещение о себе по UDP"},
+    };
+    return table;
+}
+
+QVariant EmuSettingValue(const TEmuDevice &device, const QString &name)
+{
+    QVariant defaultValue;
+    for (const auto &info : EmuSettingsTable()) {
+        if (name == QLatin1String(info.name)) {
+            defaultValue = info.defaultValue;
+            break;
+        }
+    }
+    return device.value(QStringLiteral("settings.") + name, defaultValue);
+}
+
+void EmuSetSettingValue(TEmuDevice &device, const QString &name, const QVariant &value)
+{
+    device.setValue(QStringLiteral("settings.") + name, value);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Settings of the virtual cash register itself (not of a driver object):
+// kept in its memory as "settings.<Name>", so every program sees the same
+// device. The table below gives each its default and meaning.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class TEmuDevice;
+
+struct TEmuSettingInfo
+{
+    const char *name;
+    QVariant defaultValue;
+    const char *description;
+};
+
+namespace EmuSetting {
+inline const char *const Model = "Model";                 // model identifier (see EmuModels)
+inline const char *const SerialNumber = "SerialNumber";   // factory number of the device
+inline const char *const FNPresent = "FNPresent";         // a fiscal storage is fitted
+inline const char *const FFDVersion = "FFDVersion";       // FFD code: 2 = 1.05, 3 = 1.1, 4 = 1.2
+inline const char *const LinkDelayMs = "LinkDelayMs";     // extra time every command takes
+inline const char *const ComNumber = "ComNumber";         // the virtual serial port's COM number
+inline const char *const BaudRate = "BaudRate";           // its speed code (1 = 4800)
+inline const char *const TcpHost = "TcpHost";             // address the device answers on over TCP
+inline const char *const TcpPort = "TcpPort";             // its TCP port
+inline const char *const Announce = "Announce";           // UDP announcements on the loopback address
+} // namespace EmuSetting
+
+const QVector<TEmuSettingInfo> &EmuSettingsTable();
+QVariant EmuSettingValue(const TEmuDevice &device, const QString &name);
+void EmuSetSettingValue(TEmuDevice &device, const QString &name, const QVariant &value);

@@ -1,0 +1,201 @@
+#include "VirtualTarvo.h"
+
+#include "EmuConnection.h"
+#include "EmuSettings.h"
+
+#include <QSettings>
+#include <QThread>
+
+namespace {
+
+// Driver properties that the driver keeps between runs, like a real driver
+// keeps its connection settings.
+const TarvoMember kSavedProperties[] = {
+    TarvoMember::ConnectionType, TarvoMember::ComNumber, TarvoMember::BaudRate, TarvoMember::Timeout,
+    TarvoMember::IPAddress, TarvoMember::TCPPort, TarvoMember::ComputerName, TarvoMember::ConnectionTimeout,
+};
+
+struct TInitialValue
+{
+    TarvoMember member;
+    QVariant value;
+};
+
+const QVector<TInitialValue> &initialValues()
+{
+    static const QVector<TInitialValue> values = {
+        {TarvoMember::Password, 30},
+        {TarvoMember::SysAdminPassword, 30},
+        {TarvoMember::ComNumber, 1},
+        {TarvoMember::BaudRate, 1},
+        {TarvoMember::Timeout, 100},
+        {TarvoMember::ConnectionTimeout, 1000},
+        {TarvoMember::IPAddress, QStringLiteral("127.0.0.1")},
+        {TarvoMember::TCPPort, 7778},
+        {TarvoMember::ComputerName, QStringLiteral("localhost")},
+        {TarvoMember::PointPosition, true},
+        {TarvoMember::DriverVersion, QStringLiteral("4.15.0.612")},
+        {TarvoMember::DriverMajorVersion, 4},
+        {TarvoMember::DriverMinorVersion, 15},
+        {TarvoMember::DriverRelease, 0},
+        {TarvoMember::DriverBuild, 612},
+        {TarvoMember::ResultCodeDescription, QStringLiteral("Ошибок нет")},
+    };
+    return values;
+}
+
+QSettings driverSettings() { return QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")); }
+
+QByteArray passwordBytes(int password)
+{
+    QByteArray b(4, 0);
+    for (int k = 0; k < 4; ++k)
+        b[k] = char((quint32(password) >> (8 * k)) & 0xFF);
+    return b;
+}
+
+} // namespace
+
+TVirtualTarvo::TVirtualTarvo(const QString &memoryPath) : m_device(TEmuDevice::Shared(memoryPath))
+{
+    m_props.resize(TarvoMemberCount);
+    for (int i = 0; i < TarvoMemberCount; ++i)
+        m_props[i] = TarvoDefaultValue(TarvoMemberInfoOf(TarvoMember(i)).kind);
+    for (const auto &init : initialValues())
+        m_props[int(init.member)] = TarvoCoerce(TarvoMemberInfoOf(init.member).kind, init.value);
+    loadDriverSettings();
+}
+
+TVirtualTarvo::~TVirtualTarvo()
+{
+    if (m_connected) {
+        std::lock_guard<std::recursive_mutex> lock(m_device->mutex());
+        EmuCloseLink(*this);
+    }
+}
+
+void TVirtualTarvo::loadDriverSettings()
+{
+    QSettings s = driverSettings();
+    s.beginGroup(QStringLiteral("Driver"));
+    for (TarvoMember m : kSavedProperties) {
+        const QVariant v = s.value(QString::fromLatin1(TarvoMemberName(m)));
+        if (v.isValid())
+            m_props[int(m)] = TarvoCoerce(TarvoMemberInfoOf(m).kind, v);
+    }
+}
+
+void TVirtualTarvo::saveDriverSettings()
+{
+    QSettings s = driverSettings();
+    s.beginGroup(QStringLiteral("Driver"));
+    for (TarvoMember m : kSavedProperties)
+        s.setValue(QString::fromLatin1(TarvoMemberName(m)), GetProperty(m));
+}
+
+QVariant TVirtualTarvo::GetProperty(TarvoMember member)
+{
+    QMutexLocker lock(&m_propMutex);
+    return m_props[int(member)];
+}
+
+void TVirtualTarvo::SetProperty(TarvoMember member, const QVariant &value)
+{
+    const TarvoKind kind = TarvoMemberInfoOf(member).kind;
+    if (kind == TarvoKind::Method)
+        return;
+    QMutexLocker lock(&m_propMutex);
+    m_props[int(member)] = TarvoCoerce(kind, value);
+}
+
+int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCall &call)
+{
+    if (method.flags & EmuNoMemory)
+        return method.handler(call);
+    int code = m_device->beginCommand(!(method.flags & EmuReadOnly));
+    if (code == EmuCode::Ok) {
+        code = m_device->takeFault(QString::fromLatin1(TarvoMemberName(member)));
+        if (code == EmuCode::Ok && !(method.flags & EmuOffline) && !m_connected)
+            code = EmuOpenLink(call); // like a real driver: the first command opens the link
+        if (code == EmuCode::Ok) {
+            const int delay = EmuSettingValue(*m_device, QLatin1String(EmuSetting::LinkDelayMs)).toInt();
+            if (delay > 0 && !(method.flags & EmuOffline))
+                QThread::msleep(ulong(delay));
+            code = method.handler(call);
+        }
+    }
+    return m_device->endCommand(code);
+}
+
+int TVirtualTarvo::Invoke(TarvoMember member)
+{
+    const TEmuMethod *method = TEmuMethodTable::instance().find(member);
+    if (!method || !method->handler) {
+        finish(member, nullptr, nullptr, EmuCode::UnknownCommand);
+        return EmuCode::UnknownCommand;
+    }
+    TEmuCall call{*this, *m_device, member, {}, {}};
+    int code;
+    {
+        std::unique_lock<std::recursive_mutex> lock(m_device->mutex());
+        code = dispatch(member, *method, call);
+    }
+    finish(member, method, &call, code);
+    return code;
+}
+
+void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCall *call, int code)
+{
+    QString description = EmuErrorText(code);
+    if ((code == EmuCode::DatabaseError || code == EmuCode::DatabaseBusy) && !m_device->memoryError().isEmpty())
+        description += QStringLiteral(": ") + m_device->memoryError();
+    const bool talksToDevice = method && !(method->flags & (EmuOffline | EmuNoMemory));
+    QMutexLocker lock(&m_propMutex);
+    m_props[int(TarvoMember::ResultCode)] = code;
+    m_props[int(TarvoMember::ResultCodeDescription)] = description;
+    if (!talksToDevice)
+        return;
+    QByteArray sent = call->sent;
+    QByteArray received = call->received;
+    if (sent.isEmpty() && method->command >= 0) {
+        sent.append(char(method->command & 0xFF));
+        sent.append(passwordBytes(m_props[int(TarvoMember::Password)].toInt()));
+    }
+    if (received.isEmpty() && method->command >= 0) {
+        received.append(char(method->command & 0xFF));
+        received.append(char(code > 0 ? code & 0xFF : 0));
+    }
+    auto hex = [](const QByteArray &b) {
+        return QString::fromLatin1(b.toHex(' ').toUpper());
+    };
+    m_props[int(TarvoMember::ECRInput)] = hex(sent);
+    m_props[int(TarvoMember::ECROutput)] = hex(received);
+    const int password = m_props[int(TarvoMember::Password)].toInt();
+    m_props[int(TarvoMember::OperatorNumber)] = (password >= 1 && password <= 30) ? password : 30;
+}
+
+// EmuCall members that need the driver object.
+QVariant TEmuCall::v(TarvoMember m) const { return drv.GetProperty(m); }
+void TEmuCall::set(TarvoMember m, const QVariant &value) { drv.SetProperty(m, value); }
+QVariant TEmuCall::setting(const QString &name) const { return EmuSettingValue(dev, name); }
+
+const TEmuMethodTable &TEmuMethodTable::instance()
+{
+    static const TEmuMethodTable table = [] {
+        TEmuMethodTable t;
+        RegisterEmuAreas(t);
+        return t;
+    }();
+    return table;
+}
+
+void TEmuMethodTable::add(TarvoMember method, TEmuHandler handler, unsigned flags, int command)
+{
+    m_methods[int(method)] = TEmuMethod{handler, flags, command};
+}
+
+const TEmuMethod *TEmuMethodTable::find(TarvoMember method) const
+{
+    const TEmuMethod &m = m_methods[int(method)];
+    return m.handler ? &m : nullptr;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// TVirtualTarvo: one driver object of the virtual cash register. It holds
+// the object's properties and its link state; the device itself is shared
+// (TEmuDevice) by every object that uses the same memory file.
+
+#include "EmuCall.h"
+#include "ITarvo51.h"
+
+#include <QMutex>
+#include <QVector>
+
+class TVirtualTarvo : public ITarvo51
+{
+public:
+    explicit TVirtualTarvo(const QString &memoryPath = QString());
+    ~TVirtualTarvo() override;
+
+    QVariant GetProperty(TarvoMember member) override;
+    void SetProperty(TarvoMember member, const QVariant &value) override;
+    int Invoke(TarvoMember member) override;
+
+    TEmuDevice &device() { return *m_device; }
+    bool isConnected() const { return m_connected; }
+    void setConnected(bool connected) { m_connected = connected; }
+
+    // The driver's own settings kept between runs (connection parameters).
+    void loadDriverSettings();
+    void saveDriverSettings();
+
+private:
+    int dispatch(TarvoMember member, const TEmuMethod &method, TEmuCall &call);
+    void finish(TarvoMember member, const TEmuMethod *method, TEmuCall *call, int code);
+
+    std::shared_ptr<TEmuDevice> m_device;
+    QVector<QVariant> m_props;
+    QMutex m_propMutex;
+    bool m_connected = false;
+};

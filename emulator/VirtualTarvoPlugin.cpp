@@ -1,0 +1,18 @@
+// The loadable component: a factory of virtual cash register driver objects.
+#include "ITarvo51.h"
+#include "VirtualTarvo.h"
+
+#include <QObject>
+
+class TVirtualTarvoFactory : public QObject, public ITarvoFactory
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID ITarvoFactory_iid)
+    Q_INTERFACES(ITarvoFactory)
+
+public:
+    quint32 MemberTableChecksum() const override { return TarvoMemberTableChecksum(); }
+    ITarvo51 *CreateTarvo() override { return new TVirtualTarvo(); }
+};
+
+#include "VirtualTarvoPlugin.moc"
