@@ -44,3 +44,46 @@ QByteArray HexToBytes(const QString &text)
         convertPending(pending, &out);
     return out;
 }
+
+QByteArray HexToStr(const QByteArray &S)
+{
+    return HexToBytes(QString::fromLatin1(S));
+}
+
+quint64 BinToInt(const QByteArray &S, int Index, int Count)
+{
+    if (Index < 1 || Count < 1 || Count > 8 || Index > S.size())
+        return 0;
+    const int start = Index - 1;
+    if (S.size() - start < Count)
+        return 0;
+    quint64 value = 0;
+    for (int i = Count - 1; i >= 0; --i)
+        value = (value << 8) | quint8(S[start + i]);
+    return value;
+}
+
+QByteArray IntToBin(quint64 Value, int Count)
+{
+    QByteArray bytes;
+    if (Count < 1 || Count > 8)
+        return bytes;
+    for (int i = 0; i < Count; ++i) {
+        bytes.append(char(Value & 0xFF));
+        Value >>= 8;
+    }
+    return bytes;
+}
+
+void SetBit(quint8 &B, int Bit)
+{
+    if (Bit >= 0 && Bit < 8)
+        B = quint8(B | (1u << Bit));
+}
+
+bool TestBit(qint64 Value, int Bit)
+{
+    if (Bit < 0 || Bit > 63)
+        return false;
+    return (quint64(Value) >> Bit) & 1u;
+}

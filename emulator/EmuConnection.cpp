@@ -1,6 +1,7 @@
 #include "EmuConnection.h"
 
 #include "EmuSettings.h"
+#include "EmuTapeWindow.h"
 #include "VirtualTarvo.h"
 
 #include <QThread>
@@ -25,7 +26,10 @@ int connectLink(TEmuCall &call)
 {
     if (call.drv.isConnected())
         EmuCloseLink(call.drv);
-    return EmuOpenLink(call);
+    const int code = EmuOpenLink(call);
+    if (code == EmuCode::Ok)
+        EmuOpenTapeWindowOnConnect(call.dev.store().path());
+    return code;
 }
 
 int disconnectLink(TEmuCall &call)

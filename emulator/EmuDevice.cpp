@@ -123,13 +123,22 @@ bool TEmuDevice::flush()
     return true;
 }
 
-int TEmuDevice::endCommand(int result)
+int TEmuDevice::endCommand(int result, bool keepChanges)
 {
     if (--m_depth > 0)
         return result;
     const bool dirty = !m_dirtyValues.isEmpty() || !m_dirtyCells.isEmpty() || !m_clearedTables.isEmpty();
     if (!m_store.isOpen())
         return result;
+    if (!keepChanges) {
+        // Undo both the records written in the transaction and the state
+        // changed in memory.
+        const bool wrote = m_store.inTransaction();
+        m_store.rollback();
+        if (dirty || wrote)
+            reload();
+        return result;
+    }
     if (!m_writing && !dirty)
         return result;
     bool ok = true;

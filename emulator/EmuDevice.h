@@ -38,8 +38,12 @@ public:
     // error code; end saves what the command changed in one transaction and
     // returns `result`, or a memory error code when saving failed (then the
     // in-memory state is reloaded, so nothing half-done survives).
+    // A command that fails (non-zero result) leaves the memory as it was,
+    // unless keepChanges says otherwise (a fault answered instead of the
+    // command still uses up a one-time fault).
     int beginCommand(bool write);
-    int endCommand(int result);
+    int endCommand(int result) { return endCommand(result, result == 0); }
+    int endCommand(int result, bool keepChanges);
     QString memoryError() const { return m_memoryError; }
 
     // Named values. Areas prefix their keys with their own name ("fn.",

@@ -59,6 +59,7 @@ QByteArray passwordBytes(int password)
 TVirtualTarvo::TVirtualTarvo(const QString &memoryPath) : m_device(TEmuDevice::Shared(memoryPath))
 {
     m_props.resize(TarvoMemberCount);
+    m_writeStamps.fill(0, TarvoMemberCount);
     for (int i = 0; i < TarvoMemberCount; ++i)
         m_props[i] = TarvoDefaultValue(TarvoMemberInfoOf(TarvoMember(i)).kind);
     for (const auto &init : initialValues())
@@ -106,6 +107,13 @@ void TVirtualTarvo::SetProperty(TarvoMember member, const QVariant &value)
         return;
     QMutexLocker lock(&m_propMutex);
     m_props[int(member)] = TarvoCoerce(kind, value);
+    m_writeStamps[int(member)] = ++m_lastWriteStamp;
+}
+
+quint64 TVirtualTarvo::writeStamp(TarvoMember member)
+{
+    QMutexLocker lock(&m_propMutex);
+    return m_writeStamps[int(member)];
 }
 
 int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCall &call)
@@ -113,16 +121,18 @@ int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCa
     if (method.flags & EmuNoMemory)
         return method.handler(call);
     int code = m_device->beginCommand(!(method.flags & EmuReadOnly));
+    if (code != EmuCode::Ok)
+        return m_device->endCommand(code);
+    code = m_device->takeFault(QString::fromLatin1(TarvoMemberName(member)));
+    if (code != EmuCode::Ok)
+        return m_device->endCommand(code, true); // keep the used-up one-time fault
+    if (!(method.flags & EmuOffline) && !m_connected)
+        code = EmuOpenLink(call); // like a real driver: the first command opens the link
     if (code == EmuCode::Ok) {
-        code = m_device->takeFault(QString::fromLatin1(TarvoMemberName(member)));
-        if (code == EmuCode::Ok && !(method.flags & EmuOffline) && !m_connected)
-            code = EmuOpenLink(call); // like a real driver: the first command opens the link
-        if (code == EmuCode::Ok) {
-            const int delay = EmuSettingValue(*m_device, QLatin1String(EmuSetting::LinkDelayMs)).toInt();
-            if (delay > 0 && !(method.flags & EmuOffline))
-                QThread::msleep(ulong(delay));
-            code = method.handler(call);
-        }
+        const int delay = EmuSettingValue(*m_device, QLatin1String(EmuSetting::LinkDelayMs)).toInt();
+        if (delay > 0 && !(method.flags & EmuOffline))
+            QThread::msleep(ulong(delay));
+        code = method.handler(call);
     }
     return m_device->endCommand(code);
 }

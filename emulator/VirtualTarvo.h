@@ -23,6 +23,12 @@ public:
     bool isConnected() const { return m_connected; }
     void setConnected(bool connected) { m_connected = connected; }
 
+    // When a property was last written: a later write has a higher stamp, 0
+    // means never. Lets a method that takes one of two alternative inputs use
+    // the one its caller set last (WriteTable: ValueOfFieldString or
+    // ValueOfFieldInteger).
+    quint64 writeStamp(TarvoMember member);
+
     // The driver's own settings kept between runs (connection parameters).
     void loadDriverSettings();
     void saveDriverSettings();
@@ -33,6 +39,8 @@ private:
 
     std::shared_ptr<TEmuDevice> m_device;
     QVector<QVariant> m_props;
+    QVector<quint64> m_writeStamps;
+    quint64 m_lastWriteStamp = 0;
     QMutex m_propMutex;
     bool m_connected = false;
 };

@@ -1,0 +1,49 @@
+#include "ErrorReport.h"
+
+#include "Gettext.h"
+#include "TarvoError.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+TErrorReportHook &hook()
+{
+    static TErrorReportHook h;
+    return h;
+}
+} // namespace
+
+void SetErrorReportHook(TErrorReportHook h) { hook() = std::move(h); }
+
+void ShowErrorReport(const QString &message)
+{
+    if (hook()) {
+        hook()(message);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), _("Ошибка"), message);
+}
+
+bool ErrorMessageOf(std::exception_ptr error, QString *message)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        return false;
+    } catch (const EDriverError &e) {
+        *message = e.message();
+    } catch (const std::exception &e) {
+        *message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        *message = _("Неизвестная ошибка");
+    }
+    return true;
+}
+
+void ReportException(std::exception_ptr error)
+{
+    QString message;
+    if (ErrorMessageOf(error, &message))
+        ShowErrorReport(message);
+}

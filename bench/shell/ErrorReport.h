@@ -1,0 +1,37 @@
+#pragma once
+// The application's general error report: an error that a command handler
+// does not handle itself is shown here, in a message box, and the program
+// goes on. The silent abort (EAbort) is never reported.
+//
+// Every slot that can raise runs inside Guarded (or inside a page's command
+// bracket), so no exception reaches the Qt event loop.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// Shows the message box (or hands the text to the hook set below).
+void ShowErrorReport(const QString &message);
+
+// Tests replace the message box with a recording hook; an empty function
+// restores the message box.
+using TErrorReportHook = std::function<void(const QString &)>;
+void SetErrorReportHook(TErrorReportHook hook);
+
+// The text to report for an exception; false for the silent abort.
+bool ErrorMessageOf(std::exception_ptr error, QString *message);
+
+// Reports the exception unless it is the silent abort.
+void ReportException(std::exception_ptr error);
+
+// Runs fn; any exception it raises goes to the general error report.
+template <class F>
+void Guarded(F &&fn)
+{
+    try {
+        fn();
+    } catch (...) {
+        ReportException(std::current_exception());
+    }
+}

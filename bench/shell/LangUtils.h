@@ -1,0 +1,42 @@
+#pragma once
+// The test bench's interface language: Russian (the forms as designed) or
+// English (through the gettext catalogue of the text domain "KelvarTst").
+//
+// The setting lives in "locale.ini" in GetUserTalvekPath(), section
+// "Locale", key "Lang", "RU" or "EN". It is read once per process; a change
+// takes effect at the next start.
+
+#include "FormTranslate.h"
+#include "Gettext.h"
+
+#include <QString>
+
+// The per-user folder of the driver's tools: the user's application-data
+// folder (QStandardPaths::GenericDataLocation, e.g. ~/.local/share) plus
+// "TALVEK/Tarvo"; both levels are created when missing. No trailing slash.
+QString GetUserTalvekPath();
+// GetUserTalvekPath() + "/locale.ini".
+QString GetLanguageParamsFileName();
+
+// "RU" or "EN": the setting, read on first use and then kept. A missing or
+// unreadable file, or any other value, gives "RU".
+QString GetLanguage();
+// Writes the setting; the kept value is not changed, so the running program
+// stays in its language. Raises EDriverError when the file cannot be written.
+void SetLanguage(const QString &lang);
+// A translatable resource text in the current language.
+inline QString GetRes(const char *resourceText) { return _(resourceText); }
+
+// Binds the text domain (once) to the first existing of "./locale" and
+// "<program folder>/locale", makes it the default domain and activates
+// GetLanguage(): English switches form translation on and sets LANGUAGE=en
+// (with LC_MESSAGES moved from "C" to "C.UTF-8", since glibc ignores
+// LANGUAGE under the "C" locale); Russian sets LANGUAGE=ru, which has no
+// catalogue, so every text stays as written.
+void ActivateLanguage();
+// The folder the text domain is bound to (empty before ActivateLanguage).
+QString BoundLocaleFolder();
+
+// Test hook: forgets the kept language, so the next GetLanguage() reads the
+// file again (as a new process would).
+void ResetKeptLanguage();

@@ -1,0 +1,99 @@
+#include "fmuTabbedPage.h"
+
+#include "ErrorReport.h"
+#include "untControls.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfmTabbedPage::TfmTabbedPage(QWidget *parent) : TPage(parent)
+{
+    setObjectName(QStringLiteral("fmTabbedPage"));
+    setWindowTitle(QStringLiteral("TabbedPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FPageControl = NewControl<QTabWidget>(this, "PageControl");
+    FPageControl->setUsesScrollButtons(true);
+    FPageControl->setElideMode(Qt::ElideNone);
+    FPageControl->setDocumentMode(false);
+    layout->addWidget(FPageControl);
+    FEmptyLabel = NewLabel(this, "lblEmpty", QString());
+    FEmptyLabel->setAlignment(Qt::AlignCenter);
+    FEmptyLabel->setEnabled(false);
+    layout->addWidget(FEmptyLabel);
+    connect(FPageControl, &QTabWidget::currentChanged, this, &TfmTabbedPage::TabChanged);
+    UpdateEmptyState();
+}
+
+void TfmTabbedPage::AddPage(TPage *page)
+{
+    // A tab sheet: an unnamed scroll area, as a form's tab sheet is unnamed.
+    auto *sheet = new QScrollArea(FPageControl);
+    sheet->setFrameShape(QFrame::NoFrame);
+    sheet->setWidgetResizable(true);
+    sheet->setWidget(page);
+    FAdding = true;
+    const int index = FPageControl->addTab(sheet, page->windowTitle());
+    FAdding = false;
+    FPageControl->setTabToolTip(index, QString());
+    if (page->accessibleName().isEmpty())
+        page->setAccessibleName(page->windowTitle());
+    page->setVisible(true);
+    FActiveTab = FPageControl->currentIndex();
+    UpdateEmptyState();
+}
+
+int TfmTabbedPage::TabCount() const { return FPageControl->count(); }
+
+TPage *TfmTabbedPage::PageAt(int index) const
+{
+    auto *sheet = qobject_cast<QScrollArea *>(FPageControl->widget(index));
+    return sheet ? qobject_cast<TPage *>(sheet->widget()) : nullptr;
+}
+
+TPage *TfmTabbedPage::ActivePage() const { return PageAt(FPageControl->currentIndex()); }
+
+int TfmTabbedPage::ActiveTab() const { return FPageControl->currentIndex(); }
+
+void TfmTabbedPage::SetActiveTab(int index)
+{
+    if (index >= 0 && index < TabCount())
+        FPageControl->setCurrentIndex(index);
+}
+
+void TfmTabbedPage::SetEmptyText(const QString &text) { FEmptyLabel->setText(text); }
+
+void TfmTabbedPage::UpdatePage()
+{
+    if (TPage *page = ActivePage())
+        page->UpdatePage();
+}
+
+void TfmTabbedPage::UpdateObject()
+{
+    if (TPage *page = ActivePage())
+        page->UpdateObject();
+}
+
+void TfmTabbedPage::TabChanged(int index)
+{
+    const int previous = FActiveTab;
+    FActiveTab = index;
+    if (FAdding || !isVisible() || previous == index)
+        return;
+    TPage *outgoing = PageAt(previous);
+    TPage *incoming = PageAt(index);
+    if (outgoing)
+        Guarded([&] { outgoing->UpdateObject(); });
+    if (incoming)
+        Guarded([&] { incoming->UpdatePage(); });
+}
+
+void TfmTabbedPage::UpdateEmptyState()
+{
+    const bool empty = TabCount() == 0;
+    FPageControl->setVisible(!empty);
+    FEmptyLabel->setVisible(empty);
+}

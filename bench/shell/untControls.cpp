@@ -1,0 +1,57 @@
+#include "untControls.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
+{
+    auto *label = NewControl<QLabel>(parent, name);
+    label->setText(text);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton *NewButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *button = NewControl<QPushButton>(parent, name);
+    button->setText(text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox *NewCheckBox(QWidget *parent, const char *name, const QString &text)
+{
+    auto *box = NewControl<QCheckBox>(parent, name);
+    box->setText(text);
+    return box;
+}
+
+QGroupBox *NewGroupBox(QWidget *parent, const char *name, const QString &title)
+{
+    auto *box = NewControl<QGroupBox>(parent, name);
+    box->setTitle(title);
+    return box;
+}
+
+QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &text, bool readOnly)
+{
+    auto *edit = NewControl<QLineEdit>(parent, name);
+    edit->setText(text);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *field,
+               int column, int span)
+{
+    QWidget *parent = grid->parentWidget() ? grid->parentWidget() : field->parentWidget();
+    QLabel *label = NewLabel(parent, labelName, caption, field);
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
+    return label;
+}

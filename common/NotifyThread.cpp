@@ -1,0 +1,39 @@
+#include "NotifyThread.h"
+
+#include "TarvoError.h"
+
+#include <QCoreApplication>
+
+TNotifyThread::TNotifyThread(TThreadEvent onExecute, QObject *parent)
+    : QThread(parent), FOnExecute(std::move(onExecute))
+{
+}
+
+TNotifyThread::~TNotifyThread() { wait(); }
+
+void TNotifyThread::Synchronize(const std::function<void()> &fn)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
+}
+
+void TNotifyThread::run()
+{
+    // An exception must not leave a thread body: it would end the process.
+    // The message is kept for the page, which reports it on the GUI thread.
+    try {
+        if (FOnExecute)
+            FOnExecute(this);
+    } catch (const EAbort &) {
+    } catch (const EDriverError &e) {
+        FFatalError = e.message();
+    } catch (const std::exception &e) {
+        FFatalError = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        FFatalError = QStringLiteral("Unknown error");
+    }
+}

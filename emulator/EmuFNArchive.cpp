@@ -1,0 +1,583 @@
+#include "EmuFNArchive.h"
+
+#include "EmuCp866.h"
+#include "EmuFN.h"
+#include "EmuTags.h"
+
+#include <QtEndian>
+
+namespace {
+
+const char *const kSchema =
+    "CREATE TABLE IF NOT EXISTS fn_documents ("
+    " fn TEXT NOT NULL,"
+    " number INTEGER NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " made TEXT NOT NULL,"
+    " sign INTEGER NOT NULL,"
+    " shift INTEGER NOT NULL DEFAULT 0,"
+    " fields BLOB,"
+    " tlv BLOB,"
+    " confirmed INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (fn, number))";
+
+const char *const kColumns = "number, type, made, sign, shift, fields, tlv, confirmed";
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+bool ensureSchema(TEmuDevice &device) { return device.store().ensureSchema(QString::fromLatin1(kSchema)); }
+
+TEmuFNDocument documentOf(const QVariantList &row)
+{
+    TEmuFNDocument doc;
+    doc.number = row.value(0).toInt();
+    doc.type = row.value(1).toInt();
+    doc.made = QDateTime::fromString(row.value(2).toString(), kTimeFormat);
+    doc.fiscalSign = quint32(row.value(3).toLongLong());
+    doc.shift = row.value(4).toInt();
+    doc.fields = TEmuStore::decode(row.value(5).toByteArray()).toMap();
+    doc.tlv = row.value(6).toByteArray();
+    doc.confirmed = row.value(7).toBool();
+    return doc;
+}
+
+// Runs a SELECT of whole documents of one FN; `where` follows "fn = ?".
+bool selectDocuments(TEmuDevice &device, const QString &where, const QVariantList &params,
+                     QVector<TEmuFNDocument> *docs)
+{
+    if (!ensureSchema(device))
+        return false;
+    QVector<QVariantList> rows;
+    const QString sql = QStringLiteral("SELECT %1 FROM fn_documents WHERE fn = ? %2").arg(QLatin1String(kColumns), where);
+    if (!device.store().exec(sql, params, &rows))
+        return false;
+    docs->clear();
+    for (const auto &row : std::as_const(rows))
+        docs->append(documentOf(row));
+    return true;
+}
+
+// --- Document text ------------------------------------------------------
+
+enum class TTagKind { String, Number, Time, Flag, Sign, TaxSystems, Ffd };
+
+struct TTagText
+{
+    int tag;
+    TTagKind kind;
+    const char *label;
+};
+
+// The tags of the documents this FN makes, with the labels they print under.
+const TTagText kTagTexts[] = {
+    {1048, TTagKind::String, "Наименование пользователя"},
+    {1009, TTagKind::String, "Адрес расчетов"},
+    {1187, TTagKind::String, "Место расчетов"},
+    {1018, TTagKind::String, "ИНН пользователя"},
+    {1037, TTagKind::String, "Регистрационный номер ККТ"},
+    {1013, TTagKind::String, "Заводской номер ККТ"},
+    {1041, TTagKind::String, "Номер ФН"},
+    {1062, TTagKind::TaxSystems, "Системы налогообложения"},
+    {1056, TTagKind::Flag, "Признак шифрования"},
+    {1002, TTagKind::Flag, "Признак автономного режима"},
+    {1001, TTagKind::Flag, "Признак автоматического режима"},
+    {1109, TTagKind::Flag, "Признак расчетов за услуги"},
+    {1110, TTagKind::Flag, "Признак АС БСО"},
+    {1108, TTagKind::Flag, "Признак ККТ для расчетов только в Интернет"},
+    {1207, TTagKind::Flag, "Признак торговли подакцизными товарами"},
+    {1193, TTagKind::Flag, "Признак проведения азартных игр"},
+    {1126, TTagKind::Flag, "Признак проведения лотереи"},
+    {1221, TTagKind::Flag, "Признак установки принтера в автомате"},
+    {1036, TTagKind::String, "Номер автомата"},
+    {1017, TTagKind::String, "ИНН ОФД"},
+    {1046, TTagKind::String, "Наименование ОФД"},
+    {1060, TTagKind::String, "Адрес сайта ФНС"},
+    {1117, TTagKind::String, "Адрес электронной почты отправителя чека"},
+    {1057, TTagKind::Number, "Признак агента"},
+    {1021, TTagKind::String, "Кассир"},
+    {1203, TTagKind::String, "ИНН кассира"},
+    {1209, TTagKind::Ffd, "Номер версии ФФД"},
+    {1101, TTagKind::Number, "Код причины перерегистрации"},
+    {1205, TTagKind::Number, "Коды причин изменения сведений о ККТ"},
+    {1038, TTagKind::Number, "Номер смены"},
+    {1118, TTagKind::Number, "Количество кассовых чеков за смену"},
+    {1097, TTagKind::Number, "Количество непереданных ФД"},
+    {1098, TTagKind::Time, "Дата первого из непереданных ФД"},
+    {1012, TTagKind::Time, "Дата, время"},
+    {1040, TTagKind::Number, "Номер ФД"},
+    {1077, TTagKind::Sign, "ФП"},
+};
+
+const char *const kTaxSystemNames[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
+
+struct TDocTitle
+{
+    int type;
+    const char *title;
+};
+
+const TDocTitle kDocTitles[] = {
+    {EmuFNDocType::Registration, "ОТЧЕТ О РЕГИСТРАЦИИ"},
+    {EmuFNDocType::OpenShift, "ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"},
+    {EmuFNDocType::Receipt, "КАССОВЫЙ ЧЕК"},
+    {EmuFNDocType::Bso, "БЛАНК СТРОГОЙ ОТЧЕТНОСТИ"},
+    {EmuFNDocType::CloseShift, "ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ"},
+    {EmuFNDocType::CloseFiscalMode, "ОТЧЕТ О ЗАКРЫТИИ ФН"},
+    {EmuFNDocType::OperatorConfirmation, "ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"},
+    {EmuFNDocType::Reregistration, "ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ"},
+    {EmuFNDocType::CalculationState, "ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"},
+    {EmuFNDocType::CorrectionReceipt, "КАССОВЫЙ ЧЕК КОРРЕКЦИИ"},
+    {EmuFNDocType::CorrectionBso, "БСО КОРРЕКЦИИ"},
+};
+
+const TTagText *tagText(int tag)
+{
+    for (const auto &t : kTagTexts)
+        if (t.tag == tag)
+            return &t;
+    return nullptr;
+}
+
+quint64 littleEndianValue(const QByteArray &value)
+{
+    quint64 v = 0;
+    for (int k = std::min<int>(value.size(), 8) - 1; k >= 0; --k)
+        v = (v << 8) | quint8(value[k]);
+    return v;
+}
+
+QDateTime unixTimeToLocal(quint64 secs)
+{
+    // Documents keep the local date and time counted as if it were UTC.
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::UTC);
+    return QDateTime(utc.date(), utc.time());
+}
+
+bool printable(const QString &text)
+{
+    for (const QChar ch : text)
+        if (!ch.isPrint())
+            return false;
+    return true;
+}
+
+QString taxSystemsText(quint64 mask)
+{
+    QStringList names;
+    for (int bit = 0; bit < int(std::size(kTaxSystemNames)); ++bit)
+        if (mask & (quint64(1) << bit))
+            names << QString::fromUtf8(kTaxSystemNames[bit]);
+    return names.join(QStringLiteral(", "));
+}
+
+QString ffdText(quint64 code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("1.05");
+    case 3: return QStringLiteral("1.1");
+    case 4: return QStringLiteral("1.2");
+    default: return QString::number(code);
+    }
+}
+
+QString valueText(TTagKind kind, const QByteArray &value)
+{
+    switch (kind) {
+    case TTagKind::String: return EmuFromCp866(value).trimmed();
+    case TTagKind::Number: return QString::number(littleEndianValue(value));
+    case TTagKind::Time: return unixTimeToLocal(littleEndianValue(value)).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    case TTagKind::Flag: return QString();
+    case TTagKind::Sign: return QString::number(qFromBigEndian<quint32>(value.right(4).constData()));
+    case TTagKind::TaxSystems: return taxSystemsText(littleEndianValue(value));
+    case TTagKind::Ffd: return ffdText(littleEndianValue(value));
+    }
+    return QString();
+}
+
+QString unknownTagText(const QByteArray &value)
+{
+    const QString text = EmuFromCp866(value);
+    return printable(text) ? text : QString::fromLatin1(value.toHex(' ').toUpper());
+}
+
+QString tagLine(int tag, const QByteArray &value, bool showTags)
+{
+    const TTagText *t = tagText(tag);
+    QString line;
+    if (t && t->kind == TTagKind::Flag)
+        line = QString::fromUtf8(t->label);
+    else if (t)
+        line = QString::fromUtf8(t->label) + QStringLiteral(": ") + valueText(t->kind, value);
+    else
+        line = QStringLiteral("Тег %1: %2").arg(tag).arg(unknownTagText(value));
+    return showTags ? QStringLiteral("[%1] %2").arg(tag).arg(line) : line;
+}
+
+// Walks a chain of TLVs; `visit` gets the tag, its value and the whole TLV.
+template <typename F> void forEachTlv(const QByteArray &chain, F visit)
+{
+    int pos = 0;
+    while (pos + 4 <= chain.size()) {
+        const int tag = quint8(chain[pos]) | (quint8(chain[pos + 1]) << 8);
+        const int len = quint8(chain[pos + 2]) | (quint8(chain[pos + 3]) << 8);
+        if (pos + 4 + len > chain.size())
+            return;
+        if (!visit(tag, chain.mid(pos + 4, len), chain.mid(pos, 4 + len)))
+            return;
+        pos += 4 + len;
+    }
+}
+
+// --- Driver outputs -------------------------------------------------------
+
+// Members a document may report; reading a document sets all of them, those
+// the document has not to their empty value.
+const TarvoMember kDocumentMembers[] = {
+    TarvoMember::INN, TarvoMember::INNOFD, TarvoMember::KKTRegistrationNumber, TarvoMember::TaxType,
+    TarvoMember::WorkMode, TarvoMember::WorkModeEx, TarvoMember::RegistrationReasonCode,
+    TarvoMember::RegistrationReasonCodeEx, TarvoMember::SessionNumber, TarvoMember::OperationType,
+    TarvoMember::Summ1, TarvoMember::DocumentCount, TarvoMember::Date2, TarvoMember::Time2,
+};
+
+void reportDocument(TEmuCall &call, const TEmuFNDocument &doc)
+{
+    for (TarvoMember m : kDocumentMembers)
+        call.set(m, doc.fields.value(QString::fromLatin1(TarvoMemberName(m))));
+    for (auto it = doc.fields.constBegin(); it != doc.fields.constEnd(); ++it) {
+        TarvoMember m;
+        if (TarvoMemberByName(it.key(), &m))
+            call.set(m, it.value());
+    }
+    call.set(TarvoMember::DocumentType, doc.type);
+    call.set(TarvoMember::DocumentNumber, doc.number);
+    call.set(TarvoMember::Date, doc.made.date());
+    call.set(TarvoMember::Time, doc.made.time());
+    call.set(TarvoMember::FiscalSign, int(doc.fiscalSign));
+    call.set(TarvoMember::FiscalSignAsString, QString::number(doc.fiscalSign));
+    call.set(TarvoMember::OFDTicketReceived, doc.confirmed);
+}
+
+// Looks the document up for a reading command; 0 or the code to answer.
+int findDocument(TEmuCall &call, int number, TEmuFNDocument *doc)
+{
+    bool found = false;
+    if (!EmuFNArchiveFind(call.dev, EmuFNSerial(call.dev), number, doc, &found))
+        return EmuCode::DatabaseError;
+    return found ? EmuCode::Ok : EmuCode::FnNoData;
+}
+
+// The registration with ordinal `ordinal` (from 1), or the last one when
+// `ordinal` is 0.
+int findRegistration(TEmuCall &call, int ordinal, TEmuFNDocument *doc)
+{
+    QVector<TEmuFNDocument> docs;
+    if (!EmuFNArchiveRegistrations(call.dev, EmuFNSerial(call.dev), &docs))
+        return EmuCode::DatabaseError;
+    if (ordinal == 0) {
+        if (docs.isEmpty())
+            return EmuCode::FnBadState; // never registered
+        *doc = docs.last();
+        return EmuCode::Ok;
+    }
+    if (ordinal < 1 || ordinal > docs.size())
+        return EmuCode::FnNoData;
+    *doc = docs[ordinal - 1];
+    return EmuCode::Ok;
+}
+
+bool isReceipt(int type)
+{
+    return type == EmuFNDocType::Receipt || type == EmuFNDocType::Bso || type == EmuFNDocType::CorrectionReceipt
+        || type == EmuFNDocType::CorrectionBso;
+}
+
+// --- Handlers --------------------------------------------------------------
+
+int findDocumentCommand(TEmuCall &call)
+{
+    TEmuFNDocument doc;
+    const int code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
+    if (code == EmuCode::Ok)
+        reportDocument(call, doc);
+    return code;
+}
+
+int fiscalizationResult(TEmuCall &call, int ordinal)
+{
+    TEmuFNDocument doc;
+    const int code = findRegistration(call, ordinal, &doc);
+    if (code == EmuCode::Ok)
+        reportDocument(call, doc);
+    return code;
+}
+
+int getFiscalizationResult(TEmuCall &call) { return fiscalizationResult(call, 0); }
+
+int getFiscalizationResultByNumber(TEmuCall &call)
+{
+    const int ordinal = call.i(TarvoMember::RegistrationNumber);
+    return ordinal < 1 ? EmuCode::FnNoData : fiscalizationResult(call, ordinal);
+}
+
+// RequestDocumentType 0: the document DocumentNumber; 1: the registration
+// RegistrationNumber.
+int getDocumentAsString(TEmuCall &call)
+{
+    call.set(TarvoMember::StringForPrinting, QString());
+    TEmuFNDocument doc;
+    int code;
+    if (call.i(TarvoMember::RequestDocumentType) == 1) {
+        const int ordinal = call.i(TarvoMember::RegistrationNumber);
+        code = ordinal < 1 ? EmuCode::FnNoData : findRegistration(call, ordinal, &doc);
+    } else {
+        code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
+    }
+    if (code == EmuCode::Ok)
+        call.set(TarvoMember::StringForPrinting,
+                 EmuFNDocumentLines(doc, call.b(TarvoMember::ShowTagNumber)).join(QStringLiteral("\r\n")));
+    return code;
+}
+
+int requestRegistrationTLV(TEmuCall &call)
+{
+    call.set(TarvoMember::TLVData, QString());
+    const int ordinal = call.i(TarvoMember::RegistrationNumber);
+    if (ordinal < 1)
+        return EmuCode::FnNoData;
+    TEmuFNDocument doc;
+    const int code = findRegistration(call, ordinal, &doc);
+    if (code != EmuCode::Ok)
+        return code;
+    const QByteArray tlv = EmuFNTlvFindWhole(doc.tlv, call.i(TarvoMember::TagNumber));
+    if (tlv.isEmpty())
+        return EmuCode::FnNoData;
+    call.set(TarvoMember::TLVData, QString::fromLatin1(tlv));
+    return EmuCode::Ok;
+}
+
+// The text of a receipt's QR code: date and time, total, FN, document
+// number, fiscal sign and operation type.
+int readFiscalBarcode(TEmuCall &call)
+{
+    call.set(TarvoMember::BarCode, QString());
+    TEmuFNDocument doc;
+    const int code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
+    if (code != EmuCode::Ok)
+        return code;
+    if (!isReceipt(doc.type))
+        return EmuCode::FnNoData;
+    const TCurrency total = TCurrency::fromVariant(doc.fields.value(QStringLiteral("Summ1")));
+    call.set(TarvoMember::BarCode,
+             QStringLiteral("t=%1&s=%2&fn=%3&i=%4&fp=%5&n=%6")
+                 .arg(doc.made.toString(QStringLiteral("yyyyMMddTHHmm")), total.toString(2), EmuFNSerial(call.dev))
+                 .arg(doc.number)
+                 .arg(doc.fiscalSign)
+                 .arg(doc.fields.value(QStringLiteral("OperationType"), 1).toInt()));
+    return EmuCode::Ok;
+}
+
+int unconfirmed(TEmuCall &call, TEmuFNUnconfirmed *out)
+{
+    return EmuFNArchiveUnconfirmed(call.dev, EmuFNSerial(call.dev), out) ? EmuCode::Ok : EmuCode::DatabaseError;
+}
+
+// Bit 1 of the exchange status: there is a message for the OFD.
+int getInfoExchangeStatus(TEmuCall &call)
+{
+    TEmuFNUnconfirmed u;
+    const int code = unconfirmed(call, &u);
+    if (code != EmuCode::Ok)
+        return code;
+    call.set(TarvoMember::InfoExchangeStatus, u.count > 0 ? 0x02 : 0x00);
+    call.set(TarvoMember::MessageState, 0);
+    call.set(TarvoMember::MessageCount, u.count);
+    call.set(TarvoMember::DocumentNumber, u.firstNumber);
+    call.set(TarvoMember::Date, u.firstMade.date());
+    call.set(TarvoMember::Time, u.firstMade.time());
+    return EmuCode::Ok;
+}
+
+int getUnconfirmedDocCount(TEmuCall &call)
+{
+    TEmuFNUnconfirmed u;
+    const int code = unconfirmed(call, &u);
+    if (code == EmuCode::Ok)
+        call.set(TarvoMember::DocumentCount, u.count);
+    return code;
+}
+
+} // namespace
+
+bool EmuFNArchiveAdd(TEmuDevice &device, const QString &fn, const TEmuFNDocument &doc)
+{
+    return ensureSchema(device)
+        && device.store().exec(
+            QStringLiteral("INSERT INTO fn_documents (fn, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(QLatin1String(kColumns)),
+            {fn, doc.number, doc.type, doc.made.toString(kTimeFormat), qint64(doc.fiscalSign), doc.shift,
+             TEmuStore::encode(doc.fields), doc.tlv, doc.confirmed ? 1 : 0});
+}
+
+bool EmuFNArchiveFind(TEmuDevice &device, const QString &fn, int number, TEmuFNDocument *doc, bool *found)
+{
+    QVector<TEmuFNDocument> docs;
+    if (!selectDocuments(device, QStringLiteral("AND number = ?"), {fn, number}, &docs))
+        return false;
+    *found = !docs.isEmpty();
+    if (*found)
+        *doc = docs.first();
+    return true;
+}
+
+bool EmuFNArchiveRegistrations(TEmuDevice &device, const QString &fn, QVector<TEmuFNDocument> *docs)
+{
+    return selectDocuments(device, QStringLiteral("AND type IN (?, ?) ORDER BY number"),
+                           {fn, EmuFNDocType::Registration, EmuFNDocType::Reregistration}, docs);
+}
+
+bool EmuFNArchiveUnconfirmed(TEmuDevice &device, const QString &fn, TEmuFNUnconfirmed *out)
+{
+    *out = TEmuFNUnconfirmed();
+    if (!ensureSchema(device))
+        return false;
+    QVector<QVariantList> rows;
+    if (!device.store().exec(QStringLiteral("SELECT COUNT(*), MIN(number) FROM fn_documents WHERE fn = ? AND confirmed = 0"),
+                             {fn}, &rows))
+        return false;
+    out->count = rows.value(0).value(0).toInt();
+    if (out->count == 0)
+        return true;
+    TEmuFNDocument first;
+    bool found = false;
+    if (!EmuFNArchiveFind(device, fn, rows[0].value(1).toInt(), &first, &found))
+        return false;
+    out->firstNumber = first.number;
+    out->firstMade = first.made;
+    out->firstSize = int(first.tlv.size());
+    return true;
+}
+
+bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift, int *count)
+{
+    if (!ensureSchema(device))
+        return false;
+    QVector<QVariantList> rows;
+    if (!device.store().exec(QStringLiteral("SELECT COUNT(*) FROM fn_documents WHERE fn = ? AND shift = ? AND type IN (?, ?, ?, ?)"),
+                             {fn, shift, EmuFNDocType::Receipt, EmuFNDocType::Bso, EmuFNDocType::CorrectionReceipt,
+                              EmuFNDocType::CorrectionBso},
+                             &rows))
+        return false;
+    *count = rows.value(0).value(0).toInt();
+    return true;
+}
+
+bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number)
+{
+    return ensureSchema(device)
+        && device.store().exec(QStringLiteral("UPDATE fn_documents SET confirmed = 1 WHERE fn = ? AND number <= ?"),
+                               {fn, number});
+}
+
+bool EmuFNArchiveClear(TEmuDevice &device, const QString &fn)
+{
+    return ensureSchema(device) && device.store().exec(QStringLiteral("DELETE FROM fn_documents WHERE fn = ?"), {fn});
+}
+
+quint32 EmuFNFiscalSign(const QString &fn, const QByteArray &body)
+{
+    // FNV-1a over the FN's serial number (its key) and the body, then the
+    // MurmurHash3 finaliser to spread the bits.
+    quint32 h = 2166136261u;
+    auto mix = [&h](const QByteArray &bytes) {
+        for (const char c : bytes)
+            h = (h ^ quint8(c)) * 16777619u;
+    };
+    mix(fn.toLatin1());
+    mix(body);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h ? h : 1u;
+}
+
+QString EmuFNDocumentTitle(int type)
+{
+    for (const auto &t : kDocTitles)
+        if (t.type == type)
+            return QString::fromUtf8(t.title);
+    return QStringLiteral("ФИСКАЛЬНЫЙ ДОКУМЕНТ");
+}
+
+QStringList EmuFNDocumentLines(const TEmuFNDocument &doc, bool showTags)
+{
+    QStringList lines{EmuFNDocumentTitle(doc.type)};
+    forEachTlv(doc.tlv, [&](int tag, const QByteArray &value, const QByteArray &) {
+        lines << tagLine(tag, value, showTags);
+        return true;
+    });
+    return lines;
+}
+
+QByteArray EmuFNTlvString(int tag, const QString &text)
+{
+    QByteArray bytes;
+    EmuToCp866(text, &bytes);
+    return EmuTlv(tag, bytes);
+}
+
+QByteArray EmuFNTlvByte(int tag, int value) { return EmuTlv(tag, QByteArray(1, char(value & 0xFF))); }
+
+QByteArray EmuFNTlvUInt32(int tag, quint32 value)
+{
+    QByteArray bytes(4, 0);
+    qToLittleEndian(value, bytes.data());
+    return EmuTlv(tag, bytes);
+}
+
+QByteArray EmuFNTlvTime(int tag, const QDateTime &when)
+{
+    const QDateTime asUtc(when.date(), when.time(), Qt::UTC);
+    return EmuFNTlvUInt32(tag, quint32(asUtc.toSecsSinceEpoch()));
+}
+
+QByteArray EmuFNTlvFind(const QByteArray &chain, int tag, bool *found)
+{
+    QByteArray out;
+    bool hit = false;
+    forEachTlv(chain, [&](int t, const QByteArray &value, const QByteArray &) {
+        if (t != tag)
+            return true;
+        out = value;
+        hit = true;
+        return false;
+    });
+    if (found)
+        *found = hit;
+    return out;
+}
+
+QByteArray EmuFNTlvFindWhole(const QByteArray &chain, int tag)
+{
+    QByteArray out;
+    forEachTlv(chain, [&](int t, const QByteArray &, const QByteArray &whole) {
+        if (t != tag)
+            return true;
+        out = whole;
+        return false;
+    });
+    return out;
+}
+
+void RegisterEmuFNArchive(TEmuMethodTable &table)
+{
+    table.add(TarvoMember::FNFindDocument, &EmuFNCommand<0x0A, &findDocumentCommand>, EmuReadOnly);
+    table.add(TarvoMember::FNGetFiscalizationResult, &EmuFNCommand<0x0B, &getFiscalizationResult>, EmuReadOnly);
+    table.add(TarvoMember::FNGetFiscalizationResultByNumber, &EmuFNCommand<0x0C, &getFiscalizationResultByNumber>, EmuReadOnly);
+    table.add(TarvoMember::FNGetDocumentAsString, &EmuFNCommand<0x0D, &getDocumentAsString>, EmuReadOnly);
+    table.add(TarvoMember::FNRequestRegistrationTLV, &EmuFNCommand<0x0E, &requestRegistrationTLV>, EmuReadOnly);
+    table.add(TarvoMember::FNReadFiscalBarcode, &EmuFNCommand<0x0F, &readFiscalBarcode>, EmuReadOnly);
+    table.add(TarvoMember::FNGetInfoExchangeStatus, &EmuFNCommand<0x39, &getInfoExchangeStatus>, EmuReadOnly);
+    table.add(TarvoMember::FNGetUnconfirmedDocCount, &EmuFNCommand<0x3F, &getUnconfirmedDocCount>, EmuReadOnly);
+}

@@ -1,0 +1,542 @@
+#include "EmuPropertiesDialog.h"
+
+#include "EmuConnection.h"
+#include "EmuModels.h"
+#include "EmuSettings.h"
+#include "EmuTapeWindow.h"
+#include "VirtualTarvo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kFaultPrefix = "fault.";  // device-memory keys of TEmuDevice's faults
+
+// Connection types the driver knows; only 0 and 6 reach the virtual device.
+const struct
+{
+    int code;
+    const char *text;
+} kConnectionTypes[] = {
+    {EmuConnectionType::Local, "Локально (COM-порт)"},
+    {1, "Удаленно (сервер ККТ)"},
+    {2, "Удаленно (DCOM)"},
+    {EmuConnectionType::Tcp, "TCP-сокет"},
+};
+
+// The speed list: the position is the driver's speed code.
+const char *const kSpeeds[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
+
+const struct
+{
+    int code;
+    const char *text;
+} kFFDVersions[] = {
+    {2, "ФФД 1.05"},
+    {3, "ФФД 1.1"},
+    {4, "ФФД 1.2"},
+};
+
+QString setting(const char *name) { return QString::fromLatin1(name); }
+
+// Runs f inside a command frame of the device (its mutex held); returns 0
+// or the memory error code.
+template <typename F> int inDeviceFrame(TEmuDevice &dev, bool write, F f)
+{
+    std::lock_guard<std::recursive_mutex> lock(dev.mutex());
+    const int code = dev.beginCommand(write);
+    if (code == EmuCode::Ok)
+        f();
+    return dev.endCommand(code);
+}
+
+// A label for an input, set as its buddy (screen readers name the input by it).
+QLabel *buddyLabel(const QString &text, QWidget *field, const QString &name)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    label->setBuddy(field);
+    return label;
+}
+
+void addRow(QFormLayout *form, const char *labelName, const QString &text, QWidget *field)
+{
+    form->addRow(buddyLabel(text, field, QString::fromLatin1(labelName)), field);
+}
+
+template <typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QSpinBox *spinBox(const char *name, int min, int max)
+{
+    auto *box = named(new QSpinBox, name);
+    box->setRange(min, max);
+    return box;
+}
+
+QComboBox *speedBox(const char *name)
+{
+    auto *box = named(new QComboBox, name);
+    for (const char *speed : kSpeeds)
+        box->addItem(QString::fromLatin1(speed));
+    return box;
+}
+
+// Selects the entry carrying `code`, adding one for a code the list lacks.
+void selectCode(QComboBox *box, int code, const QString &unknownText)
+{
+    int index = box->findData(code);
+    if (index < 0) {
+        box->addItem(unknownText.arg(code), code);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+void selectSpeed(QComboBox *box, int code) { box->setCurrentIndex(qBound(0, code, box->count() - 1)); }
+
+QString faultText(const QString &method, const TEmuPropertiesDialog::TFault &fault)
+{
+    return QStringLiteral("%1: %2 (%3), %4")
+        .arg(method)
+        .arg(fault.code)
+        .arg(EmuErrorText(fault.code), fault.always ? QStringLiteral("всегда") : QStringLiteral("один раз"));
+}
+
+// Methods a fault can be set on: all of the member table except those the
+// device never sees (they run without the device, so a fault would never fire).
+QStringList faultableMethods()
+{
+    QStringList names;
+    for (int i = 0; i < TarvoMemberCount; ++i) {
+        const TarvoMember m = TarvoMember(i);
+        if (!TarvoMemberInfoOf(m).isMethod())
+            continue;
+        const TEmuMethod *handler = TEmuMethodTable::instance().find(m);
+        if (handler && (handler->flags & EmuNoMemory))
+            continue;
+        names << QString::fromLatin1(TarvoMemberName(m));
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// The device mutex released for a while by the thread that holds it (the
+// dialog must not stop other driver objects for as long as it is open).
+class TMutexReleased
+{
+public:
+    explicit TMutexReleased(std::recursive_mutex &mutex) : m_mutex(mutex) { m_mutex.unlock(); }
+    ~TMutexReleased() { m_mutex.lock(); }
+    TMutexReleased(const TMutexReleased &) = delete;
+    TMutexReleased &operator=(const TMutexReleased &) = delete;
+
+private:
+    std::recursive_mutex &m_mutex;
+};
+
+int showProperties(TEmuCall &call)
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return EmuCode::NoGui;
+    TMutexReleased released(call.dev.mutex());
+    QWidget *owner = QApplication::activeWindow();
+    TEmuPropertiesDialog dialog(call.drv, owner);
+    // Modal to the program's window only, so that the tape window opened
+    // from it can still be scrolled.
+    if (owner)
+        dialog.setWindowModality(Qt::WindowModal);
+    dialog.exec();
+    return EmuCode::Ok;
+}
+
+} // namespace
+
+TEmuPropertiesDialog::TEmuPropertiesDialog(TVirtualTarvo &driver, QWidget *parent)
+    : QDialog(parent), m_driver(driver)
+{
+    setObjectName(QStringLiteral("TEmuPropertiesDialog"));
+    setWindowTitle(QStringLiteral("Свойства драйвера"));
+
+    auto *groups = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(createConnectionGroup());
+    left->addWidget(createDeviceGroup());
+    groups->addLayout(left);
+    groups->addWidget(createFaultGroup(), 1);
+
+    lblError = named(new QLabel, "lblError");
+    lblError->setWordWrap(true);
+    lblError->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblError->hide();
+
+    auto *btnTape = named(new QPushButton(QStringLiteral("Чековая лента...")), "btnTape");
+    connect(btnTape, &QPushButton::clicked, this, &TEmuPropertiesDialog::showTape);
+
+    auto *buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel), "buttonBox");
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TEmuPropertiesDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TEmuPropertiesDialog::reject);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(btnTape);
+    bottom->addStretch(1);
+    bottom->addWidget(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addWidget(lblError);
+    layout->addLayout(bottom);
+
+    loadConnection();
+    if (!loadDevice())
+        showError(QStringLiteral("Не удалось прочитать память виртуальной ККТ: %1").arg(m_driver.device().memoryError()));
+    fillFaultList();
+    updateConnectionControls();
+    updateFaultCodeText();
+}
+
+QGroupBox *TEmuPropertiesDialog::createConnectionGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("Связь")), "grpConnection");
+    auto *form = new QFormLayout(group);
+
+    cbConnectionType = named(new QComboBox, "cbConnectionType");
+    for (const auto &type : kConnectionTypes)
+        cbConnectionType->addItem(QString::fromUtf8(type.text), type.code);
+    connect(cbConnectionType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TEmuPropertiesDialog::updateConnectionControls);
+    seComNumber = spinBox("seComNumber", 1, 256);
+    cbBaudRate = speedBox("cbBaudRate");
+    seTimeout = spinBox("seTimeout", 0, 60000);
+    edtIPAddress = named(new QLineEdit, "edtIPAddress");
+    seTCPPort = spinBox("seTCPPort", 1, 65535);
+    edtComputerName = named(new QLineEdit, "edtComputerName");
+    seConnectionTimeout = spinBox("seConnectionTimeout", 0, 600000);
+
+    addRow(form, "lblConnectionType", QStringLiteral("Тип подключения:"), cbConnectionType);
+    addRow(form, "lblComNumber", QStringLiteral("COM-порт:"), seComNumber);
+    addRow(form, "lblBaudRate", QStringLiteral("Скорость:"), cbBaudRate);
+    addRow(form, "lblTimeout", QStringLiteral("Таймаут, мс:"), seTimeout);
+    addRow(form, "lblIPAddress", QStringLiteral("IP-адрес:"), edtIPAddress);
+    addRow(form, "lblTCPPort", QStringLiteral("TCP-порт:"), seTCPPort);
+    addRow(form, "lblComputerName", QStringLiteral("Компьютер:"), edtComputerName);
+    addRow(form, "lblConnectionTimeout", QStringLiteral("Таймаут подключения, мс:"), seConnectionTimeout);
+
+    btnCheckConnection = named(new QPushButton(QStringLiteral("Проверка связи")), "btnCheckConnection");
+    connect(btnCheckConnection, &QPushButton::clicked, this, &TEmuPropertiesDialog::checkConnection);
+    lblCheckResult = named(new QLabel, "lblCheckResult");
+    lblCheckResult->setWordWrap(true);
+    form->addRow(btnCheckConnection, lblCheckResult);
+    return group;
+}
+
+QGroupBox *TEmuPropertiesDialog::createDeviceGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("Устройство")), "grpDevice");
+    auto *form = new QFormLayout(group);
+
+    cbModel = named(new QComboBox, "cbModel");
+    for (const TEmuModel &model : EmuModels()) {
+        cbModel->addItem(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(model.name)).arg(model.id), model.id);
+        cbModel->setItemData(cbModel->count() - 1, QString::fromUtf8(model.description), Qt::ToolTipRole);
+    }
+    addRow(form, "lblModel", QStringLiteral("Модель:"), cbModel);
+    edtSerialNumber = named(new QLineEdit, "edtSerialNumber");
+    edtSerialNumber->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,20}")), edtSerialNumber));
+    chkFNPresent = named(new QCheckBox(QStringLiteral("ФН установлен")), "chkFNPresent");
+    cbFFDVersion = named(new QComboBox, "cbFFDVersion");
+    for (const auto &ffd : kFFDVersions)
+        cbFFDVersion->addItem(QString::fromUtf8(ffd.text), ffd.code);
+    seLinkDelay = spinBox("seLinkDelay", 0, 10000);
+    seDeviceComNumber = spinBox("seDeviceComNumber", 1, 256);
+    cbDeviceBaudRate = speedBox("cbDeviceBaudRate");
+    edtDeviceIPAddress = named(new QLineEdit, "edtDeviceIPAddress");
+    seDeviceTCPPort = spinBox("seDeviceTCPPort", 1, 65535);
+    chkAnnounce = named(new QCheckBox(QStringLiteral("Оповещать о себе по UDP")), "chkAnnounce");
+
+    addRow(form, "lblSerialNumber", QStringLiteral("Заводской номер:"), edtSerialNumber);
+    form->addRow(chkFNPresent);
+    addRow(form, "lblFFDVersion", QStringLiteral("Версия ФФД:"), cbFFDVersion);
+    addRow(form, "lblLinkDelay", QStringLiteral("Задержка связи, мс:"), seLinkDelay);
+    addRow(form, "lblDeviceComNumber", QStringLiteral("COM-порт ККТ:"), seDeviceComNumber);
+    addRow(form, "lblDeviceBaudRate", QStringLiteral("Скорость ККТ:"), cbDeviceBaudRate);
+    addRow(form, "lblDeviceIPAddress", QStringLiteral("IP-адрес ККТ:"), edtDeviceIPAddress);
+    addRow(form, "lblDeviceTCPPort", QStringLiteral("TCP-порт ККТ:"), seDeviceTCPPort);
+    form->addRow(chkAnnounce);
+    return group;
+}
+
+QGroupBox *TEmuPropertiesDialog::createFaultGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("Сбои")), "grpFaults");
+    auto *layout = new QVBoxLayout(group);
+    auto *form = new QFormLayout;
+
+    edtFaultFilter = named(new QLineEdit, "edtFaultFilter");
+    edtFaultFilter->setClearButtonEnabled(true);
+    connect(edtFaultFilter, &QLineEdit::textChanged, this, &TEmuPropertiesDialog::filterFaultMethods);
+    cbFaultMethod = named(new QComboBox, "cbFaultMethod");
+    seFaultCode = spinBox("seFaultCode", -999, 999);
+    seFaultCode->setValue(EmuCode::NoLink);
+    connect(seFaultCode, qOverload<int>(&QSpinBox::valueChanged), this, &TEmuPropertiesDialog::updateFaultCodeText);
+    lblFaultCodeText = named(new QLabel, "lblFaultCodeText");
+    lblFaultCodeText->setWordWrap(true);
+
+    addRow(form, "lblFaultFilter", QStringLiteral("Фильтр:"), edtFaultFilter);
+    addRow(form, "lblFaultMethod", QStringLiteral("Метод:"), cbFaultMethod);
+    addRow(form, "lblFaultCode", QStringLiteral("Код ошибки:"), seFaultCode);
+    form->addRow(lblFaultCodeText);
+    layout->addLayout(form);
+
+    rbFaultOnce = named(new QRadioButton(QStringLiteral("один раз")), "rbFaultOnce");
+    rbFaultAlways = named(new QRadioButton(QStringLiteral("всегда")), "rbFaultAlways");
+    rbFaultOnce->setChecked(true);
+    btnAddFault = named(new QPushButton(QStringLiteral("Добавить")), "btnAddFault");
+    connect(btnAddFault, &QPushButton::clicked, this, &TEmuPropertiesDialog::addFault);
+    auto *row = new QHBoxLayout;
+    row->addWidget(rbFaultOnce);
+    row->addWidget(rbFaultAlways);
+    row->addStretch(1);
+    row->addWidget(btnAddFault);
+    layout->addLayout(row);
+
+    lvFaults = named(new QListWidget, "lvFaults");
+    layout->addWidget(buddyLabel(QStringLiteral("Активные сбои:"), lvFaults, QStringLiteral("lblFaults")));
+    layout->addWidget(lvFaults, 1);
+    btnRemoveFault = named(new QPushButton(QStringLiteral("Удалить")), "btnRemoveFault");
+    connect(btnRemoveFault, &QPushButton::clicked, this, &TEmuPropertiesDialog::removeFault);
+    layout->addWidget(btnRemoveFault, 0, Qt::AlignRight);
+
+    filterFaultMethods(QString());
+    return group;
+}
+
+void TEmuPropertiesDialog::loadConnection()
+{
+    selectCode(cbConnectionType, m_driver.GetProperty(TarvoMember::ConnectionType).toInt(), QStringLiteral("Тип %1"));
+    seComNumber->setValue(m_driver.GetProperty(TarvoMember::ComNumber).toInt());
+    selectSpeed(cbBaudRate, m_driver.GetProperty(TarvoMember::BaudRate).toInt());
+    seTimeout->setValue(m_driver.GetProperty(TarvoMember::Timeout).toInt());
+    edtIPAddress->setText(m_driver.GetProperty(TarvoMember::IPAddress).toString());
+    seTCPPort->setValue(m_driver.GetProperty(TarvoMember::TCPPort).toInt());
+    edtComputerName->setText(m_driver.GetProperty(TarvoMember::ComputerName).toString());
+    seConnectionTimeout->setValue(m_driver.GetProperty(TarvoMember::ConnectionTimeout).toInt());
+}
+
+bool TEmuPropertiesDialog::loadDevice()
+{
+    TEmuDevice &dev = m_driver.device();
+    const int code = inDeviceFrame(dev, false, [&] {
+        auto value = [&](const char *name) { return EmuSettingValue(dev, setting(name)); };
+        selectCode(cbModel, value(EmuSetting::Model).toInt(), QStringLiteral("Модель %1"));
+        edtSerialNumber->setText(value(EmuSetting::SerialNumber).toString());
+        chkFNPresent->setChecked(value(EmuSetting::FNPresent).toBool());
+        selectCode(cbFFDVersion, value(EmuSetting::FFDVersion).toInt(), QStringLiteral("ФФД (код %1)"));
+        seLinkDelay->setValue(value(EmuSetting::LinkDelayMs).toInt());
+        seDeviceComNumber->setValue(value(EmuSetting::ComNumber).toInt());
+        selectSpeed(cbDeviceBaudRate, value(EmuSetting::BaudRate).toInt());
+        edtDeviceIPAddress->setText(value(EmuSetting::TcpHost).toString());
+        seDeviceTCPPort->setValue(value(EmuSetting::TcpPort).toInt());
+        chkAnnounce->setChecked(value(EmuSetting::Announce).toBool());
+
+        const QString prefix = QString::fromLatin1(kFaultPrefix);
+        for (const QString &key : dev.keys(prefix)) {
+            const QVariantList spec = dev.value(key).toList();
+            m_savedFaults.insert(key.mid(prefix.size()), TFault{spec.value(0).toInt(), spec.value(1).toBool()});
+        }
+    });
+    m_faults = m_savedFaults;
+    return code == EmuCode::Ok;
+}
+
+void TEmuPropertiesDialog::fillFaultList()
+{
+    lvFaults->clear();
+    for (auto it = m_faults.constBegin(); it != m_faults.constEnd(); ++it) {
+        auto *item = new QListWidgetItem(faultText(it.key(), it.value()), lvFaults);
+        item->setData(Qt::UserRole, it.key());
+    }
+    btnRemoveFault->setEnabled(!m_faults.isEmpty());
+}
+
+void TEmuPropertiesDialog::updateConnectionControls()
+{
+    const int type = cbConnectionType->currentData().toInt();
+    const bool serial = type != EmuConnectionType::Tcp;
+    seComNumber->setEnabled(serial);
+    cbBaudRate->setEnabled(serial);
+    edtIPAddress->setEnabled(type == EmuConnectionType::Tcp);
+    seTCPPort->setEnabled(type == EmuConnectionType::Tcp);
+    edtComputerName->setEnabled(type == 1 || type == 2);
+}
+
+void TEmuPropertiesDialog::filterFaultMethods(const QString &filter)
+{
+    const QString current = cbFaultMethod->currentText();
+    cbFaultMethod->clear();
+    for (const QString &name : faultableMethods()) {
+        if (name.contains(filter.trimmed(), Qt::CaseInsensitive))
+            cbFaultMethod->addItem(name);
+    }
+    const int index = cbFaultMethod->findText(current);
+    if (index >= 0)
+        cbFaultMethod->setCurrentIndex(index);
+    btnAddFault->setEnabled(cbFaultMethod->count() > 0);
+}
+
+void TEmuPropertiesDialog::updateFaultCodeText() { lblFaultCodeText->setText(EmuErrorText(seFaultCode->value())); }
+
+void TEmuPropertiesDialog::addFault()
+{
+    const QString method = cbFaultMethod->currentText();
+    if (method.isEmpty())
+        return;
+    if (seFaultCode->value() == EmuCode::Ok) {
+        showError(QStringLiteral("Код сбоя не может быть нулевым"));
+        return;
+    }
+    m_faults.insert(method, TFault{seFaultCode->value(), rbFaultAlways->isChecked()});
+    fillFaultList();
+}
+
+void TEmuPropertiesDialog::removeFault()
+{
+    const QListWidgetItem *item = lvFaults->currentItem();
+    if (!item)
+        return;
+    m_faults.remove(item->data(Qt::UserRole).toString());
+    fillFaultList();
+}
+
+// The tape of this device (the memory file the dialog works on).
+void TEmuPropertiesDialog::showTape() { EmuShowTapeWindow(m_driver.device().store().path()); }
+
+// Tries the link with the connection values on screen against the device as
+// its memory describes it now, like Connect of a driver object would.
+void TEmuPropertiesDialog::checkConnection()
+{
+    TVirtualTarvo probe;
+    probe.SetProperty(TarvoMember::ConnectionType, cbConnectionType->currentData());
+    probe.SetProperty(TarvoMember::ComNumber, seComNumber->value());
+    probe.SetProperty(TarvoMember::BaudRate, cbBaudRate->currentIndex());
+    probe.SetProperty(TarvoMember::Timeout, seTimeout->value());
+    probe.SetProperty(TarvoMember::IPAddress, edtIPAddress->text().trimmed());
+    probe.SetProperty(TarvoMember::TCPPort, seTCPPort->value());
+    probe.SetProperty(TarvoMember::ComputerName, edtComputerName->text().trimmed());
+
+    lblCheckResult->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TEmuDevice &dev = m_driver.device();
+    int linkCode = EmuCode::Ok;
+    const int code = inDeviceFrame(dev, false, [&] {
+        TEmuCall call{probe, dev, TarvoMember::Connect, {}, {}};
+        linkCode = EmuOpenLink(call);
+    });
+    EmuCloseLink(probe);
+    QApplication::restoreOverrideCursor();
+
+    const int result = code != EmuCode::Ok ? code : linkCode;
+    lblCheckResult->setText(result == EmuCode::Ok ? QStringLiteral("Связь установлена")
+                                                  : QStringLiteral("(%1) %2").arg(result).arg(EmuErrorText(result)));
+}
+
+void TEmuPropertiesDialog::showError(const QString &text)
+{
+    lblError->setText(text);
+    lblError->setVisible(!text.isEmpty());
+}
+
+bool TEmuPropertiesDialog::saveDevice()
+{
+    TEmuDevice &dev = m_driver.device();
+    const int code = inDeviceFrame(dev, true, [&] {
+        auto set = [&](const char *name, const QVariant &v) { EmuSetSettingValue(dev, setting(name), v); };
+        set(EmuSetting::Model, cbModel->currentData().toInt());
+        set(EmuSetting::SerialNumber, edtSerialNumber->text());
+        set(EmuSetting::FNPresent, chkFNPresent->isChecked());
+        set(EmuSetting::FFDVersion, cbFFDVersion->currentData().toInt());
+        set(EmuSetting::LinkDelayMs, seLinkDelay->value());
+        set(EmuSetting::ComNumber, seDeviceComNumber->value());
+        set(EmuSetting::BaudRate, cbDeviceBaudRate->currentIndex());
+        set(EmuSetting::TcpHost, edtDeviceIPAddress->text().trimmed());
+        set(EmuSetting::TcpPort, seDeviceTCPPort->value());
+        set(EmuSetting::Announce, chkAnnounce->isChecked());
+
+        // Only what was changed here: a "once" fault that fired meanwhile
+        // stays gone, a fault another program set stays.
+        for (auto it = m_savedFaults.constBegin(); it != m_savedFaults.constEnd(); ++it) {
+            if (!m_faults.contains(it.key()))
+                dev.clearFault(it.key());
+        }
+        for (auto it = m_faults.constBegin(); it != m_faults.constEnd(); ++it) {
+            if (!m_savedFaults.contains(it.key()) || m_savedFaults.value(it.key()) != it.value())
+                dev.setFault(it.key(), it.value().code, it.value().always);
+        }
+    });
+    if (code != EmuCode::Ok) {
+        showError(QStringLiteral("Не удалось сохранить настройки ККТ: %1").arg(EmuErrorText(code)));
+        return false;
+    }
+    return true;
+}
+
+void TEmuPropertiesDialog::saveConnection()
+{
+    m_driver.SetProperty(TarvoMember::ConnectionType, cbConnectionType->currentData());
+    m_driver.SetProperty(TarvoMember::ComNumber, seComNumber->value());
+    m_driver.SetProperty(TarvoMember::BaudRate, cbBaudRate->currentIndex());
+    m_driver.SetProperty(TarvoMember::Timeout, seTimeout->value());
+    m_driver.SetProperty(TarvoMember::IPAddress, edtIPAddress->text().trimmed());
+    m_driver.SetProperty(TarvoMember::TCPPort, seTCPPort->value());
+    m_driver.SetProperty(TarvoMember::ComputerName, edtComputerName->text().trimmed());
+    m_driver.SetProperty(TarvoMember::ConnectionTimeout, seConnectionTimeout->value());
+    m_driver.saveDriverSettings();
+}
+
+void TEmuPropertiesDialog::accept()
+{
+    if (edtSerialNumber->text().isEmpty()) {
+        showError(QStringLiteral("Укажите заводской номер ККТ"));
+        edtSerialNumber->setFocus();
+        return;
+    }
+    if (edtDeviceIPAddress->text().trimmed().isEmpty()) {
+        showError(QStringLiteral("Укажите IP-адрес ККТ"));
+        edtDeviceIPAddress->setFocus();
+        return;
+    }
+    // The device first: when its memory cannot be written, nothing changes.
+    if (!saveDevice())
+        return;
+    saveConnection();
+    QDialog::accept();
+}
+
+void RegisterEmuPropertiesDialog(TEmuMethodTable &table)
+{
+    // Runs without the device (its own short frames), and without a link.
+    table.add(TarvoMember::ShowProperties, &showProperties, EmuOffline | EmuNoMemory);
+}

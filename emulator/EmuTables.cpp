@@ -1,0 +1,485 @@
+#include "EmuTables.h"
+
+#include "EmuSettings.h"
+#include "EmuTablesDialog.h"
+#include "VirtualTarvo.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace {
+
+constexpr qint64 kTwoPow32 = qint64(1) << 32;
+
+// The four numbers of a dotted IPv4 address; all zero when the text is not one.
+QVector<int> ipv4Bytes(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    QVector<int> bytes(4, 0);
+    if (parts.size() != 4)
+        return bytes;
+    for (int k = 0; k < 4; ++k) {
+        bool ok = false;
+        const int b = parts[k].toInt(&ok);
+        if (!ok || b < 0 || b > 255)
+            return QVector<int>(4, 0);
+        bytes[k] = b;
+    }
+    return bytes;
+}
+
+// A raw value in the field's own form: qint64 or QString.
+QVariant storedForm(const TEmuFieldInfo &f, const QVariant &raw)
+{
+    if (f.isString)
+        return raw.toString();
+    if (raw.typeId() == QMetaType::Bool)
+        return qint64(raw.toBool() ? 1 : 0);
+    return raw.toLongLong();
+}
+
+QVariant boundValue(const TEmuDevice &device, const TEmuFieldInfo &f, int row)
+{
+    const QVariant raw = f.setting ? EmuSettingValue(device, QLatin1String(f.setting))
+                                   : device.value(QLatin1String(f.key), f.defaultFor(row));
+    if (f.octet)
+        return qint64(ipv4Bytes(raw.toString()).at(f.octet - 1));
+    return storedForm(f, raw);
+}
+
+// Stores a checked value into the setting or named value a field shows,
+// keeping that value's own type (a flag stays a bool, a port an int).
+void writeBound(TEmuDevice &device, const TEmuFieldInfo &f, const QVariant &value)
+{
+    if (f.key) {
+        const qint64 n = value.toLongLong();
+        device.setValue(QLatin1String(f.key),
+                        f.isString ? value : (n <= std::numeric_limits<int>::max() ? QVariant(int(n)) : QVariant(n)));
+        return;
+    }
+    const QString name = QLatin1String(f.setting);
+    const QVariant current = EmuSettingValue(device, name);
+    if (f.octet) {
+        QVector<int> bytes = ipv4Bytes(current.toString());
+        bytes[f.octet - 1] = int(value.toLongLong());
+        EmuSetSettingValue(device, name, QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]));
+    } else if (current.typeId() == QMetaType::Bool) {
+        EmuSetSettingValue(device, name, value.toLongLong() != 0);
+    } else if (f.isString) {
+        EmuSetSettingValue(device, name, value.toString());
+    } else {
+        EmuSetSettingValue(device, name, int(value.toLongLong()));
+    }
+}
+
+void resetBound(TEmuDevice &device, const TEmuFieldInfo &f)
+{
+    device.removeValue(f.setting ? QStringLiteral("settings.") + QLatin1String(f.setting) : QLatin1String(f.key));
+}
+
+QVariant fieldValue(const TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo &f, int row)
+{
+    if (f.isBound())
+        return boundValue(device, f, row);
+    const QVariant v = device.cell(t.number, row, f.number);
+    return storedForm(f, v.isValid() ? v : f.defaultFor(row));
+}
+
+void storeValue(TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo &f, int row, const QVariant &value)
+{
+    if (f.isBound())
+        writeBound(device, f, value);
+    else
+        device.setCell(t.number, row, f.number, value);
+}
+
+int int32Of(qint64 n) { return int(quint32(n)); }
+
+// --- driver methods --------------------------------------------------------
+
+struct TCell
+{
+    const TEmuTableInfo *table = nullptr;
+    const TEmuFieldInfo *field = nullptr;
+    int row = 0;
+};
+
+// The cell named by TableNumber, FieldNumber and (when `withRow`) RowNumber.
+int locate(const TEmuCall &call, bool withRow, TCell *cell)
+{
+    cell->table = EmuFindTable(call.i(TarvoMember::TableNumber));
+    if (!cell->table)
+        return EmuCode::TableNotDefined;
+    cell->field = cell->table->field(call.i(TarvoMember::FieldNumber));
+    if (!cell->field)
+        return EmuCode::TableNotDefined;
+    cell->row = call.i(TarvoMember::RowNumber);
+    if (withRow && (cell->row < 1 || cell->row > cell->table->rows))
+        return EmuCode::FieldNotDefined;
+    return EmuCode::Ok;
+}
+
+void putFieldStruct(TEmuCall &call, const TEmuFieldInfo &f)
+{
+    call.set(TarvoMember::FieldName, QString::fromUtf8(f.name));
+    call.set(TarvoMember::FieldType, f.isString);
+    call.set(TarvoMember::FieldSize, f.size);
+    call.set(TarvoMember::MINValueOfField, f.isString ? 0 : int32Of(f.minValue));
+    call.set(TarvoMember::MAXValueOfField, f.isString ? 0 : int32Of(f.maxValue));
+}
+
+void putValue(TEmuCall &call, const TEmuFieldInfo &f, const QVariant &value)
+{
+    if (f.isString) {
+        call.set(TarvoMember::ValueOfFieldInteger, value.toString().trimmed().toInt());
+        call.set(TarvoMember::ValueOfFieldString, value.toString());
+    } else {
+        call.set(TarvoMember::ValueOfFieldInteger, int32Of(value.toLongLong()));
+        call.set(TarvoMember::ValueOfFieldString, QString::number(value.toLongLong()));
+    }
+}
+
+int readTable(TEmuCall &call)
+{
+    TCell c;
+    if (const int code = locate(call, true, &c))
+        return code;
+    putFieldStruct(call, *c.field);
+    putValue(call, *c.field, fieldValue(call.dev, *c.table, *c.field, c.row));
+    return EmuCode::Ok;
+}
+
+// The value to write: a caller sets either ValueOfFieldString or
+// ValueOfFieldInteger (the table page writes the text even for number
+// fields and lets the driver convert it), so the one written last counts;
+// when neither was written, the one matching the field's kind.
+QVariant valueToWrite(TEmuCall &call, const TEmuFieldInfo &f)
+{
+    const quint64 text = call.drv.writeStamp(TarvoMember::ValueOfFieldString);
+    const quint64 number = call.drv.writeStamp(TarvoMember::ValueOfFieldInteger);
+    const bool useText = text == number ? f.isString : text > number;
+    return useText ? QVariant(call.s(TarvoMember::ValueOfFieldString))
+                   : QVariant(call.i(TarvoMember::ValueOfFieldInteger));
+}
+
+int writeTable(TEmuCall &call)
+{
+    TCell c;
+    if (const int code = locate(call, true, &c))
+        return code;
+    putFieldStruct(call, *c.field);
+    if (c.field->readOnly)
+        return EmuCode::NotSupportedInMode;
+    QVariant value;
+    if (const int code = EmuConvertFieldValue(*c.field, valueToWrite(call, *c.field), &value))
+        return code;
+    storeValue(call.dev, *c.table, *c.field, c.row, value);
+    putValue(call, *c.field, fieldValue(call.dev, *c.table, *c.field, c.row));
+    return EmuCode::Ok;
+}
+
+int getTableStruct(TEmuCall &call)
+{
+    const TEmuTableInfo *t = EmuFindTable(call.i(TarvoMember::TableNumber));
+    if (!t)
+        return EmuCode::TableNotDefined;
+    call.set(TarvoMember::TableName, QString::fromUtf8(t->name));
+    call.set(TarvoMember::RowNumber, t->rows);
+    call.set(TarvoMember::FieldNumber, t->fieldCount());
+    return EmuCode::Ok;
+}
+
+int getFieldStruct(TEmuCall &call)
+{
+    TCell c;
+    if (const int code = locate(call, false, &c))
+        return code;
+    putFieldStruct(call, *c.field);
+    return EmuCode::Ok;
+}
+
+int initTable(TEmuCall &call)
+{
+    EmuInitTables(call.dev);
+    return EmuCode::Ok;
+}
+
+int exportTables(TEmuCall &call)
+{
+    const QString path = call.s(TarvoMember::FileName);
+    if (path.trimmed().isEmpty())
+        return EmuCode::BadArgument;
+    // Written to a temporary file and renamed over the target only when
+    // complete, so a failure never leaves a half-written tables file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return EmuCode::FileError;
+    const QByteArray data = EmuTablesToCsv(call.dev);
+    if (file.write(data) != data.size() || !file.commit())
+        return EmuCode::FileError;
+    return EmuCode::Ok;
+}
+
+int importTables(TEmuCall &call)
+{
+    const QString path = call.s(TarvoMember::FileName);
+    if (path.trimmed().isEmpty())
+        return EmuCode::BadArgument;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return EmuCode::FileError;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return EmuCode::FileError;
+    return EmuTablesFromCsv(call.dev, data);
+}
+
+// --- the tables file -------------------------------------------------------
+
+QString csvQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// Splits CSV text into records of cells: ';' between cells, a cell in
+// double quotes may hold ';', line breaks and doubled quotes. Blank lines
+// are dropped. False when a quote is left open.
+bool splitCsv(const QString &text, QVector<QStringList> *records)
+{
+    QStringList record;
+    QString cell;
+    bool quoted = false;
+    auto endRecord = [&] {
+        record << cell;
+        cell.clear();
+        if (!(record.size() == 1 && record.first().trimmed().isEmpty()))
+            records->append(record);
+        record.clear();
+    };
+    for (int k = 0; k < text.size(); ++k) {
+        const QChar ch = text.at(k);
+        if (quoted) {
+            if (ch != QLatin1Char('"'))
+                cell += ch;
+            else if (k + 1 < text.size() && text.at(k + 1) == QLatin1Char('"'))
+                cell += text.at(++k);
+            else
+                quoted = false;
+        } else if (ch == QLatin1Char('"')) {
+            quoted = true;
+        } else if (ch == QLatin1Char(';')) {
+            record << cell;
+            cell.clear();
+        } else if (ch == QLatin1Char('\n')) {
+            endRecord();
+        } else if (ch != QLatin1Char('\r')) {
+            cell += ch;
+        }
+    }
+    if (quoted)
+        return false;
+    if (!record.isEmpty() || !cell.isEmpty())
+        endRecord();
+    return true;
+}
+
+struct TImportedCell
+{
+    const TEmuTableInfo *table;
+    const TEmuFieldInfo *field;
+    int row;
+    QVariant value;
+};
+
+int parseNumber(const QString &text, int *out)
+{
+    bool ok = false;
+    *out = text.trimmed().toInt(&ok);
+    return ok ? EmuCode::Ok : EmuCode::FileFormatBad;
+}
+
+} // namespace
+
+QVariant EmuTableValue(const TEmuDevice &device, int table, int row, int field)
+{
+    if (EmuLocateCell(table, row, field) != EmuCode::Ok)
+        return QVariant();
+    return fieldValue(device, *EmuFindTable(table), *EmuFindField(table, field), row);
+}
+
+qint64 EmuTableInt(const TEmuDevice &device, int table, int row, int field)
+{
+    const QVariant v = EmuTableValue(device, table, row, field);
+    return v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong() : v.toLongLong();
+}
+
+QString EmuTableStr(const TEmuDevice &device, int table, int row, int field)
+{
+    return EmuTableValue(device, table, row, field).toString();
+}
+
+int EmuSetTableValue(TEmuDevice &device, int table, int row, int field, const QVariant &value)
+{
+    if (const int code = EmuLocateCell(table, row, field))
+        return code;
+    const TEmuFieldInfo &f = *EmuFindField(table, field);
+    QVariant stored;
+    if (const int code = EmuConvertFieldValue(f, value, &stored))
+        return code;
+    storeValue(device, *EmuFindTable(table), f, row, stored);
+    return EmuCode::Ok;
+}
+
+int EmuLocateCell(int table, int row, int field)
+{
+    const TEmuTableInfo *t = EmuFindTable(table);
+    if (!t || !t->field(field))
+        return EmuCode::TableNotDefined;
+    if (row < 1 || row > t->rows)
+        return EmuCode::FieldNotDefined;
+    return EmuCode::Ok;
+}
+
+int EmuConvertFieldValue(const TEmuFieldInfo &f, const QVariant &value, QVariant *out, QString *reason)
+{
+    auto refuse = [&](int code, const QString &why) {
+        if (reason)
+            *reason = why;
+        return code;
+    };
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (f.isString) {
+        const QString text = isText ? value.toString() : QString::number(value.toLongLong());
+        if (text.size() > f.size)
+            return refuse(EmuCode::ValueOutOfRange, QStringLiteral("строка длиннее %1 символов").arg(f.size));
+        *out = text;
+        return EmuCode::Ok;
+    }
+    qint64 n = 0;
+    if (isText) {
+        bool ok = false;
+        n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            return refuse(EmuCode::BadArgument, QStringLiteral("требуется целое число"));
+    } else if (value.typeId() == QMetaType::Bool) {
+        n = value.toBool() ? 1 : 0;
+    } else {
+        n = value.toLongLong();
+    }
+    // A negative 32-bit integer given for a field that holds unsigned 32-bit
+    // values stands for the same bits read as unsigned.
+    if (n < 0 && n >= std::numeric_limits<qint32>::min() && f.maxValue > std::numeric_limits<qint32>::max())
+        n += kTwoPow32;
+    if (n < f.minValue || n > f.maxValue)
+        return refuse(EmuCode::ValueOutOfRange,
+                      QStringLiteral("значение вне диапазона %1..%2").arg(f.minValue).arg(f.maxValue));
+    *out = n;
+    return EmuCode::Ok;
+}
+
+QString EmuFieldText(const TEmuFieldInfo &f, const QVariant &value)
+{
+    return f.isString ? value.toString() : QString::number(value.toLongLong());
+}
+
+QString EmuFieldDescription(const TEmuFieldInfo &f)
+{
+    if (f.isString)
+        return QStringLiteral("строка, %1 байт").arg(f.size);
+    return QStringLiteral("число, %1 байт, %2..%3").arg(f.size).arg(f.minValue).arg(f.maxValue);
+}
+
+void EmuInitTables(TEmuDevice &device)
+{
+    for (const TEmuTableInfo &t : EmuTableSchema()) {
+        struct TKept { int row; int field; QVariant value; };
+        QVector<TKept> kept;
+        for (const TEmuFieldInfo &f : t.fields) {
+            if (f.isBound()) {
+                if (!f.readOnly)
+                    resetBound(device, f);
+                continue;
+            }
+            if (!f.readOnly)
+                continue;
+            for (int row = 1; row <= t.rows; ++row) {
+                const QVariant v = device.cell(t.number, row, f.number);
+                if (v.isValid())
+                    kept.append({row, f.number, v});
+            }
+        }
+        device.clearTable(t.number);
+        for (const TKept &k : std::as_const(kept))
+            device.setCell(t.number, k.row, k.field, k.value);
+    }
+}
+
+QByteArray EmuTablesToCsv(const TEmuDevice &device)
+{
+    QString text = QStringLiteral("Таблица;Ряд;Поле;Наименование;Значение\r\n");
+    for (const TEmuTableInfo &t : EmuTableSchema()) {
+        for (int row = 1; row <= t.rows; ++row) {
+            for (const TEmuFieldInfo &f : t.fields) {
+                const QVariant v = fieldValue(device, t, f, row);
+                text += QStringLiteral("%1;%2;%3;%4;%5\r\n")
+                            .arg(t.number)
+                            .arg(row)
+                            .arg(f.number)
+                            .arg(csvQuoted(QString::fromUtf8(f.name)),
+                                 f.isString ? csvQuoted(v.toString()) : EmuFieldText(f, v));
+            }
+        }
+    }
+    // A byte order mark lets spreadsheet programs recognise UTF-8.
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv)
+{
+    QByteArray data = csv;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QVector<QStringList> records;
+    if (!splitCsv(QString::fromUtf8(data), &records))
+        return EmuCode::FileFormatBad;
+    int dummy = 0;
+    if (!records.isEmpty() && parseNumber(records.first().value(0), &dummy) != EmuCode::Ok)
+        records.removeFirst(); // the header line
+    QVector<TImportedCell> cells;
+    for (const QStringList &record : std::as_const(records)) {
+        int table = 0, row = 0, field = 0;
+        if (record.size() < 5 || parseNumber(record[0], &table) || parseNumber(record[1], &row)
+            || parseNumber(record[2], &field))
+            return EmuCode::FileFormatBad;
+        if (const int code = EmuLocateCell(table, row, field))
+            return code;
+        const TEmuFieldInfo *f = EmuFindField(table, field);
+        if (f->readOnly)
+            continue;
+        QVariant value;
+        if (const int code = EmuConvertFieldValue(*f, record[4], &value))
+            return code;
+        cells.append({EmuFindTable(table), f, row, value});
+    }
+    for (const TImportedCell &c : std::as_const(cells))
+        storeValue(device, *c.table, *c.field, c.row, c.value);
+    return EmuCode::Ok;
+}
+
+void RegisterEmuTables(TEmuMethodTable &table)
+{
+    table.add(TarvoMember::ReadTable, &readTable, EmuReadOnly, 0x1F);
+    table.add(TarvoMember::WriteTable, &writeTable, EmuWrites, 0x1E);
+    table.add(TarvoMember::GetTableStruct, &getTableStruct, EmuReadOnly, 0x2D);
+    table.add(TarvoMember::GetFieldStruct, &getFieldStruct, EmuReadOnly, 0x2E);
+    table.add(TarvoMember::InitTable, &initTable, EmuWrites, 0x24);
+    table.add(TarvoMember::ExportTables, &exportTables, EmuReadOnly);
+    table.add(TarvoMember::ImportTables, &importTables, EmuWrites);
+    // The editor opens its own short command frames to load and to save, so
+    // no transaction stays open while the user edits (see EmuTablesDialog).
+    table.add(TarvoMember::ShowTablesDlg, &EmuShowTablesDialog, EmuOffline | EmuNoMemory);
+}

@@ -1,0 +1,438 @@
+// The virtual cash register's fiscal storage: life phases, registration and
+// its refusals, shifts, the fiscal archive and its reading commands, driven
+// through the typed driver class the programs use.
+#include "EmuFN.h"
+#include "EmuFNArchive.h"
+#include "EmuSettings.h"
+#include "EmuTables.h"
+#include "EmuTape.h"
+#include "Tarvo.h"
+#include "VirtualTarvo.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString kInn = QStringLiteral("771234567890");
+const QString kOtherInn = QStringLiteral("7712345678");
+
+QString deviceSerial()
+{
+    for (const TEmuSettingInfo &info : EmuSettingsTable())
+        if (QLatin1String(info.name) == QLatin1String(EmuSetting::SerialNumber))
+            return info.defaultValue.toString();
+    return QString();
+}
+
+QString rnmFor(const QString &inn, const QString &serial = deviceSerial())
+{
+    return EmuFNRegistrationNumber(QStringLiteral("42"), inn, serial);
+}
+
+// A driver object on the device memory file `path`.
+struct TDriverObject
+{
+    explicit TDriverObject(const QString &path)
+        : component(std::make_shared<TVirtualTarvo>(path)), drv(component)
+    {
+        drv.setConnectionType(0);
+        drv.setComNumber(1);
+        drv.setBaudRate(1);
+        drv.setTimeout(10);
+    }
+
+    // Changes the device's memory the way a command does.
+    void change(const std::function<void(TEmuDevice &)> &edit)
+    {
+        TEmuDevice &dev = component->device();
+        std::lock_guard<std::recursive_mutex> lock(dev.mutex());
+        QCOMPARE(dev.beginCommand(true), 0);
+        edit(dev);
+        QCOMPARE(dev.endCommand(0), 0);
+    }
+
+    int writeCell(int table, int field, qint64 value)
+    {
+        drv.setTableNumber(table);
+        drv.setRowNumber(1);
+        drv.setFieldNumber(field);
+        drv.setValueOfFieldString(QString::number(value));
+        return drv.WriteTable();
+    }
+
+    int registration(const QString &inn = kInn, int taxType = 1)
+    {
+        drv.setINN(inn);
+        drv.setKKTRegistrationNumber(rnmFor(inn));
+        drv.setTaxType(taxType);
+        drv.setWorkMode(0);
+        return drv.FNBuildRegistrationReport();
+    }
+
+    int reregistration(int reason, quint32 reasonMask, int taxType = 1)
+    {
+        if (const int code = writeCell(EmuTableNo::FN, EmuFnField::ReasonCodesEx, reasonMask))
+            return code;
+        drv.setRegistrationReasonCode(reason);
+        drv.setINN(kInn);
+        drv.setKKTRegistrationNumber(rnmFor(kInn));
+        drv.setTaxType(taxType);
+        drv.setWorkMode(0);
+        return drv.FNBuildReregistrationReport();
+    }
+
+    std::shared_ptr<TVirtualTarvo> component;
+    TTarvo drv;
+};
+
+} // namespace
+
+class TestEmuFN : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void registrationNumberRule();
+    void lifeCycle();
+    void refusesBadRegistration_data();
+    void refusesBadRegistration();
+    void resultsByNumber();
+    void documentStableAcrossObjectsAndDevices();
+    void calculationStateCountsUnconfirmed();
+    void debugResetStartsAFreshFN();
+    void noFNAnswersClearly();
+
+private:
+    QTemporaryDir m_dir;
+    int m_fileCount = 0;
+    QString m_path;
+    std::unique_ptr<TDriverObject> m_obj;
+};
+
+void TestEmuFN::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+}
+
+void TestEmuFN::init()
+{
+    m_path = m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_fileCount));
+    m_obj = std::make_unique<TDriverObject>(m_path);
+}
+
+void TestEmuFN::cleanup() { m_obj.reset(); }
+
+void TestEmuFN::registrationNumberRule()
+{
+    // The published check value of CRC-16/CCITT-FALSE.
+    QCOMPARE(EmuFNCrc16("123456789"), quint16(0x29B1));
+    const QString rnm = EmuFNRegistrationNumber(QStringLiteral("1"), QString(), QString());
+    QCOMPARE(rnm.size(), 16);
+    QVERIFY(rnm.startsWith(QStringLiteral("0000000001")));
+    QVERIFY(EmuFNRegistrationNumberValid(rnmFor(kInn), kInn, deviceSerial()));
+    QVERIFY(!EmuFNRegistrationNumberValid(rnmFor(kInn), kOtherInn, deviceSerial()));
+}
+
+void TestEmuFN::lifeCycle()
+{
+    TTarvo &drv = m_obj->drv;
+    struct TStep
+    {
+        const char *what;
+        std::function<int()> act;
+        int code;
+        int lifeState;
+        bool shiftOpen;
+    };
+    const TStep steps[] = {
+        {"register", [&] { return m_obj->registration(); }, 0, 0x03, false},
+        {"register twice", [&] { return m_obj->registration(); }, EmuCode::FnBadState, 0x03, false},
+        {"open shift", [&] { return drv.OpenSession(); }, 0, 0x03, true},
+        {"open it again", [&] { return drv.OpenSession(); }, EmuCode::ShiftOpenWrongCommand, 0x03, true},
+        {"register with the shift open", [&] { return m_obj->registration(); }, EmuCode::ShiftOpenWrongCommand, 0x03, true},
+        {"re-register with the shift open", [&] { return m_obj->reregistration(3, 4); },
+         EmuCode::ShiftOpenWrongCommand, 0x03, true},
+        {"close fiscal mode with the shift open", [&] { return drv.FNCloseFiscalMode(); },
+         EmuCode::ShiftOpenWrongCommand, 0x03, true},
+        {"close shift", [&] { return drv.PrintReportWithCleaning(); }, 0, 0x03, false},
+        {"close it again", [&] { return drv.PrintReportWithCleaning(); }, EmuCode::ShiftClosedWrongCommand, 0x03, false},
+        {"re-register with reason codes", [&] { return m_obj->reregistration(3, 0x80000004u); }, 0, 0x03, false},
+        {"close fiscal mode", [&] { return drv.FNCloseFiscalMode(); }, 0, 0x07, false},
+        {"register after closing", [&] { return m_obj->registration(); }, EmuCode::FnBadState, 0x07, false},
+        {"re-register after closing", [&] { return m_obj->reregistration(3, 4); }, EmuCode::FnBadState, 0x07, false},
+        {"open shift after closing", [&] { return drv.OpenSession(); }, EmuCode::FnBadState, 0x07, false},
+    };
+    for (const TStep &step : steps) {
+        const int code = step.act();
+        QVERIFY2(code == step.code, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step.what)).arg(code)));
+        QCOMPARE(drv.FNGetStatus(), 0);
+        QVERIFY2(drv.FNLifeState() == step.lifeState, step.what);
+        QVERIFY2(drv.FNSessionState() == int(step.shiftOpen), step.what);
+        QVERIFY2(drv.FNCurrentDocument() == 0, step.what);
+    }
+    // Registration, shift opening and closing, re-registration, closing.
+    QCOMPARE(drv.DocumentNumber(), 5);
+    const int expectedTypes[] = {1, 2, 5, 11, 6};
+    for (int number = 1; number <= 5; ++number) {
+        drv.setDocumentNumber(number);
+        QCOMPARE(drv.FNFindDocument(), 0);
+        QCOMPARE(drv.DocumentType(), expectedTypes[number - 1]);
+    }
+    QCOMPARE(drv.RegistrationReasonCode(), 0); // the closing report has no reason
+    drv.setDocumentNumber(4);
+    QCOMPARE(drv.FNFindDocument(), 0);
+    QCOMPARE(drv.RegistrationReasonCode(), 3);
+    QCOMPARE(quint32(drv.RegistrationReasonCodeEx()), 0x80000004u);
+    QCOMPARE(drv.KKTRegistrationNumber(), rnmFor(kInn));
+
+    // Every document went onto the paper tape.
+    QStringList tape;
+    for (const TEmuTapeRecord &r : EmuTapeReadLast(m_obj->component->device().store(), 1000))
+        tape << r.text;
+    const QString printed = tape.join(QLatin1Char('\n'));
+    for (int type : expectedTypes)
+        QVERIFY2(printed.contains(EmuFNDocumentTitle(type)), qPrintable(EmuFNDocumentTitle(type)));
+}
+
+void TestEmuFN::refusesBadRegistration_data()
+{
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("rnm");
+    QTest::addColumn<int>("taxType");
+    QTest::addColumn<int>("code");
+
+    const QString good = rnmFor(kInn);
+    QString badCheck = good;
+    badCheck[15] = badCheck[15] == QLatin1Char('9') ? QLatin1Char('0') : QChar(badCheck[15].unicode() + 1);
+    QTest::newRow("check value off by one") << kInn << badCheck << 1 << EmuCode::FnBadRequisite;
+    QTest::newRow("number of another INN") << kInn << rnmFor(kOtherInn) << 1 << EmuCode::FnBadRequisite;
+    QTest::newRow("number of another device")
+        << kInn << rnmFor(kInn, QStringLiteral("0499000000099999")) << 1 << EmuCode::FnBadRequisite;
+    QTest::newRow("number not 16 digits") << kInn << good.left(15) << 1 << EmuCode::FnBadRequisite;
+    QTest::newRow("no number") << kInn << QString() << 1 << EmuCode::FnBadRequisite;
+    QTest::newRow("INN of 11 digits") << kInn.left(11) << good << 1 << EmuCode::FnBadParameter;
+    QTest::newRow("INN with a letter") << QStringLiteral("77123456789A") << good << 1 << EmuCode::FnBadParameter;
+    QTest::newRow("no tax system") << kInn << good << 0 << EmuCode::FnBadParameter;
+    QTest::newRow("unknown tax system") << kInn << good << 0x41 << EmuCode::FnBadParameter;
+    QTest::newRow("10-digit INN accepted") << kOtherInn << rnmFor(kOtherInn) << 1 << 0;
+}
+
+void TestEmuFN::refusesBadRegistration()
+{
+    QFETCH(QString, inn);
+    QFETCH(QString, rnm);
+    QFETCH(int, taxType);
+    QFETCH(int, code);
+    TTarvo &drv = m_obj->drv;
+    drv.setINN(inn);
+    drv.setKKTRegistrationNumber(rnm);
+    drv.setTaxType(taxType);
+    QCOMPARE(drv.FNBuildRegistrationReport(), code);
+    QCOMPARE(drv.ResultCodeDescription(), EmuErrorText(code));
+    QCOMPARE(drv.FNGetStatus(), 0);
+    QCOMPARE(drv.FNLifeState(), code == 0 ? 0x03 : 0x01);
+    QCOMPARE(drv.DocumentNumber(), code == 0 ? 1 : 0);
+    if (code == 0) {
+        // The INN is reported without the padding the document keeps.
+        QCOMPARE(drv.FNGetFiscalizationResult(), 0);
+        QCOMPARE(drv.INN(), inn);
+    }
+}
+
+void TestEmuFN::resultsByNumber()
+{
+    TTarvo &drv = m_obj->drv;
+    // A change before any registration is refused.
+    QCOMPARE(m_obj->reregistration(2, 0), EmuCode::FnBadState);
+    QCOMPARE(m_obj->writeCell(EmuTableNo::FN, EmuFnField::OFDINN, 7704211201), 0);
+    // A tag sent after the begin goes into the document.
+    drv.setReportTypeInt(0);
+    QCOMPARE(drv.FNBeginRegistrationReport(), 0);
+    drv.setTagNumber(1203);
+    drv.setTagType(7);
+    drv.setTagValueStr(QStringLiteral("500100732259"));
+    QCOMPARE(drv.FNSendTag(), 0);
+    QCOMPARE(m_obj->registration(kInn, 0x01), 0);
+    const quint32 firstSign = quint32(drv.FiscalSign());
+    QCOMPARE(m_obj->reregistration(2, 0x02, 0x06), 0);
+
+    drv.setRegistrationNumber(1);
+    QCOMPARE(drv.FNGetFiscalizationResultByNumber(), 0);
+    QCOMPARE(drv.TaxType(), 0x01);
+    QCOMPARE(drv.DocumentNumber(), 1);
+    QCOMPARE(quint32(drv.FiscalSign()), firstSign);
+    QCOMPARE(drv.FiscalSignAsString(), QString::number(firstSign));
+    QCOMPARE(drv.RegistrationReasonCode(), 0);
+    QCOMPARE(drv.INNOFD(), QStringLiteral("7704211201"));
+    drv.setRegistrationNumber(2);
+    QCOMPARE(drv.FNGetFiscalizationResultByNumber(), 0);
+    QCOMPARE(drv.TaxType(), 0x06);
+    QCOMPARE(drv.RegistrationReasonCode(), 2);
+    QCOMPARE(drv.RegistrationReasonCodeEx(), 0x02);
+    drv.setRegistrationNumber(3);
+    QCOMPARE(drv.FNGetFiscalizationResultByNumber(), EmuCode::FnNoData);
+
+    // The last one is the change.
+    QCOMPARE(drv.FNGetFiscalizationResult(), 0);
+    QCOMPARE(drv.DocumentNumber(), 2);
+    QCOMPARE(drv.TaxType(), 0x06);
+
+    // One tag of registration 1 as TLV: tag and length little-endian, the
+    // INN padded to 12 characters.
+    drv.setRegistrationNumber(1);
+    drv.setTagNumber(1018);
+    QCOMPARE(drv.FNRequestRegistrationTLV(), 0);
+    QCOMPARE(drv.TLVData().toLatin1(), QByteArray("\xFA\x03\x0C\x00", 4) + kInn.toLatin1());
+    drv.setTagNumber(1203);
+    QCOMPARE(drv.FNRequestRegistrationTLV(), 0);
+    QCOMPARE(drv.TLVData().toLatin1(), QByteArray("\xB3\x04\x0C\x00", 4) + "500100732259");
+    drv.setTagNumber(1101); // a first registration has no reason code
+    QCOMPARE(drv.FNRequestRegistrationTLV(), EmuCode::FnNoData);
+    QVERIFY(drv.TLVData().isEmpty());
+
+    // The registration document as text, with and without tag numbers.
+    drv.setRequestDocumentType(1);
+    drv.setRegistrationNumber(2);
+    drv.setShowTagNumber(true);
+    QCOMPARE(drv.FNGetDocumentAsString(), 0);
+    QString text = drv.StringForPrinting();
+    QVERIFY2(text.startsWith(EmuFNDocumentTitle(EmuFNDocType::Reregistration)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("[1018] ИНН пользователя: ") + kInn), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("[1101] Код причины перерегистрации: 2")), qPrintable(text));
+    drv.setShowTagNumber(false);
+    QCOMPARE(drv.FNGetDocumentAsString(), 0);
+    QVERIFY(!drv.StringForPrinting().contains(QStringLiteral("[1018]")));
+
+    // The device table now holds the registration data.
+    QCOMPARE(EmuTableStr(m_obj->component->device(), EmuTableNo::FN, 1, EmuFnField::RNM), rnmFor(kInn));
+    QCOMPARE(EmuTableInt(m_obj->component->device(), EmuTableNo::FN, 1, EmuFnField::RegistrationCount), 2);
+}
+
+void TestEmuFN::documentStableAcrossObjectsAndDevices()
+{
+    QCOMPARE(m_obj->registration(), 0);
+    QCOMPARE(m_obj->drv.OpenSession(), 0);
+    struct TSeen
+    {
+        int code, type;
+        quint32 sign;
+        QDateTime made;
+        int session;
+        bool operator==(const TSeen &o) const
+        {
+            return code == o.code && type == o.type && sign == o.sign && made == o.made && session == o.session;
+        }
+    };
+    auto lookUp = [](TTarvo &drv) {
+        drv.setDocumentNumber(2);
+        const int code = drv.FNFindDocument();
+        return TSeen{code, drv.DocumentType(), quint32(drv.FiscalSign()), QDateTime(drv.Date(), drv.Time()),
+                     drv.SessionNumber()};
+    };
+    const TSeen first = lookUp(m_obj->drv);
+    QCOMPARE(first.code, 0);
+    QCOMPARE(first.type, int(EmuFNDocType::OpenShift));
+    QCOMPARE(first.session, 1);
+    QVERIFY(first.sign != 0);
+    QVERIFY(first.made.isValid());
+    {
+        // A second driver object on the same device.
+        TDriverObject second(m_path);
+        QVERIFY(lookUp(second.drv) == first);
+    }
+    // A fresh device on the same file: every object of the old one gone.
+    m_obj.reset();
+    m_obj = std::make_unique<TDriverObject>(m_path);
+    QVERIFY(lookUp(m_obj->drv) == first);
+    m_obj->drv.setDocumentNumber(3);
+    QCOMPARE(m_obj->drv.FNFindDocument(), EmuCode::FnNoData);
+}
+
+void TestEmuFN::calculationStateCountsUnconfirmed()
+{
+    TTarvo &drv = m_obj->drv;
+    QCOMPARE(drv.FNBuildCalculationStateReport(), EmuCode::FnBadState); // not registered yet
+    QCOMPARE(m_obj->registration(), 0);
+    QCOMPARE(drv.OpenSession(), 0);
+    QCOMPARE(drv.PrintReportWithCleaning(), 0);
+    drv.setDocumentNumber(1);
+    QCOMPARE(drv.FNFindDocument(), 0);
+    const QDateTime firstMade(drv.Date(), drv.Time());
+
+    QCOMPARE(drv.FNBuildCalculationStateReport(), 0);
+    QCOMPARE(drv.DocumentNumber(), 4);
+    QCOMPARE(drv.DocumentCount(), 3);
+    QCOMPARE(QDateTime(drv.Date(), drv.Time()), firstMade);
+
+    // The OFD acknowledges documents 1 and 2.
+    m_obj->change([](TEmuDevice &dev) { QVERIFY(EmuFNArchiveConfirm(dev, EmuFNSerial(dev), 2)); });
+    drv.setDocumentNumber(3);
+    QCOMPARE(drv.FNFindDocument(), 0);
+    const QDateTime thirdMade(drv.Date(), drv.Time());
+    QCOMPARE(drv.FNBeginCalculationStateReport(), 0);
+    QCOMPARE(drv.FNBuildCalculationStateReport(), 0);
+    QCOMPARE(drv.DocumentCount(), 2); // documents 3 and 4
+    QCOMPARE(QDateTime(drv.Date(), drv.Time()), thirdMade);
+
+    // The stored report keeps its count for a later search.
+    drv.setDocumentNumber(5);
+    QCOMPARE(drv.FNFindDocument(), 0);
+    QCOMPARE(drv.DocumentType(), int(EmuFNDocType::CalculationState));
+    QCOMPARE(drv.DocumentCount(), 2);
+    QCOMPARE(QDateTime(drv.Date2(), drv.Time2()), thirdMade);
+    QVERIFY(!drv.OFDTicketReceived());
+    drv.setDocumentNumber(1);
+    QCOMPARE(drv.FNFindDocument(), 0);
+    QVERIFY(drv.OFDTicketReceived());
+}
+
+void TestEmuFN::debugResetStartsAFreshFN()
+{
+    TTarvo &drv = m_obj->drv;
+    QCOMPARE(m_obj->registration(), 0);
+    QCOMPARE(drv.OpenSession(), 0);
+    drv.setRequestType(0);
+    QCOMPARE(drv.FNResetState(), 0);
+    QCOMPARE(drv.FNGetStatus(), 0);
+    QCOMPARE(drv.FNLifeState(), 0x01);
+    QCOMPARE(drv.FNSessionState(), 0);
+    QCOMPARE(drv.DocumentNumber(), 0);
+    drv.setDocumentNumber(1);
+    QCOMPARE(drv.FNFindDocument(), EmuCode::FnNoData);
+
+    // The device was registered before: a new FN takes the change report
+    // for an FN replacement, but no other change.
+    QCOMPARE(m_obj->reregistration(2, 0), EmuCode::FnBadState);
+    QCOMPARE(m_obj->reregistration(1, 1), 0);
+    QCOMPARE(drv.FNGetStatus(), 0);
+    QCOMPARE(drv.FNLifeState(), 0x03);
+
+    // A serial FN has no reset.
+    m_obj->change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::SoftType), 1); });
+    QCOMPARE(drv.FNResetState(), EmuCode::FnUnknownCommand);
+}
+
+void TestEmuFN::noFNAnswersClearly()
+{
+    TTarvo &drv = m_obj->drv;
+    m_obj->change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FNPresent), false); });
+    QCOMPARE(drv.FNGetStatus(), EmuCode::FnNoAnswer);
+    QCOMPARE(drv.ResultCodeDescription(), QStringLiteral("ФН: ФН не отвечает"));
+    QCOMPARE(m_obj->registration(), EmuCode::FnNoAnswer);
+    QCOMPARE(drv.OpenSession(), EmuCode::FnNoAnswer);
+    QCOMPARE(drv.ECRInput().left(5), QStringLiteral("E0 1E"));
+    drv.FNGetSerial();
+    QVERIFY2(drv.ECRInput().startsWith(QStringLiteral("FF 02")), qPrintable(drv.ECRInput()));
+}
+
+QTEST_MAIN(TestEmuFN)
+#include "tst_emu_fn.moc"

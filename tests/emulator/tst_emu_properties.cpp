@@ -1,0 +1,327 @@
+// The virtual cash register's settings dialog (ShowProperties), driven by
+// object names, and the fault injection it sets up.
+#include "EmuSettings.h"
+#include "EmuTags.h"
+#include "Tarvo.h"
+#include "VirtualTarvo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+class TestEmuProperties : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void okSavesConnectionProperties();
+    void cancelChangesNothing();
+    void savesDeviceSettings();
+    void refusesEmptySerialNumber();
+    void checksConnection_data();
+    void checksConnection();
+    void filtersFaultMethods();
+    void injectsFaults();
+    void refusedWithoutGui();
+
+private:
+    // Calls ShowProperties and, once the dialog is up, runs `drive` on it.
+    int showDialog(const std::function<void(QDialog *)> &drive);
+    template <typename W> static W *child(QDialog *dlg, const char *name)
+    {
+        W *w = dlg->findChild<W *>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+    static void click(QDialog *dlg, const char *name) { child<QPushButton>(dlg, name)->click(); }
+    static void addFault(QDialog *dlg, const char *method, int code, bool always);
+    QVariant deviceSetting(const char *name);
+
+    QTemporaryDir m_dir;
+    int m_testNo = 0;
+    std::shared_ptr<TVirtualTarvo> m_component;
+    std::unique_ptr<TTarvo> m_drv;
+    bool m_driven = false;
+};
+
+void TestEmuProperties::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+// Every test gets a device of its own and no saved driver settings.
+void TestEmuProperties::init()
+{
+    ++m_testNo;
+    qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("device-%1.sqlite").arg(m_testNo)).toUtf8());
+    QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")).remove(QStringLiteral("Driver"));
+    m_component = std::make_shared<TVirtualTarvo>();
+    m_drv = std::make_unique<TTarvo>(m_component);
+    m_driven = false;
+}
+
+void TestEmuProperties::cleanup()
+{
+    m_drv.reset();
+    m_component.reset();
+}
+
+int TestEmuProperties::showDialog(const std::function<void(QDialog *)> &drive)
+{
+    auto *poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [this, poll, drive] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        m_driven = true;
+        drive(dlg);
+        if (dlg->isVisible())
+            click(dlg, "btnCancel"); // a failed step must not leave the dialog open
+    });
+    poll->start();
+    const int code = m_drv->ShowProperties();
+    [&] { QVERIFY2(m_driven, "the dialog was not shown"); }();
+    return code;
+}
+
+void TestEmuProperties::addFault(QDialog *dlg, const char *method, int code, bool always)
+{
+    auto *methods = child<QComboBox>(dlg, "cbFaultMethod");
+    methods->setCurrentIndex(methods->findText(QString::fromLatin1(method)));
+    child<QSpinBox>(dlg, "seFaultCode")->setValue(code);
+    child<QRadioButton>(dlg, always ? "rbFaultAlways" : "rbFaultOnce")->setChecked(true);
+    click(dlg, "btnAddFault");
+}
+
+QVariant TestEmuProperties::deviceSetting(const char *name)
+{
+    TEmuDevice &dev = m_component->device();
+    std::lock_guard<std::recursive_mutex> lock(dev.mutex());
+    dev.beginCommand(false);
+    const QVariant v = EmuSettingValue(dev, QString::fromLatin1(name));
+    dev.endCommand(0);
+    return v;
+}
+
+void TestEmuProperties::okSavesConnectionProperties()
+{
+    m_drv->setComNumber(1);
+    const int code = showDialog([](QDialog *dlg) {
+        QCOMPARE(child<QSpinBox>(dlg, "seComNumber")->value(), 1);
+        child<QSpinBox>(dlg, "seComNumber")->setValue(7);
+        child<QComboBox>(dlg, "cbBaudRate")->setCurrentIndex(6);
+        child<QSpinBox>(dlg, "seTimeout")->setValue(250);
+        click(dlg, "btnOK");
+        QVERIFY(!dlg->isVisible());
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(m_drv->ResultCode(), 0);
+    QCOMPARE(m_drv->ComNumber(), 7);
+    QCOMPARE(m_drv->BaudRate(), 6);
+    QCOMPARE(m_drv->Timeout(), 250);
+
+    // Saved with the driver's settings: a new driver object starts with them.
+    TVirtualTarvo fresh;
+    QCOMPARE(fresh.GetProperty(TarvoMember::ComNumber).toInt(), 7);
+    QCOMPARE(fresh.GetProperty(TarvoMember::BaudRate).toInt(), 6);
+}
+
+void TestEmuProperties::cancelChangesNothing()
+{
+    const int code = showDialog([](QDialog *dlg) {
+        child<QSpinBox>(dlg, "seComNumber")->setValue(9);
+        child<QLineEdit>(dlg, "edtSerialNumber")->setText(QStringLiteral("1111"));
+        addFault(dlg, "FNAddTag", -1, true);
+        click(dlg, "btnCancel");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(m_drv->ComNumber(), 1);
+    QCOMPARE(TVirtualTarvo().GetProperty(TarvoMember::ComNumber).toInt(), 1);
+    QCOMPARE(deviceSetting(EmuSetting::SerialNumber).toString(), QStringLiteral("0499000000012345"));
+    m_drv->setTagNumber(1008);
+    QCOMPARE(m_drv->FNAddTag(), int(EmuCode::STLVNotOpen)); // no fault set
+}
+
+void TestEmuProperties::savesDeviceSettings()
+{
+    const int code = showDialog([](QDialog *dlg) {
+        child<QLineEdit>(dlg, "edtSerialNumber")->setText(QStringLiteral("0499000000077777"));
+        child<QCheckBox>(dlg, "chkFNPresent")->setChecked(false);
+        auto *ffd = child<QComboBox>(dlg, "cbFFDVersion");
+        ffd->setCurrentIndex(ffd->findData(2));
+        child<QSpinBox>(dlg, "seDeviceComNumber")->setValue(4);
+        child<QComboBox>(dlg, "cbDeviceBaudRate")->setCurrentIndex(9);
+        child<QSpinBox>(dlg, "seDeviceTCPPort")->setValue(7000);
+        auto *model = child<QComboBox>(dlg, "cbModel");
+        QVERIFY(model->count() > 1);
+        model->setCurrentIndex(model->count() - 1);
+        click(dlg, "btnOK");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(deviceSetting(EmuSetting::SerialNumber).toString(), QStringLiteral("0499000000077777"));
+    QCOMPARE(deviceSetting(EmuSetting::FNPresent).toBool(), false);
+    QCOMPARE(deviceSetting(EmuSetting::FFDVersion).toInt(), 2);
+    QCOMPARE(deviceSetting(EmuSetting::ComNumber).toInt(), 4);
+    QCOMPARE(deviceSetting(EmuSetting::BaudRate).toInt(), 9);
+    QCOMPARE(deviceSetting(EmuSetting::TcpPort).toInt(), 7000);
+    QVERIFY(deviceSetting(EmuSetting::Model).toInt() != 252);
+
+    // The device now answers on its new port only.
+    m_drv->setTimeout(0);
+    QCOMPARE(m_drv->Connect(), int(EmuCode::NoLink));
+    m_drv->setComNumber(4);
+    m_drv->setBaudRate(9);
+    QCOMPARE(m_drv->Connect(), 0);
+}
+
+void TestEmuProperties::refusesEmptySerialNumber()
+{
+    const int code = showDialog([](QDialog *dlg) {
+        child<QSpinBox>(dlg, "seComNumber")->setValue(3);
+        child<QLineEdit>(dlg, "edtSerialNumber")->clear();
+        click(dlg, "btnOK");
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(child<QLabel>(dlg, "lblError")->text(), QStringLiteral("Укажите заводской номер ККТ"));
+        click(dlg, "btnCancel");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(m_drv->ComNumber(), 1);
+    QCOMPARE(deviceSetting(EmuSetting::SerialNumber).toString(), QStringLiteral("0499000000012345"));
+}
+
+void TestEmuProperties::checksConnection_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("comNumber");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("result");
+    const QString ok = QStringLiteral("Связь установлена"), none = QStringLiteral("(-1) Нет связи");
+    QTest::newRow("serial, its port") << 0 << 1 << QString() << ok;
+    QTest::newRow("serial, another port") << 0 << 2 << QString() << none;
+    QTest::newRow("tcp, its address") << 6 << 2 << QStringLiteral("127.0.0.1") << ok;
+    QTest::newRow("tcp, another address") << 6 << 1 << QStringLiteral("127.0.0.2") << none;
+    QTest::newRow("remote server") << 1 << 1 << QString() << none;
+}
+
+// The check uses the values on screen and leaves the driver object as it was.
+void TestEmuProperties::checksConnection()
+{
+    QFETCH(int, type);
+    QFETCH(int, comNumber);
+    QFETCH(QString, address);
+    QFETCH(QString, result);
+    const int code = showDialog([&](QDialog *dlg) {
+        auto *types = child<QComboBox>(dlg, "cbConnectionType");
+        types->setCurrentIndex(types->findData(type));
+        child<QSpinBox>(dlg, "seComNumber")->setValue(comNumber);
+        child<QSpinBox>(dlg, "seTimeout")->setValue(0);
+        if (!address.isEmpty())
+            child<QLineEdit>(dlg, "edtIPAddress")->setText(address);
+        click(dlg, "btnCheckConnection");
+        QCOMPARE(child<QLabel>(dlg, "lblCheckResult")->text(), result);
+        click(dlg, "btnCancel");
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(!m_drv->Connected());
+    QCOMPARE(m_drv->ConnectionType(), 0);
+}
+
+void TestEmuProperties::filtersFaultMethods()
+{
+    showDialog([](QDialog *dlg) {
+        auto *methods = child<QComboBox>(dlg, "cbFaultMethod");
+        const int all = methods->count();
+        QVERIFY(methods->findText(QStringLiteral("Connect")) >= 0);
+        QVERIFY(methods->findText(QStringLiteral("ShowProperties")) < 0); // runs without the device
+        child<QLineEdit>(dlg, "edtFaultFilter")->setText(QStringLiteral("stlv"));
+        QVERIFY(methods->count() > 0 && methods->count() < all);
+        for (int i = 0; i < methods->count(); ++i)
+            QVERIFY(methods->itemText(i).contains(QStringLiteral("stlv"), Qt::CaseInsensitive));
+        QVERIFY(methods->findText(QStringLiteral("FNBeginSTLVTag")) >= 0);
+        child<QLineEdit>(dlg, "edtFaultFilter")->clear();
+        QCOMPARE(methods->count(), all);
+    });
+}
+
+// A fault "once" answers its code on the next call only; a fault "always"
+// answers until it is removed; both are the device's, so every driver object
+// on it sees them.
+void TestEmuProperties::injectsFaults()
+{
+    int code = showDialog([](QDialog *dlg) {
+        addFault(dlg, "FNBeginSTLVTag", 0x50, false);
+        addFault(dlg, "FNAddTag", -1, true);
+        QCOMPARE(child<QListWidget>(dlg, "lvFaults")->count(), 2);
+        click(dlg, "btnOK");
+    });
+    QCOMPARE(code, 0);
+
+    TTarvo other(std::make_shared<TVirtualTarvo>());
+    other.setTagNumber(1224);
+    QCOMPARE(other.FNBeginSTLVTag(), 0x50);
+    QCOMPARE(other.ResultCodeDescription(), QStringLiteral("Идет печать результатов выполнения предыдущей команды"));
+    m_drv->setTagNumber(1224);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    m_drv->setTagNumber(1171);
+    m_drv->setTagType(EmuTagType::String);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QCOMPARE(m_drv->FNAddTag(), -1);
+        QCOMPARE(other.FNAddTag(), -1);
+    }
+
+    // The list shows what is left; removing the fault ends it.
+    code = showDialog([](QDialog *dlg) {
+        auto *faults = child<QListWidget>(dlg, "lvFaults");
+        QCOMPARE(faults->count(), 1);
+        QVERIFY(faults->item(0)->text().startsWith(QStringLiteral("FNAddTag: -1 (Нет связи), всегда")));
+        faults->setCurrentRow(0);
+        click(dlg, "btnRemoveFault");
+        QCOMPARE(faults->count(), 0);
+        click(dlg, "btnOK");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    QCOMPARE(other.FNAddTag(), 0);
+}
+
+// A driver object used by a worker thread (or a program without windows)
+// cannot show the dialog: it says so instead of hanging or crashing.
+void TestEmuProperties::refusedWithoutGui()
+{
+    int code = 0;
+    QString text;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        code = m_drv->ShowProperties();
+        text = m_drv->ResultCodeDescription();
+    }));
+    worker->start();
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(code, int(EmuCode::NoGui));
+    QCOMPARE(text, QStringLiteral("Окно драйвера недоступно: программа работает без графического интерфейса"));
+}
+
+QTEST_MAIN(TestEmuProperties)
+#include "tst_emu_properties.moc"

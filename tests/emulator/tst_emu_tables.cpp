@@ -1,0 +1,524 @@
+// The virtual cash register's settings tables, read and written through the
+// driver classes the programs use, and its table editor dialog.
+#include "EmuSettings.h"
+#include "EmuTables.h"
+#include "EmuTablesDialog.h"
+#include "Tarvo.h"
+#include "VirtualTarvo.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+struct TCellUse
+{
+    int table;
+    int row;
+    int field;
+    bool isString;
+};
+
+// Every cell the programs read or write, with the kind they expect.
+QVector<TCellUse> cellsInUse()
+{
+    QVector<TCellUse> cells = {
+        {1, 1, 16, false}, {1, 1, 29, false}, {2, 30, 2, true}, {14, 1, 1, false},
+        {17, 1, 3, false}, {17, 1, 12, false}, {17, 1, 17, false}, {17, 1, 18, false}, {17, 1, 28, false},
+        {17, 1, 56, false}, {17, 1, 66, false},
+        {19, 1, 1, true}, {19, 1, 2, false}, {19, 1, 5, true}, {19, 1, 6, false},
+        {20, 1, 6, false}, {20, 1, 7, false},
+        {21, 1, 3, false}, {21, 1, 4, false}, {21, 1, 6, false}, {21, 1, 7, true}, {21, 1, 8, true},
+        {21, 1, 9, false}, {22, 1, 1, false}, {24, 1, 1, true},
+    };
+    for (int f : {4, 7, 10, 11, 14, 15, 29, 32})
+        cells.append({10, 1, f, false});
+    for (int f = 1; f <= 24; ++f) {
+        cells.append({8, 1, f, false});
+        cells.append({16, 1, f, false});
+    }
+    for (int f = 1; f <= 22; ++f) {
+        const bool text = (f >= 1 && f <= 4) || (f >= 7 && f <= 15) || f == 18;
+        cells.append({18, 1, f, text});
+    }
+    for (int f = 8; f <= 17; ++f)
+        cells.append({20, 1, f, true});
+    for (int f = 2; f <= 5; ++f)
+        cells.append({22, 1, f, true});
+    return cells;
+}
+
+} // namespace
+
+class TestEmuTables : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void schemaIsConsistent();
+    void cellsInUseExist_data();
+    void cellsInUseExist();
+    void writeAndReadBack_data();
+    void writeAndReadBack();
+    void lastWrittenValuePropertyCounts();
+    void refusedWritesChangeNothing_data();
+    void refusedWritesChangeNothing();
+    void fieldsFollowDeviceSettings();
+    void valuesPersist();
+    void tableWalkEndsWith93();
+    void initTableKeepsDeviceState();
+    void exportImportRoundTrip();
+    void importIsAllOrNothing_data();
+    void importIsAllOrNothing();
+    void fileErrors();
+
+    void dialogEditsAndSaves();
+    void dialogRefusesBadValue();
+    void showTablesDlgAnswers();
+
+private:
+    std::shared_ptr<TVirtualTarvo> component() { return std::make_shared<TVirtualTarvo>(m_path); }
+    std::unique_ptr<TTarvo> driver() { return std::make_unique<TTarvo>(component()); }
+    static int read(TTarvo &d, int table, int row, int field);
+    static int write(TTarvo &d, int table, int row, int field, const QVariant &value);
+    // Runs `edit` on the device the way a command does: locked, in a frame.
+    void onDevice(const std::function<void(TEmuDevice &)> &edit);
+    QString writeFile(const QByteArray &content);
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_count = 0;
+};
+
+void TestEmuTables::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestEmuTables::init()
+{
+    // A fresh device memory for every test.
+    m_path = m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_count));
+    qputenv("TARVO_VIRTUAL_DB", m_path.toUtf8());
+}
+
+int TestEmuTables::read(TTarvo &d, int table, int row, int field)
+{
+    d.setTableNumber(table);
+    d.setRowNumber(row);
+    d.setFieldNumber(field);
+    return d.ReadTable();
+}
+
+int TestEmuTables::write(TTarvo &d, int table, int row, int field, const QVariant &value)
+{
+    d.setTableNumber(table);
+    d.setRowNumber(row);
+    d.setFieldNumber(field);
+    if (value.typeId() == QMetaType::QString)
+        d.setValueOfFieldString(value.toString());
+    else
+        d.setValueOfFieldInteger(value.toInt());
+    return d.WriteTable();
+}
+
+void TestEmuTables::onDevice(const std::function<void(TEmuDevice &)> &edit)
+{
+    auto device = TEmuDevice::Shared(m_path);
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    QCOMPARE(device->beginCommand(true), 0);
+    edit(*device);
+    QCOMPARE(device->endCommand(0), 0);
+}
+
+QString TestEmuTables::writeFile(const QByteArray &content)
+{
+    const QString name = m_dir.filePath(QStringLiteral("tables%1.csv").arg(m_count));
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return name;
+}
+
+void TestEmuTables::schemaIsConsistent()
+{
+    const auto &schema = EmuTableSchema();
+    for (int t = 0; t < schema.size(); ++t) {
+        const TEmuTableInfo &table = schema[t];
+        QCOMPARE(table.number, t + 1);
+        QVERIFY(table.rows >= 1);
+        for (int f = 0; f < table.fieldCount(); ++f) {
+            const TEmuFieldInfo &field = table.fields[f];
+            const QByteArray where = QByteArray::number(table.number) + "/" + QByteArray::number(f + 1);
+            QVERIFY2(field.number == f + 1, where);
+            QVERIFY2(field.size >= 1, where);
+            QVERIFY2(field.isString || field.minValue <= field.maxValue, where);
+            for (int row = 1; row <= table.rows; ++row) {
+                if (field.isBound())
+                    continue;
+                QVariant stored;
+                QVERIFY2(EmuConvertFieldValue(field, field.defaultFor(row), &stored) == 0, where);
+            }
+        }
+    }
+}
+
+void TestEmuTables::cellsInUseExist_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("isString");
+    for (const TCellUse &c : cellsInUse())
+        QTest::addRow("%d/%d/%d", c.table, c.row, c.field) << c.table << c.row << c.field << c.isString;
+}
+
+void TestEmuTables::cellsInUseExist()
+{
+    QFETCH(int, table);
+    QFETCH(int, row);
+    QFETCH(int, field);
+    QFETCH(bool, isString);
+    auto d = driver();
+    QCOMPARE(read(*d, table, row, field), 0);
+    QCOMPARE(d->FieldType(), isString);
+    QVERIFY(!d->FieldName().isEmpty());
+    QCOMPARE(d->GetFieldStruct(), 0);
+    QCOMPARE(d->FieldType(), isString);
+}
+
+void TestEmuTables::writeAndReadBack_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("integer");
+
+    QTest::newRow("string") << 18 << 7 << QVariant(QStringLiteral("ООО \"Ромашка\"")) << "ООО \"Ромашка\"" << 0;
+    QTest::newRow("string of full size") << 18 << 12 << QVariant(QStringLiteral("123456789012")) << "123456789012"
+                                         << 0;
+    QTest::newRow("empty string") << 18 << 13 << QVariant(QString()) << "" << 0;
+    QTest::newRow("number as integer") << 17 << 66 << QVariant(11) << "11" << 11;
+    QTest::newRow("number as text") << 17 << 28 << QVariant(QStringLiteral(" 1025 ")) << "1025" << 1025;
+    QTest::newRow("-1 into a 32-bit mask") << 18 << 22 << QVariant(-1) << "4294967295" << -1;
+    QTest::newRow("bit 31 as text") << 18 << 22 << QVariant(QStringLiteral("2147483648")) << "2147483648"
+                                    << int(0x80000000u);
+    QTest::newRow("integer into a string field") << 19 << 1 << QVariant(7) << "7" << 7;
+    QTest::newRow("port") << 19 << 2 << QVariant(65535) << "65535" << 65535;
+}
+
+void TestEmuTables::writeAndReadBack()
+{
+    QFETCH(int, table);
+    QFETCH(int, field);
+    QFETCH(QVariant, input);
+    QFETCH(QString, text);
+    QFETCH(int, integer);
+    auto writer = driver();
+    QCOMPARE(write(*writer, table, 1, field, input), 0);
+    QCOMPARE(writer->ValueOfFieldString(), text); // the value read back
+
+    auto reader = driver();
+    QCOMPARE(read(*reader, table, 1, field), 0);
+    QCOMPARE(reader->ValueOfFieldString(), text);
+    QCOMPARE(reader->ValueOfFieldInteger(), integer);
+}
+
+void TestEmuTables::lastWrittenValuePropertyCounts()
+{
+    auto d = driver();
+    // After a read both value properties hold the value; an integer written
+    // afterwards is what WriteTable takes...
+    QCOMPARE(read(*d, 17, 1, 12), 0);
+    d->setValueOfFieldInteger(5);
+    QCOMPARE(d->WriteTable(), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 5);
+    // ...and a text written after the integer wins over it.
+    d->setValueOfFieldInteger(6);
+    d->setValueOfFieldString(QStringLiteral("7"));
+    QCOMPARE(d->WriteTable(), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 7);
+}
+
+void TestEmuTables::refusedWritesChangeNothing_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("table 0") << 0 << 1 << 1 << QVariant(1) << 93;
+    QTest::newRow("table after the last") << 25 << 1 << 1 << QVariant(1) << 93;
+    QTest::newRow("field 0") << 18 << 1 << 0 << QVariant(1) << 93;
+    QTest::newRow("field after the last") << 18 << 1 << 23 << QVariant(1) << 93;
+    QTest::newRow("row 0") << 2 << 0 << 2 << QVariant(QStringLiteral("x")) << 94;
+    QTest::newRow("row after the last") << 2 << 31 << 2 << QVariant(QStringLiteral("x")) << 94;
+    QTest::newRow("above the range") << 17 << 1 << 66 << QVariant(13) << 95;
+    QTest::newRow("negative into a byte") << 17 << 1 << 66 << QVariant(-1) << 95;
+    QTest::newRow("port above 65535") << 19 << 1 << 2 << QVariant(QStringLiteral("70000")) << 95;
+    QTest::newRow("string too long") << 18 << 1 << 12 << QVariant(QStringLiteral("1234567890123")) << 95;
+    QTest::newRow("text that is no number") << 17 << 1 << 28 << QVariant(QStringLiteral("abc")) << -22;
+    QTest::newRow("read-only INN") << 18 << 1 << 2 << QVariant(QStringLiteral("7707083893")) << 51;
+    QTest::newRow("read-only DHCP state") << 16 << 1 << 2 << QVariant(0) << 51;
+}
+
+void TestEmuTables::refusedWritesChangeNothing()
+{
+    QFETCH(int, table);
+    QFETCH(int, row);
+    QFETCH(int, field);
+    QFETCH(QVariant, input);
+    QFETCH(int, code);
+    const QVariant before = EmuTableValue(*TEmuDevice::Shared(m_path), table, row, field);
+    auto d = driver();
+    QCOMPARE(write(*d, table, row, field, input), code);
+    QCOMPARE(d->ResultCode(), code);
+    if (before.isValid()) {
+        QCOMPARE(read(*d, table, row, field), 0);
+        QCOMPARE(d->ValueOfFieldString(), before.toString());
+    }
+}
+
+void TestEmuTables::fieldsFollowDeviceSettings()
+{
+    auto c = component();
+    TTarvo d(c);
+    TEmuDevice &dev = c->device();
+    // The device's TCP port and address are table 21 field 4 and table 16
+    // fields 3-6; the FFD version is table 17 field 17 (and 10/4).
+    QCOMPARE(write(d, 21, 1, 4, 7790), 0);
+    QCOMPARE(EmuSettingValue(dev, QLatin1String(EmuSetting::TcpPort)).toInt(), 7790);
+    const int address[] = {192, 168, 1, 50};
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(write(d, 16, 1, 3 + k, address[k]), 0);
+    QCOMPARE(EmuSettingValue(dev, QLatin1String(EmuSetting::TcpHost)).toString(), QStringLiteral("192.168.1.50"));
+    QCOMPARE(write(d, 17, 1, 17, 3), 0);
+    QCOMPARE(EmuSettingValue(dev, QLatin1String(EmuSetting::FFDVersion)).toInt(), 3);
+    QCOMPARE(read(d, 10, 1, 4), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 3);
+    QCOMPARE(write(d, 21, 1, 2, 0), 0);
+    QCOMPARE(EmuSettingValue(dev, QLatin1String(EmuSetting::Announce)), QVariant(false));
+
+    onDevice([](TEmuDevice &device) {
+        EmuSetSettingValue(device, QLatin1String(EmuSetting::SerialNumber), QStringLiteral("0499000000054321"));
+    });
+    QCOMPARE(read(d, 18, 1, 1), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("0499000000054321"));
+}
+
+void TestEmuTables::valuesPersist()
+{
+    {
+        auto writer = driver();
+        QCOMPARE(write(*writer, 18, 1, 9, QStringLiteral("г. Тверь, ул. Советская, 1")), 0);
+        auto other = driver(); // another driver object on the same device
+        QCOMPARE(read(*other, 18, 1, 9), 0);
+        QCOMPARE(other->ValueOfFieldString(), QStringLiteral("г. Тверь, ул. Советская, 1"));
+    }
+    // A device instance of its own on the same file, as another program has.
+    TEmuDevice fresh(m_path);
+    std::lock_guard<std::recursive_mutex> lock(fresh.mutex());
+    QCOMPARE(fresh.beginCommand(false), 0);
+    const QString address = EmuTableStr(fresh, 18, 1, 9);
+    QCOMPARE(fresh.endCommand(0), 0);
+    QCOMPARE(address, QStringLiteral("г. Тверь, ул. Советская, 1"));
+}
+
+void TestEmuTables::tableWalkEndsWith93()
+{
+    auto d = driver();
+    int n = 1;
+    for (;; ++n) {
+        d->setTableNumber(n);
+        if (d->GetTableStruct() != 0)
+            break;
+        const int rows = d->RowNumber(), fields = d->FieldNumber();
+        QVERIFY(!d->TableName().isEmpty());
+        QCOMPARE(read(*d, n, rows, fields), 0);
+        QCOMPARE(read(*d, n, rows + 1, fields), 94);
+        QCOMPARE(read(*d, n, rows, fields + 1), 93);
+    }
+    QCOMPARE(d->ResultCode(), 93);
+    QCOMPARE(n - 1, EmuTableCount());
+    d->setTableNumber(2);
+    QCOMPARE(d->GetTableStruct(), 0);
+    QCOMPARE(d->RowNumber(), 30);
+    QCOMPARE(d->FieldNumber(), 2);
+}
+
+void TestEmuTables::initTableKeepsDeviceState()
+{
+    auto d = driver();
+    QCOMPARE(write(*d, 1, 1, 29, 2), 0);
+    QCOMPARE(write(*d, 2, 30, 2, QStringLiteral("Иванов И.И., директор")), 0);
+    QCOMPARE(write(*d, 21, 1, 4, 7790), 0);
+    onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("0000000001012345")), 0); });
+
+    QCOMPARE(d->InitTable(), 0);
+    QCOMPARE(read(*d, 1, 1, 29), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 4);
+    QCOMPARE(read(*d, 2, 30, 2), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("СИСТЕМНЫЙ АДМИНИСТРАТОР"));
+    QCOMPARE(read(*d, 21, 1, 4), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 7778);
+    QCOMPARE(read(*d, 18, 1, 3), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("0000000001012345"));
+}
+
+void TestEmuTables::exportImportRoundTrip()
+{
+    const QString tricky = QStringLiteral("ООО \"Кавычки; и точка с запятой\"");
+    const QString file = m_dir.filePath(QStringLiteral("export.csv"));
+    auto d = driver();
+    QCOMPARE(write(*d, 18, 1, 7, tricky), 0);
+    QCOMPARE(write(*d, 18, 1, 22, -1), 0);
+    onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("1111")), 0); });
+    d->setFileName(file);
+    QCOMPARE(d->ExportTables(), 0);
+
+    QCOMPARE(write(*d, 18, 1, 7, QStringLiteral("другое")), 0);
+    QCOMPARE(write(*d, 18, 1, 22, 0), 0);
+    onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("2222")), 0); });
+    QCOMPARE(d->ImportTables(), 0);
+
+    QCOMPARE(read(*d, 18, 1, 7), 0);
+    QCOMPARE(d->ValueOfFieldString(), tricky);
+    QCOMPARE(read(*d, 18, 1, 22), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("4294967295"));
+    QCOMPARE(read(*d, 18, 1, 3), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("2222")); // device state is not imported
+}
+
+void TestEmuTables::importIsAllOrNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("code");
+    const QByteArray good = "18;1;7;\"Наименование\";\"Новое имя\"\r\n";
+    QTest::newRow("value out of range") << good + "17;1;66;\"Зона\";99\r\n" << 95;
+    QTest::newRow("no such table") << good + "30;1;1;\"?\";1\r\n" << 93;
+    QTest::newRow("no such row") << good + "2;31;1;\"?\";1\r\n" << 94;
+    QTest::newRow("too few columns") << good + "17;1;66\r\n" << -61;
+    QTest::newRow("quote left open") << good + "18;1;8;\"Кассир\";\"Петров\r\n" << -61;
+}
+
+void TestEmuTables::importIsAllOrNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, code);
+    const QString file = writeFile(content);
+    QVERIFY(!file.isEmpty());
+    auto d = driver();
+    d->setFileName(file);
+    QCOMPARE(d->ImportTables(), code);
+    QCOMPARE(read(*d, 18, 1, 7), 0);
+    QCOMPARE(d->ValueOfFieldString(), QString());
+}
+
+void TestEmuTables::fileErrors()
+{
+    auto d = driver();
+    d->setFileName(m_dir.filePath(QStringLiteral("no/such/folder/tables.csv")));
+    QCOMPARE(d->ExportTables(), -60);
+    QCOMPARE(d->ImportTables(), -60);
+    d->setFileName(QString());
+    QCOMPARE(d->ExportTables(), -22);
+}
+
+void TestEmuTables::dialogEditsAndSaves()
+{
+    auto device = TEmuDevice::Shared(m_path);
+    TEmuTablesDialog dialog(*device);
+    dialog.show();
+    auto *tables = dialog.findChild<QListWidget *>(QStringLiteral("lbTables"));
+    auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("sgTable"));
+    QVERIFY(tables && grid);
+    QCOMPARE(tables->count(), EmuTableCount());
+
+    tables->setCurrentRow(18 - 1);
+    QCOMPARE(grid->rowCount(), 22); // a one-row table reads down: a line per field
+    QVERIFY(!(grid->item(2 - 1, 0)->flags() & Qt::ItemIsEditable)); // INN: device state
+    grid->item(7 - 1, 0)->setText(QStringLiteral("ИП Петров"));
+    tables->setCurrentRow(17 - 1); // edits survive switching tables
+    grid->item(66 - 1, 0)->setText(QStringLiteral("5"));
+    tables->setCurrentRow(2 - 1); // more rows than fields: a line per row
+    QCOMPARE(grid->rowCount(), 30);
+    grid->item(30 - 1, 2 - 1)->setText(QStringLiteral("Иванов И.И."));
+    tables->setCurrentRow(18 - 1);
+    QCOMPARE(grid->item(7 - 1, 0)->text(), QStringLiteral("ИП Петров"));
+
+    dialog.findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    auto d = driver();
+    QCOMPARE(read(*d, 18, 1, 7), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("ИП Петров"));
+    QCOMPARE(read(*d, 17, 1, 66), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 5);
+    QCOMPARE(read(*d, 2, 30, 2), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("Иванов И.И."));
+}
+
+void TestEmuTables::dialogRefusesBadValue()
+{
+    auto device = TEmuDevice::Shared(m_path);
+    TEmuTablesDialog dialog(*device);
+    dialog.show();
+    auto *tables = dialog.findChild<QListWidget *>(QStringLiteral("lbTables"));
+    auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("sgTable"));
+    tables->setCurrentRow(18 - 1);
+    grid->item(7 - 1, 0)->setText(QStringLiteral("ИП Петров"));
+    tables->setCurrentRow(17 - 1);
+    grid->item(66 - 1, 0)->setText(QStringLiteral("13"));
+
+    QString message;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    dialog.findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+    closer.stop();
+
+    QVERIFY2(message.contains(QStringLiteral("Таблица 17, ряд 1, поле 66")), qPrintable(message));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.editCount(), 2);
+    auto d = driver();
+    QCOMPARE(read(*d, 18, 1, 7), 0);
+    QCOMPARE(d->ValueOfFieldString(), QString()); // the valid edit was not written either
+}
+
+void TestEmuTables::showTablesDlgAnswers()
+{
+    auto d = driver();
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, this, [] {
+        if (auto *dialog = qobject_cast<TEmuTablesDialog *>(QApplication::activeModalWidget()))
+            dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+    });
+    canceller.start(10);
+    QCOMPARE(d->ShowTablesDlg(), -23);
+    canceller.stop();
+
+    int fromWorker = 0;
+    std::thread worker([&] { fromWorker = d->ShowTablesDlg(); });
+    worker.join();
+    QCOMPARE(fromWorker, -45);
+}
+
+QTEST_MAIN(TestEmuTables)
+#include "tst_emu_tables.moc"

@@ -1,0 +1,413 @@
+// Tags of the virtual cash register: TLV encoding of every tag type,
+// composite tags, document and operation tags kept in the device memory.
+#include "EmuCp866.h"
+#include "EmuTags.h"
+#include "Tarvo.h"
+#include "VirtualTarvo.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+} // namespace
+
+class TestEmuTags : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void cp866RoundTrip();
+    void encodesTag_data();
+    void encodesTag();
+    void takesValueWrittenLast();
+    void buildsComposite_data();
+    void buildsComposite();
+    void compositeErrors();
+    void enforcesSizeLimits();
+    void sendsRawTlvData_data();
+    void sendsRawTlvData();
+    void keepsTagsInDeviceMemory();
+    void describesTags();
+
+private:
+    // Runs f on the device inside a command frame, as the areas do.
+    template <typename F> auto inFrame(F f)
+    {
+        TEmuDevice &dev = m_component->device();
+        std::lock_guard<std::recursive_mutex> lock(dev.mutex());
+        [&] { QCOMPARE(dev.beginCommand(true), 0); }();
+        auto result = f(dev);
+        dev.endCommand(0);
+        return result;
+    }
+    QList<QByteArray> documentTags() { return inFrame([](TEmuDevice &d) { return EmuDocumentTags(d); }); }
+    QList<QByteArray> operationTags() { return inFrame([](TEmuDevice &d) { return EmuOperationTags(d); }); }
+    void setStr(int tag, const QString &value)
+    {
+        m_drv->setTagNumber(tag);
+        m_drv->setTagType(EmuTagType::String);
+        m_drv->setTagValueStr(value);
+    }
+    QString memoryPath() const { return m_dir.filePath(QStringLiteral("device-%1.sqlite").arg(m_testNo)); }
+
+    QTemporaryDir m_dir;
+    int m_testNo = 0;
+    std::shared_ptr<TVirtualTarvo> m_component;
+    std::unique_ptr<TTarvo> m_drv;
+};
+
+void TestEmuTags::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("default.sqlite")).toUtf8());
+}
+
+// Every test (and data row) gets a device of its own.
+void TestEmuTags::init()
+{
+    ++m_testNo;
+    m_component = std::make_shared<TVirtualTarvo>(memoryPath());
+    m_drv = std::make_unique<TTarvo>(m_component);
+}
+
+void TestEmuTags::cleanup()
+{
+    m_drv.reset();
+    m_component.reset();
+}
+
+void TestEmuTags::cp866RoundTrip()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = EmuFromCp866(all);
+    QCOMPARE(text.mid(0x80, 2), QStringLiteral("АБ"));
+    QCOMPARE(text.mid(0xE0, 1), QStringLiteral("р"));
+    QCOMPARE(text.mid(0xF0, 2), QStringLiteral("Ёё"));
+    QCOMPARE(text.mid(0xFC, 1), QStringLiteral("№"));
+    QByteArray back;
+    QVERIFY(EmuToCp866(text, &back));
+    QCOMPARE(back, all);
+
+    QVERIFY(!EmuToCp866(QStringLiteral("a€b"), &back));
+    QCOMPARE(back, QByteArray("a?b"));
+}
+
+void TestEmuTags::encodesTag_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("tlv");
+
+    const QString intV = QStringLiteral("TagValueInt"), vln = QStringLiteral("TagValueVLN"),
+                  bin = QStringLiteral("TagValueBin"), str = QStringLiteral("TagValueStr"),
+                  dt = QStringLiteral("TagValueDateTime"), fvln = QStringLiteral("TagValueFVLND");
+    const QByteArray none;
+
+    QTest::newRow("byte") << 1173 << 0 << intV << QVariant(1) << 0 << 0 << hex("9504010001");
+    QTest::newRow("byte 255") << 1057 << 0 << intV << QVariant(255) << 0 << 0 << hex("21040100FF");
+    QTest::newRow("byte 256") << 1057 << 0 << intV << QVariant(256) << 0 << -41 << none;
+    QTest::newRow("byte negative") << 1057 << 0 << intV << QVariant(-1) << 0 << -41 << none;
+    QTest::newRow("uint16") << 1038 << 1 << intV << QVariant(65535) << 0 << 0 << hex("0E040200FFFF");
+    QTest::newRow("uint16 65536") << 1038 << 1 << intV << QVariant(65536) << 0 << -41 << none;
+    QTest::newRow("uint32") << 1038 << 2 << intV << QVariant(0x01020304) << 0 << 0 << hex("0E04040004030201");
+    QTest::newRow("uint32 high bit") << 1038 << 2 << intV << QVariant(-1) << 0 << 0 << hex("0E040400FFFFFFFF");
+
+    QTest::newRow("vln") << 1082 << 3 << vln << QVariant("1234") << 0 << 0 << hex("3A040200D204");
+    QTest::newRow("vln zero") << 1082 << 3 << vln << QVariant("0") << 0 << 0 << hex("3A04010000");
+    QTest::newRow("vln widened to length 6") << 1082 << 3 << vln << QVariant("1234") << 6 << 0
+                                             << hex("3A040600D20400000000");
+    QTest::newRow("vln length 9 ignored") << 1082 << 3 << vln << QVariant("1234") << 9 << 0 << hex("3A040200D204");
+    QTest::newRow("vln too wide for length") << 1082 << 3 << vln << QVariant("70000") << 2 << -41 << none;
+    QTest::newRow("vln max") << 1082 << 3 << vln << QVariant("18446744073709551615") << 0 << 0
+                             << hex("3A040800FFFFFFFFFFFFFFFF");
+    QTest::newRow("vln overflow") << 1082 << 3 << vln << QVariant("18446744073709551616") << 0 << -41 << none;
+    QTest::newRow("vln negative") << 1082 << 3 << vln << QVariant("-5") << 0 << -41 << none;
+    QTest::newRow("vln not a number") << 1082 << 3 << vln << QVariant("12a") << 0 << -41 << none;
+    QTest::newRow("vln from binary") << 1082 << 3 << bin << QVariant(QString::fromLatin1("\x34\x12"))
+                                     << 2 << 0 << hex("3A0402003412");
+    QTest::newRow("vln with no value") << 1082 << 3 << bin << QVariant(QString()) << 9 << -41 << none;
+
+    QTest::newRow("bit field") << 1057 << 5 << bin << QVariant(QString::fromLatin1("\x05")) << 0 << 0
+                               << hex("2104010005");
+    QTest::newRow("bit field from int") << 1057 << 5 << intV << QVariant(0x0102) << 0 << 0 << hex("210402000201");
+
+    QTest::newRow("unix time midnight") << 1178 << 6 << dt << QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0)))
+                                        << 0 << 0 << hex("9A04040000529365");
+    QTest::newRow("unix time") << 1178 << 6 << dt << QVariant(QDateTime(QDate(2021, 7, 15), QTime(13, 45, 30, 999)))
+                               << 0 << 0 << hex("9A040400FA3BF060");
+    QTest::newRow("unix time before 1970") << 1178 << 6 << dt << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
+                                           << 0 << -41 << none;
+
+    QTest::newRow("string cp866") << 1227 << 7 << str << QVariant(QStringLiteral("Иван")) << 0 << 0
+                                  << hex("CB04040088A2A0AD");
+    QTest::newRow("string sign") << 1227 << 7 << str << QVariant(QStringLiteral("№ 5")) << 0 << 0
+                                 << hex("CB040300FC2035");
+    QTest::newRow("string empty") << 1227 << 7 << str << QVariant(QString()) << 0 << 0 << hex("CB040000");
+    QTest::newRow("string outside cp866") << 1227 << 7 << str << QVariant(QStringLiteral("5 €")) << 0 << -41 << none;
+
+    QTest::newRow("byte array") << 1084 << 9 << bin << QVariant(QString::fromLatin1("\x00\xFF\x10", 3)) << 0 << 0
+                                << hex("3C04030000FF10");
+    QTest::newRow("byte array not bytes") << 1084 << 9 << bin << QVariant(QStringLiteral("Я")) << 0 << -41 << none;
+
+    QTest::newRow("fvln fraction") << 1023 << 11 << fvln << QVariant(1.5) << 0 << 0 << hex("FF030200010F");
+    QTest::newRow("fvln whole") << 1023 << 11 << fvln << QVariant(2.0) << 0 << 0 << hex("FF0302000002");
+    QTest::newRow("fvln 1.1 without float noise") << 1023 << 11 << fvln << QVariant(1.1) << 0 << 0
+                                                  << hex("FF030200010B");
+    QTest::newRow("fvln three decimals") << 1023 << 11 << fvln << QVariant(12.345) << 0 << 0
+                                         << hex("FF030300033930");
+    QTest::newRow("fvln widened") << 1023 << 11 << fvln << QVariant(1.5) << 4 << 0 << hex("FF030400010F0000");
+    QTest::newRow("fvln negative") << 1023 << 11 << fvln << QVariant(-1.0) << 0 << -41 << none;
+
+    QTest::newRow("unknown type 4") << 1023 << 4 << intV << QVariant(1) << 0 << -40 << none;
+    QTest::newRow("unknown type 12") << 1023 << 12 << intV << QVariant(1) << 0 << -40 << none;
+    QTest::newRow("tag number 0") << 0 << 0 << intV << QVariant(1) << 0 << -22 << none;
+    QTest::newRow("tag number 65536") << 65536 << 0 << intV << QVariant(1) << 0 << -22 << none;
+}
+
+// GetTagAsTLV gives the encoding itself; FNSendTag of the same properties
+// keeps exactly that TLV with the document, and a refused value keeps nothing.
+void TestEmuTags::encodesTag()
+{
+    QFETCH(int, tag);
+    QFETCH(int, type);
+    QFETCH(QString, member);
+    QFETCH(QVariant, value);
+    QFETCH(int, length);
+    QFETCH(int, code);
+    QFETCH(QByteArray, tlv);
+
+    TarvoMember valueMember;
+    QVERIFY(TarvoMemberByName(member, &valueMember));
+    m_drv->setTagNumber(tag);
+    m_drv->setTagType(type);
+    m_drv->setTagValueLength(length);
+    m_component->SetProperty(valueMember, value);
+
+    QCOMPARE(m_drv->GetTagAsTLV(), code);
+    QCOMPARE(m_drv->ResultCode(), code);
+    QCOMPARE(m_drv->ResultCodeDescription(), EmuErrorText(code));
+    if (code == 0)
+        QCOMPARE(m_drv->TLVDataHex(), QString::fromLatin1(tlv.toHex().toUpper()));
+
+    QCOMPARE(m_drv->FNSendTag(), code);
+    QCOMPARE(documentTags(), code == 0 ? QList<QByteArray>{tlv} : QList<QByteArray>{});
+    QVERIFY(operationTags().isEmpty());
+}
+
+// Properties keep their values between calls: of two inputs of one type the
+// one written last counts, not a value a previous command left behind.
+void TestEmuTags::takesValueWrittenLast()
+{
+    const auto tlvHex = [this](int type) {
+        m_drv->setTagNumber(1082);
+        m_drv->setTagType(type);
+        return m_drv->GetTagAsTLV() == 0 ? m_drv->TLVDataHex() : QStringLiteral("error");
+    };
+    m_drv->setTagValueVLN(QStringLiteral("1234"));
+    QCOMPARE(tlvHex(EmuTagType::VLN), QStringLiteral("3A040200D204"));
+    m_drv->setTagValueBin(QString::fromLatin1("\x05"));
+    QCOMPARE(tlvHex(EmuTagType::VLN), QStringLiteral("3A04010005"));
+    m_drv->setTagValueVLN(QStringLiteral("7"));
+    QCOMPARE(tlvHex(EmuTagType::VLN), QStringLiteral("3A04010007"));
+
+    m_drv->setTagValueInt(3);
+    QCOMPARE(tlvHex(EmuTagType::BitField), QStringLiteral("3A04010003"));
+    m_drv->setTagValueBin(QString::fromLatin1("\x01\x80"));
+    QCOMPARE(tlvHex(EmuTagType::BitField), QStringLiteral("3A0402000180"));
+}
+
+void TestEmuTags::buildsComposite_data()
+{
+    QTest::addColumn<QString>("send");
+    QTest::addColumn<bool>("toOperation");
+    QTest::newRow("document") << QStringLiteral("FNSendSTLVTag") << false;
+    QTest::newRow("operation") << QStringLiteral("FNSendSTLVTagOperation") << true;
+    QTest::newRow("FNSendTag of type 8") << QStringLiteral("FNSendTag") << false;
+    QTest::newRow("FNSendTagOperation of type 8") << QStringLiteral("FNSendTagOperation") << true;
+}
+
+// The customer-data composite of the receipt pages: opened, filled with
+// members of different types, sent to the document or to the operation.
+void TestEmuTags::buildsComposite()
+{
+    QFETCH(QString, send);
+    QFETCH(bool, toOperation);
+
+    m_drv->setTagNumber(1256);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    setStr(1227, QStringLiteral("Иван"));
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    m_drv->setTagNumber(1245);
+    m_drv->setTagType(EmuTagType::Byte);
+    m_drv->setTagValueInt(21);
+    QCOMPARE(m_drv->FNAddTag(), 0);
+
+    // The composite keeps the number it was opened with, whatever TagNumber
+    // the last member left behind.
+    m_drv->setTagType(EmuTagType::STLV);
+    TarvoMember sendMember;
+    QVERIFY(TarvoMemberByName(send, &sendMember));
+    QCOMPARE(m_component->Invoke(sendMember), 0);
+
+    const QByteArray expected = hex("E8040D00" "CB04040088A2A0AD" "DD04010015");
+    QCOMPARE(toOperation ? operationTags() : documentTags(), QList<QByteArray>{expected});
+    QCOMPARE(toOperation ? documentTags() : operationTags(), QList<QByteArray>{});
+    QVERIFY(m_drv->ECRInput().endsWith(QString::fromLatin1(expected.toHex(' ').toUpper())));
+
+    // Sending closed it.
+    QCOMPARE(m_drv->FNAddTag(), EmuCode::STLVNotOpen);
+}
+
+void TestEmuTags::compositeErrors()
+{
+    // Nothing open: members, sends and the composite encoding are refused.
+    setStr(1227, QStringLiteral("Иван"));
+    QCOMPARE(m_drv->FNAddTag(), EmuCode::STLVNotOpen);
+    QCOMPARE(m_drv->ResultCodeDescription(), QStringLiteral("Составной тег (STLV) не открыт"));
+    QCOMPARE(m_drv->FNSendSTLVTag(), EmuCode::STLVNotOpen);
+    QCOMPARE(m_drv->FNSendSTLVTagOperation(), EmuCode::STLVNotOpen);
+    m_drv->setTagNumber(1291);
+    m_drv->setTagType(EmuTagType::STLV);
+    QCOMPARE(m_drv->GetTagAsTLV(), EmuCode::STLVNotOpen);
+
+    // A refused member leaves the composite open with what it had; opening
+    // again starts afresh.
+    m_drv->setTagNumber(1224);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    setStr(1171, QStringLiteral("+7911"));
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    m_drv->setTagType(42);
+    QCOMPARE(m_drv->FNAddTag(), EmuCode::TagTypeUnknown);
+    m_drv->setTagType(EmuTagType::STLV);
+    QCOMPARE(m_drv->FNAddTag(), EmuCode::TagTypeUnknown); // no composite inside a composite
+    m_drv->setTagNumber(1224);
+    QCOMPARE(m_drv->GetTagAsTLV(), 0);
+    QCOMPARE(m_drv->TLVDataHex(), QStringLiteral("C8040900" "93040500" "2B37393131"));
+
+    m_drv->setTagNumber(1224);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    QCOMPARE(m_drv->FNSendSTLVTagOperation(), 0);
+    QCOMPARE(operationTags(), QList<QByteArray>{hex("C8040000")}); // an empty composite is legal
+
+    // The fractional quantity of a marking-code check: a composite turned
+    // into hex by GetTagAsTLV and not sent anywhere.
+    m_drv->setTagNumber(1291);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    for (const auto &[tag, v] : {std::pair{1293, "1"}, std::pair{1294, "3"}}) {
+        m_drv->setTagNumber(tag);
+        m_drv->setTagType(EmuTagType::VLN);
+        m_drv->setTagValueVLN(QString::fromLatin1(v));
+        QCOMPARE(m_drv->FNAddTag(), 0);
+    }
+    m_drv->setTagNumber(1291);
+    m_drv->setTagType(EmuTagType::STLV);
+    QCOMPARE(m_drv->GetTagAsTLV(), 0);
+    QCOMPARE(m_drv->TLVDataHex(), QStringLiteral("0B050A00" "0D05010001" "0E05010003"));
+    QVERIFY(documentTags().isEmpty());
+    QCOMPARE(m_drv->GetTagAsTLV(), EmuCode::STLVNotOpen);
+}
+
+void TestEmuTags::enforcesSizeLimits()
+{
+    // One value over 65535 bytes.
+    setStr(1227, QString(EmuMaxTlvValue + 1, QLatin1Char('x')));
+    QCOMPARE(m_drv->FNSendTag(), EmuCode::FnTlvTooLarge);
+    QCOMPARE(m_drv->ResultCodeDescription(), QStringLiteral("ФН: превышение размеров TLV данных"));
+
+    // A composite whose members outgrow one TLV.
+    m_drv->setTagNumber(1256);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    setStr(1227, QString(40000, QLatin1Char('x')));
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    QCOMPARE(m_drv->FNAddTag(), EmuCode::FnTlvTooLarge);
+    QCOMPARE(m_drv->FNSendSTLVTag(), 0);
+
+    // The document as a whole: the first large tag fits, the second does not.
+    QCOMPARE(m_drv->FNSendTag(), EmuCode::FnTlvTooLarge);
+    QCOMPARE(documentTags().size(), 1);
+    QCOMPARE(m_drv->FNSendTagOperation(), 0); // the operation has its own room
+}
+
+void TestEmuTags::sendsRawTlvData_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("code");
+    QTest::newRow("two tags") << hex("9504010001" "CB040000") << 0;
+    QTest::newRow("empty") << QByteArray() << int(EmuCode::TLVDataBad);
+    QTest::newRow("short header") << hex("950401") << int(EmuCode::TLVDataBad);
+    QTest::newRow("value cut short") << hex("95040200" "01") << int(EmuCode::TLVDataBad);
+    QTest::newRow("tag number 0") << hex("00000100" "01") << int(EmuCode::TLVDataBad);
+}
+
+// FNSendTLV: ready TLV data (TLVData, one character per byte) go into the
+// document as they are, once they parse as complete tags.
+void TestEmuTags::sendsRawTlvData()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, code);
+    m_drv->setTLVData(QString::fromLatin1(data));
+    QCOMPARE(m_drv->FNSendTLV(), code);
+    QCOMPARE(m_drv->FNSendTLVOperation(), code);
+    const QList<QByteArray> expected = code == 0 ? QList<QByteArray>{data} : QList<QByteArray>{};
+    QCOMPARE(documentTags(), expected);
+    QCOMPARE(operationTags(), expected);
+}
+
+void TestEmuTags::keepsTagsInDeviceMemory()
+{
+    setStr(1008, QStringLiteral("a@b"));
+    QCOMPARE(m_drv->FNSendTag(), 0);
+    setStr(1226, QStringLiteral("7700"));
+    QCOMPARE(m_drv->FNSendTagOperation(), 0);
+    m_drv->setTagNumber(1224);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+
+    // Another program opening the same memory file sees them in order.
+    cleanup();
+    m_component = std::make_shared<TVirtualTarvo>(memoryPath());
+    m_drv = std::make_unique<TTarvo>(m_component);
+    setStr(1008, QStringLiteral("c@d"));
+    QCOMPARE(m_drv->FNSendTag(), 0);
+    QCOMPARE(documentTags(), (QList<QByteArray>{hex("F00303006140" "62"), hex("F00303006340" "64")}));
+    QCOMPARE(operationTags(), QList<QByteArray>{hex("CA04040037373030")});
+
+    // Closing the document forgets its tags and the composite left open.
+    inFrame([](TEmuDevice &d) { EmuClearDocumentTags(d); return 0; });
+    QVERIFY(documentTags().isEmpty());
+    QVERIFY(operationTags().isEmpty());
+    QCOMPARE(m_drv->FNAddTag(), EmuCode::STLVNotOpen);
+}
+
+void TestEmuTags::describesTags()
+{
+    m_drv->setTagNumber(1057);
+    QCOMPARE(m_drv->FNGetTagDescription(), 0);
+    QCOMPARE(m_drv->TagType(), EmuTagType::Byte);
+    QCOMPARE(m_drv->TagValueLength(), 1);
+    QCOMPARE(m_drv->TagDescription(), QStringLiteral("Признак агента"));
+
+    m_drv->setTagNumber(1256);
+    QCOMPARE(m_drv->FNGetTagDescription(), 0);
+    QCOMPARE(m_drv->TagType(), EmuTagType::STLV);
+
+    m_drv->setTagNumber(9999);
+    QCOMPARE(m_drv->FNGetTagDescription(), EmuCode::TagNotDescribed);
+}
+
+QTEST_GUILESS_MAIN(TestEmuTags)
+#include "tst_emu_tags.moc"
