@@ -137,6 +137,8 @@ private Q_SLOTS:
     void passwordPaste_data();
     void passwordPaste();
     void passwordShowsDriverValueOnLeave();
+    void languageSetting_data();
+    void languageSetting();
     void languageSwitch();
     void formTranslation_data();
     void formTranslation();
@@ -482,6 +484,43 @@ void TestMainWindow::passwordShowsDriverValueOnLeave()
     FDriver->preset(TarvoMember::Password, 99);
     testPage()->edtValue->setFocus();
     QTRY_COMPARE(edtPassword->text(), QStringLiteral("99"));
+}
+
+void TestMainWindow::languageSetting_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: no file
+    QTest::addColumn<QString>("language");
+    QTest::newRow("no file") << QByteArray() << "RU";
+    QTest::newRow("EN") << QByteArray("[Locale]\nLang=EN\n") << "EN";
+    QTest::newRow("RU") << QByteArray("[Locale]\nLang=RU\n") << "RU";
+    QTest::newRow("lower case") << QByteArray("[Locale]\nLang=en\n") << "RU";
+    QTest::newRow("other language") << QByteArray("[Locale]\nLang=DE\n") << "RU";
+    QTest::newRow("other section") << QByteArray("[General]\nLang=EN\n") << "RU";
+    QTest::newRow("damaged file") << QByteArray("[Locale\n\x01\xff\nLang") << "RU";
+}
+
+// The language file is read once; anything but "RU" or "EN" means Russian.
+void TestMainWindow::languageSetting()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, language);
+    const QString path = GetLanguageParamsFileName();
+    QVERIFY(QFileInfo(path).dir().exists()); // the folders are created
+    QFile::remove(path);
+    if (!file.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // QSettings caches a file by name, size and time: a comment of a new
+        // length tells apart files written within one tick.
+        static int written = 0;
+        f.write("; " + QByteArray(++written, '-') + '\n' + file);
+    }
+    ResetKeptLanguage();
+    QCOMPARE(GetLanguage(), language);
+    QFile::remove(path);
+    QCOMPARE(GetLanguage(), language); // kept for the life of the process
+    ResetKeptLanguage();
+    QCOMPARE(GetLanguage(), QStringLiteral("RU"));
 }
 
 // Choosing English writes the setting and asks for a restart; the running

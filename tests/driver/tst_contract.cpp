@@ -1,6 +1,7 @@
 #include "Tarvo.h"
 #include "TarvoComponent.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestContract : public QObject
@@ -12,6 +13,7 @@ private Q_SLOTS:
     void currencyParseAndFormat();
     void memberTableLookups();
     void missingComponentFailsWithSystemMessage();
+    void loadsTheBundledComponent();
 };
 
 void TestContract::currencyParseAndFormat_data()
@@ -68,6 +70,23 @@ void TestContract::missingComponentFailsWithSystemMessage()
         QVERIFY2(e.message().contains(QStringLiteral("libNoDriver")), qPrintable(e.message()));
     }
     qunsetenv("TARVO_COMPONENT");
+}
+
+void TestContract::loadsTheBundledComponent()
+{
+    QTemporaryDir dir;
+    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
+    QVERIFY(TarvoComponent::ConfiguredLibrary().endsWith(QStringLiteral("libTarvoVirtual.so")));
+    TTarvo a;
+    TTarvo b; // a second object from the same library
+    a.setComNumber(1);
+    a.setBaudRate(1);
+    a.setConnectionType(0);
+    QCOMPARE(a.Connect(), 0);
+    QVERIFY(a.Connected());
+    QVERIFY(!b.Connected());
+    QVERIFY(a.DriverVersion().startsWith(QStringLiteral("4.")));
+    qunsetenv("TARVO_VIRTUAL_DB");
 }
 
 QTEST_GUILESS_MAIN(TestContract)
