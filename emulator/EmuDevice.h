@@ -46,6 +46,19 @@ public:
     int endCommand(int result, bool keepChanges);
     QString memoryError() const { return m_memoryError; }
 
+    // One command frame for work outside the driver's dispatcher (the
+    // driver's own dialogs, tests): the lock held, memory synchronised,
+    // changes saved when `work` returns 0 and undone otherwise. Returns the
+    // work's code or the memory error code.
+    template <typename F> int runCommand(bool write, F work)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        int code = beginCommand(write);
+        if (code == 0)
+            code = work();
+        return endCommand(code);
+    }
+
     // Named values. Areas prefix their keys with their own name ("fn.",
     // "shift.", "settings.").
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;

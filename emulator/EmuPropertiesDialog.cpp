@@ -54,15 +54,14 @@ const struct
 
 QString setting(const char *name) { return QString::fromLatin1(name); }
 
-// Runs f inside a command frame of the device (its mutex held); returns 0
-// or the memory error code.
+// Runs f inside a command frame of the device; returns 0 or the memory
+// error code.
 template <typename F> int inDeviceFrame(TEmuDevice &dev, bool write, F f)
 {
-    std::lock_guard<std::recursive_mutex> lock(dev.mutex());
-    const int code = dev.beginCommand(write);
-    if (code == EmuCode::Ok)
+    return dev.runCommand(write, [&] {
         f();
-    return dev.endCommand(code);
+        return int(EmuCode::Ok);
+    });
 }
 
 // A label for an input, set as its buddy (screen readers name the input by it).

@@ -85,17 +85,12 @@ void TEmuTablesDialog::showTable(int table)
     m_table = table;
     // Read the whole table in one short reading command.
     QVector<QVariant> values;
-    int code;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_device.mutex());
-        code = m_device.beginCommand(false);
-        if (code == EmuCode::Ok) {
-            for (int row = 1; row <= t->rows; ++row)
-                for (const TEmuFieldInfo &f : t->fields)
-                    values << EmuTableValue(m_device, table, row, f.number);
-        }
-        code = m_device.endCommand(code);
-    }
+    const int code = m_device.runCommand(false, [&] {
+        for (int row = 1; row <= t->rows; ++row)
+            for (const TEmuFieldInfo &f : t->fields)
+                values << EmuTableValue(m_device, table, row, f.number);
+        return int(EmuCode::Ok);
+    });
 
     m_filling = true;
     m_fieldsDown = t->rows < t->fieldCount();
@@ -211,16 +206,14 @@ bool TEmuTablesDialog::save()
         }
         values.append({it.key(), value});
     }
-    int code;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_device.mutex());
-        code = m_device.beginCommand(true);
-        for (int k = 0; code == EmuCode::Ok && k < values.size(); ++k) {
+    const int code = m_device.runCommand(true, [&] {
+        int result = EmuCode::Ok;
+        for (int k = 0; result == EmuCode::Ok && k < values.size(); ++k) {
             const auto [table, row, field] = values[k].first;
-            code = EmuSetTableValue(m_device, table, row, field, values[k].second);
+            result = EmuSetTableValue(m_device, table, row, field, values[k].second);
         }
-        code = m_device.endCommand(code);
-    }
+        return result;
+    });
     if (code != EmuCode::Ok) {
         refuse(QStringLiteral("Таблицы не сохранены: (%1) %2").arg(code).arg(EmuErrorText(code)));
         return false;
