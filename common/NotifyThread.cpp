@@ -3,6 +3,7 @@
 #include "TarvoError.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 TNotifyThread::TNotifyThread(TThreadEvent onExecute, QObject *parent)
     : QThread(parent), FOnExecute(std::move(onExecute))
@@ -10,6 +11,20 @@ TNotifyThread::TNotifyThread(TThreadEvent onExecute, QObject *parent)
 }
 
 TNotifyThread::~TNotifyThread() { wait(); }
+
+void TNotifyThread::WaitFor()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        wait();
+        return;
+    }
+    // Hand-overs arrive as posted meta-call events for objects of this
+    // thread; run them between short waits until the body has returned.
+    constexpr int ServePeriodMs = 5;
+    while (!wait(QDeadlineTimer(ServePeriodMs)))
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
 
 void TNotifyThread::Synchronize(const std::function<void()> &fn)
 {

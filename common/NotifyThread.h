@@ -28,6 +28,12 @@ public:
     // Waits for the body to end; set the page's stop flag first.
     ~TNotifyThread() override;
 
+    // Waits for the body to end. Called on the GUI thread it keeps running
+    // the work the body hands over to that thread meanwhile (Synchronize and
+    // other blocking queued calls), so a body that waits for the GUI thread
+    // cannot deadlock the wait. Elsewhere it is a plain wait.
+    void WaitFor();
+
     // Runs fn on the GUI thread and returns when it has run (called from the
     // body; called on the GUI thread it simply runs fn).
     void Synchronize(const std::function<void()> &fn);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,7 +56,19 @@ const char *CaptionOf(int Bit)
     return nullptr;
 }
 
+QPointer<TfmReasonCodes> g_reasonCodesDialog;
+
 } // namespace
+
+void SetReasonCodesDialog(TfmReasonCodes *Dialog)
+{
+    g_reasonCodesDialog = Dialog;
+}
+
+TfmReasonCodes *ReasonCodesDialog()
+{
+    return g_reasonCodesDialog.data();
+}
 
 const QList<int> &ReasonCodeExBits()
 {

@@ -66,3 +66,9 @@ private:
     QPushButton *btnOk = nullptr;
     bool FKeepBoxStates = false;
 };
+
+// The program's one reason-code dialog, kept for the whole run (the test
+// bench creates it at start-up and registers it here); null when none is
+// registered or it has been destroyed.
+void SetReasonCodesDialog(TfmReasonCodes *Dialog);
+TfmReasonCodes *ReasonCodesDialog();

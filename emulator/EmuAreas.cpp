@@ -5,12 +5,16 @@
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuFNRegistration.h"
+#include "EmuLink.h"
 #include "EmuPrinting.h"
 #include "EmuPropertiesDialog.h"
+#include "EmuRegisters.h"
+#include "EmuReset.h"
 #include "EmuShift.h"
 #include "EmuStatus.h"
 #include "EmuTables.h"
 #include "EmuTags.h"
+#include "EmuVirtualPort.h"
 
 void RegisterEmuAreas(TEmuMethodTable &table)
 {
@@ -25,4 +29,8 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuFNArchive(table);
     RegisterEmuFNRegistration(table);
     RegisterEmuShift(table);
+    RegisterEmuRegisters(table);
+    RegisterEmuReset(table);
+    RegisterEmuLink(table);
+    RegisterEmuVirtualPort(table);
 }

@@ -33,6 +33,10 @@ struct TEmuCall
     // none.
     QByteArray sent;
     QByteArray received;
+
+    // Time to wait, after the device is let go, before the answer goes back
+    // (a device that does not answer).
+    int unansweredWaitMs = 0;
 };
 
 // Handler of one driver method: returns the result code.

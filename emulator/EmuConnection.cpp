@@ -1,12 +1,27 @@
 #include "EmuConnection.h"
 
 #include "EmuSettings.h"
+#include "EmuStatus.h"
 #include "EmuTapeWindow.h"
 #include "VirtualTarvo.h"
 
-#include <QThread>
 
 namespace {
+
+// The host a name stands for: "localhost" is the loopback address, as are
+// its IPv4 and IPv6 forms; other names stand for themselves.
+QString canonicalHost(const QString &host)
+{
+    const QString h = host.trimmed().toLower();
+    if (h == QLatin1String("localhost") || h == QLatin1String("::1"))
+        return QStringLiteral("127.0.0.1");
+    return h;
+}
+
+bool sameHost(const QString &given, const QString &device)
+{
+    return canonicalHost(given) == canonicalHost(device);
+}
 
 bool deviceAnswers(const TEmuCall &call)
 {
@@ -14,9 +29,14 @@ bool deviceAnswers(const TEmuCall &call)
     case EmuConnectionType::Local:
         return call.i(TarvoMember::ComNumber) == call.setting(QLatin1String(EmuSetting::ComNumber)).toInt()
             && call.i(TarvoMember::BaudRate) == call.setting(QLatin1String(EmuSetting::BaudRate)).toInt();
-    case EmuConnectionType::Tcp:
-        return call.s(TarvoMember::IPAddress).trimmed() == call.setting(QLatin1String(EmuSetting::TcpHost)).toString()
+    case EmuConnectionType::Tcp: {
+        // The driver dials IPAddress or, when told not to use it, the host
+        // named by ComputerName.
+        const QString host = call.b(TarvoMember::UseIPAddress) ? call.s(TarvoMember::IPAddress)
+                                                               : call.s(TarvoMember::ComputerName);
+        return sameHost(host, call.setting(QLatin1String(EmuSetting::TcpHost)).toString())
             && call.i(TarvoMember::TCPPort) == call.setting(QLatin1String(EmuSetting::TcpPort)).toInt();
+    }
     default:
         return false;
     }
@@ -44,21 +64,24 @@ int EmuOpenLink(TEmuCall &call)
 {
     if (!deviceAnswers(call)) {
         // Nobody answers: the driver waits for its timeout, then gives up.
-        const int timeout = std::clamp(call.i(TarvoMember::Timeout), 0, 60000);
-        if (timeout > 0)
-            QThread::msleep(ulong(timeout));
+        // The dispatcher does the waiting once it has let go of the device,
+        // so other driver objects and programs are not held up meanwhile.
+        const bool tcp = call.i(TarvoMember::ConnectionType) == EmuConnectionType::Tcp;
+        call.unansweredWaitMs = std::clamp(call.i(tcp ? TarvoMember::TCPConnectionTimeout : TarvoMember::Timeout), 0,
+                                           EmuLongestLinkWaitMs);
         call.set(TarvoMember::Connected, false);
         return EmuCode::NoLink;
     }
     call.drv.setConnected(true);
     call.set(TarvoMember::Connected, true);
+    EmuPublishDeviceMetrics(call); // the driver asks the device who it is
     return EmuCode::Ok;
 }
 
 void EmuCloseLink(TVirtualTarvo &drv)
 {
     drv.setConnected(false);
-    drv.SetProperty(TarvoMember::Connected, false);
+    drv.storeProperty(TarvoMember::Connected, false);
 }
 
 void RegisterEmuConnection(TEmuMethodTable &table)

@@ -359,7 +359,9 @@ int getShortECRStatus(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-int getDeviceMetrics(TEmuCall &call)
+} // namespace
+
+void EmuPublishDeviceMetrics(TEmuCall &call)
 {
     const TEmuModel &m = EmuCurrentModel(call.dev);
     publishModel(call, m);
@@ -372,7 +374,14 @@ int getDeviceMetrics(TEmuCall &call)
     call.set(TarvoMember::UCodePageText, QStringLiteral("Русский"));
     call.set(TarvoMember::UDescription, QString::fromUtf8(m.name));
     call.set(TarvoMember::ModelParamCount, int(m.params.size()));
+}
 
+namespace {
+
+int getDeviceMetrics(TEmuCall &call)
+{
+    EmuPublishDeviceMetrics(call);
+    const TEmuModel &m = EmuCurrentModel(call.dev);
     call.sent = QByteArray(1, char(0xFC)); // the only command sent without a password
     call.received = QByteArray::fromRawData("\xFC\x00", 2);
     for (int v : {m.majorType, m.minorType, m.protocolMajor, m.protocolMinor, m.id, 0})

@@ -99,4 +99,8 @@ int EmuECRAdvancedMode(const TEmuDevice &device);
 QString EmuModeDescription(int mode, int status = 0);
 QString EmuAdvancedModeDescription(int advancedMode);
 
+// Fills the device description outputs (UModel, UDescription, types,
+// protocol, code page, ModelParamCount), as the driver does on connecting.
+void EmuPublishDeviceMetrics(TEmuCall &call);
+
 void RegisterEmuStatus(TEmuMethodTable &table);

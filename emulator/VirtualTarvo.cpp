@@ -13,6 +13,7 @@ namespace {
 const TarvoMember kSavedProperties[] = {
     TarvoMember::ConnectionType, TarvoMember::ComNumber, TarvoMember::BaudRate, TarvoMember::Timeout,
     TarvoMember::IPAddress, TarvoMember::TCPPort, TarvoMember::ComputerName, TarvoMember::ConnectionTimeout,
+    TarvoMember::UseIPAddress, TarvoMember::TCPConnectionTimeout,
 };
 
 struct TInitialValue
@@ -32,6 +33,8 @@ const QVector<TInitialValue> &initialValues()
         {TarvoMember::ConnectionTimeout, 1000},
         {TarvoMember::IPAddress, QStringLiteral("127.0.0.1")},
         {TarvoMember::TCPPort, 7778},
+        {TarvoMember::UseIPAddress, true},
+        {TarvoMember::TCPConnectionTimeout, 1000},
         {TarvoMember::ComputerName, QStringLiteral("localhost")},
         {TarvoMember::PointPosition, true},
         {TarvoMember::DriverVersion, QStringLiteral("4.15.0.612")},
@@ -102,6 +105,19 @@ QVariant TVirtualTarvo::GetProperty(TarvoMember member)
 
 void TVirtualTarvo::SetProperty(TarvoMember member, const QVariant &value)
 {
+    // Writing Connected opens or closes the link, as the driver's own
+    // property does.
+    if (member == TarvoMember::Connected) {
+        const bool wanted = value.toBool();
+        if (wanted != isConnected())
+            Invoke(wanted ? TarvoMember::Connect : TarvoMember::Disconnect);
+        return;
+    }
+    storeProperty(member, value);
+}
+
+void TVirtualTarvo::storeProperty(TarvoMember member, const QVariant &value)
+{
     const TarvoKind kind = TarvoMemberInfoOf(member).kind;
     if (kind == TarvoKind::Method)
         return;
@@ -150,6 +166,8 @@ int TVirtualTarvo::Invoke(TarvoMember member)
         std::unique_lock<std::recursive_mutex> lock(m_device->mutex());
         code = dispatch(member, *method, call);
     }
+    if (call.unansweredWaitMs > 0)
+        QThread::msleep(ulong(call.unansweredWaitMs));
     finish(member, method, &call, code);
     return code;
 }
@@ -159,7 +177,9 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
     QString description = EmuErrorText(code);
     if ((code == EmuCode::DatabaseError || code == EmuCode::DatabaseBusy) && !m_device->memoryError().isEmpty())
         description += QStringLiteral(": ") + m_device->memoryError();
-    const bool talksToDevice = method && !(method->flags & (EmuOffline | EmuNoMemory));
+    // A command with a protocol code reaches the device even when it is the
+    // driver's own (Connect asks the device who it is).
+    const bool talksToDevice = method && (method->command >= 0 || !(method->flags & (EmuOffline | EmuNoMemory)));
     QMutexLocker lock(&m_propMutex);
     m_props[int(TarvoMember::ResultCode)] = code;
     m_props[int(TarvoMember::ResultCodeDescription)] = description;
@@ -186,7 +206,7 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
 
 // EmuCall members that need the driver object.
 QVariant TEmuCall::v(TarvoMember m) const { return drv.GetProperty(m); }
-void TEmuCall::set(TarvoMember m, const QVariant &value) { drv.SetProperty(m, value); }
+void TEmuCall::set(TarvoMember m, const QVariant &value) { drv.storeProperty(m, value); }
 QVariant TEmuCall::setting(const QString &name) const { return EmuSettingValue(dev, name); }
 
 const TEmuMethodTable &TEmuMethodTable::instance()

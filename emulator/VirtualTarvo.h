@@ -19,6 +19,10 @@ public:
     void SetProperty(TarvoMember member, const QVariant &value) override;
     int Invoke(TarvoMember member) override;
 
+    // Stores a property as an output of the device, with none of the side
+    // effects a caller's write may have (handlers use this through TEmuCall).
+    void storeProperty(TarvoMember member, const QVariant &value);
+
     TEmuDevice &device() { return *m_device; }
     bool isConnected() const { return m_connected; }
     void setConnected(bool connected) { m_connected = connected; }

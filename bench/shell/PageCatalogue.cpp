@@ -2,6 +2,16 @@
 
 #include "untPages.h"
 
+#include "fmuFN.h"
+#include "fmuConnection.h"
+#include "fmuConnectionTest.h"
+#include "fmuDeviceStatus.h"
+#include "fmuFNFiscalization.h"
+#include "fmuFindDevice.h"
+#include "fmuFullStatus.h"
+#include "fmuLogicDevice.h"
+#include "fmuRNM.h"
+
 // Each page's header goes here, and its factory into its group below, in tab
 // order: the group's comment lists the pages it will hold.
 
@@ -9,9 +19,9 @@ const TPageCatalogue &PageCatalogue()
 {
     static const TPageCatalogue catalogue = {
         // TfmDeviceStatus, TfmFullStatus
-        {"Состояние", true, {}},
+        {"Состояние", true, {CreatePage<TfmDeviceStatus>, CreatePage<TfmFullStatus>}},
         // TfmFN, TfmFNFiscalization, TfmFNData, TfmFNOFD, TfmFNArchive, TfmRNM
-        {"ФН сервис", true, {}},
+        {"ФН сервис", true, {CreatePage<TfmFN>, CreatePage<TfmFNFiscalization>, CreatePage<TfmRNM>}},
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent
         {"ФН чеки (ФФД 1.05-1.2)", true, {}},
@@ -38,7 +48,8 @@ const TPageCatalogue &PageCatalogue()
         // TfmExtendedService, TfmConnectionTest, TfmLogicDevice, TfmFindDevice,
         // TfmPrintServer, TfmCashControl, TfmPresenter, TfmIBMPrinter, TfmCommand,
         // TfmCashCore, TfmTest, TfmConnection
-        {"Прочее", true, {}},
+        {"Прочее", true, {CreatePage<TfmConnectionTest>, CreatePage<TfmLogicDevice>,
+                          CreatePage<TfmFindDevice>, CreatePage<TfmConnection>}},
         // TfmOrben
         {"Orbenta", false, {}},
     };

@@ -2,6 +2,7 @@
 
 #include "PageCatalogue.h"
 #include "fmuMain.h"
+#include "fmuReasonCodes.h"
 #include "untApplication.h"
 
 #include <QFile>
@@ -62,10 +63,15 @@ int main(int argc, char *argv[])
 
     TfmMain window(PageCatalogue());
 
-    // Dialogs that pages use, created once at start-up (their own issues):
-    //  - TfmReasonCodes (common/fmuReasonCodes): created here with its box
-    //    states kept, after TfmReasonCodes::SetFormTranslator(TranslateForm);
+    // Dialogs that pages use, created once at start-up, after the window has
+    // applied the user's language (their own issues):
     //  - TfmExPayments2 and TfmExPayments (receipt registration pages).
+
+    // The reason-code dialog of the FN fiscalization page, kept for the
+    // whole run; it restores its box states now and saves them when it is
+    // destroyed, which happens before the window and the application go.
+    TfmReasonCodes reasonCodes(nullptr, true);
+    SetReasonCodesDialog(&reasonCodes);
 
     if (qEnvironmentVariableIsSet("KELVAR_STARTUP_PROBE"))
         new TStartupProbe(&window);

@@ -1,43 +1,7 @@
 #pragma once
-// Building forms in code: every control of a test bench form is created
-// through these helpers, so it always gets its objectName (the design's
-// control name, used by saved values, tests and screen readers) and every
-// label is the buddy of the field it names.
-//
-//   auto *grid = new QGridLayout(this);
-//   auto *edtTableNumber = NewControl<QSpinBox>(this, "edtTableNumber");
-//   AddRow(grid, 0, "lblTableNumber", "Таблица:", edtTableNumber);
-//   auto *btnRead = NewButton(this, "btnRead", "Прочитать");
+// The test bench's forms are built with the form helpers shared by both
+// programs (common/FormControls.h); pages use them unqualified.
 
-#include <QString>
+#include "FormControls.h"
 
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-
-// A control of type W, child of parent, named name.
-template <class W>
-W *NewControl(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-// A label; with a buddy, the label names that field (mnemonic and
-// accessibility).
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy = nullptr);
-QPushButton *NewButton(QWidget *parent, const char *name, const QString &text);
-QCheckBox *NewCheckBox(QWidget *parent, const char *name, const QString &text);
-QGroupBox *NewGroupBox(QWidget *parent, const char *name, const QString &title);
-QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &text = QString(), bool readOnly = false);
-
-// Adds "caption field" as one row of a grid: the label (named labelName,
-// buddy of field) at column, the field right of it spanning span columns.
-// Returns the label.
-QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *field,
-               int column = 0, int span = 1);
+using namespace FormControls;

@@ -111,6 +111,12 @@ void TestEmulator::connectsOnlyOnItsPort()
     }
     QCOMPARE(drv->Disconnect(), 0);
     QVERIFY(!drv->Connected());
+    // Writing Connected opens and closes the link like the methods do.
+    drv->setConnected(true);
+    QVERIFY(drv->Connected());
+    QCOMPARE(drv->ResultCode(), 0);
+    drv->setConnected(false);
+    QVERIFY(!drv->Connected());
 }
 
 void TestEmulator::driverObjectsShareOneDevice()

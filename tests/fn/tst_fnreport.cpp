@@ -366,9 +366,10 @@ void TestFNReport::foundDocument_data()
         << head(21, "Отчет о текущем состоянии расчетов") + common
                + QStringList{L("Кол-во неподтвержд. документов", R("4")),
                              L("Дата 1-го неподтвержд. документа", R("01.02.2024 09:30"))};
-    QTest::newRow("7 operator confirmation: no block") << 7 << head(7, "Подтверждение оператора");
-    QTest::newRow("41 BSO: no block") << 41 << head(41, "Бланк строгой отчетности");
-    QTest::newRow("99 unknown: no block") << 99 << head(99, "Неизвестный тип документа");
+    // Types without values of their own still show the common lines.
+    QTest::newRow("7 operator confirmation: common lines only") << 7 << head(7, "Подтверждение оператора") + common;
+    QTest::newRow("41 BSO: common lines only") << 41 << head(41, "Бланк строгой отчетности") + common;
+    QTest::newRow("99 unknown: common lines only") << 99 << head(99, "Неизвестный тип документа") + common;
 }
 
 void TestFNReport::foundDocument()

@@ -1,13 +1,19 @@
-#include <QApplication>
-#include <QMainWindow>
+// Regwise, the fiscalization wizard.
+
+#include "ErrorReport.h"
+#include "PageList.h"
+#include "untApplication.h"
+#include "fmuMain.h"
+#include "untDialogs.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("fmMain"));
-    window.setWindowTitle(QStringLiteral("Мастер фискализации"));
-    window.resize(700, 500);
+    TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Regwise"));
+    SetErrorReportTitle(QApplication::applicationDisplayName());
+
+    TfmMain window(WizardPageList());
+    CreateReasonCodesDialog(&window); // modal, kept for the program's life
     window.show();
     return app.exec();
 }

@@ -148,13 +148,6 @@ void TFNReport::AddFoundDocument(TTarvo &Driver)
 void TFNReport::AddDocumentData(TTarvo &Driver)
 {
     const int type = Driver.DocumentType();
-    switch (type) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 11: case 21: case 31:
-        break;
-    default:
-        return;
-    }
-
     AddLine(_("Дата"), FNDateTimeToStr(Driver.Date(), Driver.Time()));
     AddLine(_("Номер ФД"), Unsigned(Driver.DocumentNumber()));
     AddLine(_("Фискальный признак"), Unsigned(Driver.FiscalSign()));

@@ -62,9 +62,10 @@ public:
     // The answer of FNFindDocument: the type, the OFD ticket flag and the
     // document's own lines (AddDocumentData).
     void AddFoundDocument(TTarvo &Driver);
-    // The lines of a found document by DocumentType. Only the listed types
-    // (1-6, 11, 21, 31) have lines: date, number and fiscal sign, then the
-    // type's own values; other types write nothing.
+    // The lines of a found document: date, number and fiscal sign for every
+    // type, then the values of its DocumentType (1-6, 11, 21, 31); other
+    // types (the operator confirmation 7, 41, unknown ones) have no values of
+    // their own.
     void AddDocumentData(TTarvo &Driver);
 
 private:

@@ -1,4 +1,4 @@
-#include "untControls.h"
+#include "FormControls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace FormControls {
 
 QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
 {
@@ -55,3 +57,5 @@ QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString 
     grid->addWidget(field, row, column + 1, 1, span);
     return label;
 }
+
+} // namespace FormControls

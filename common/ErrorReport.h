@@ -1,7 +1,7 @@
 #pragma once
-// The application's general error report: an error that a command handler
-// does not handle itself is shown here, in a message box, and the program
-// goes on. The silent abort (EAbort) is never reported.
+// The application's general error report, for both programs: an error that a
+// handler does not handle itself is shown here, in a message box, and the
+// program goes on. The silent abort (EAbort) is never reported.
 //
 // Every slot that can raise runs inside Guarded (or inside a page's command
 // bracket), so no exception reaches the Qt event loop.
@@ -13,6 +13,10 @@
 
 // Shows the message box (or hands the text to the hook set below).
 void ShowErrorReport(const QString &message);
+
+// The message box's title: "Ошибка" (translated) unless a program sets its
+// own (the wizard uses its name).
+void SetErrorReportTitle(const QString &title);
 
 // Tests replace the message box with a recording hook; an empty function
 // restores the message box.
@@ -26,12 +30,15 @@ bool ErrorMessageOf(std::exception_ptr error, QString *message);
 void ReportException(std::exception_ptr error);
 
 // Runs fn; any exception it raises goes to the general error report.
+// Returns false when it raised.
 template <class F>
-void Guarded(F &&fn)
+bool Guarded(F &&fn)
 {
     try {
         fn();
+        return true;
     } catch (...) {
         ReportException(std::current_exception());
+        return false;
     }
 }

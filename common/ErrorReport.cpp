@@ -12,7 +12,15 @@ TErrorReportHook &hook()
     static TErrorReportHook h;
     return h;
 }
+
+QString &title()
+{
+    static QString t;
+    return t;
+}
 } // namespace
+
+void SetErrorReportTitle(const QString &t) { title() = t; }
 
 void SetErrorReportHook(TErrorReportHook h) { hook() = std::move(h); }
 
@@ -22,7 +30,7 @@ void ShowErrorReport(const QString &message)
         hook()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), _("Ошибка"), message);
+    QMessageBox::critical(QApplication::activeWindow(), title().isEmpty() ? _("Ошибка") : title(), message);
 }
 
 bool ErrorMessageOf(std::exception_ptr error, QString *message)

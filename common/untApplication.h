@@ -1,5 +1,5 @@
 #pragma once
-// TApplication: the test bench's application object. Its last line of
+// TApplication: the application object of both programs. Its last line of
 // defence sends any exception that escaped an event handler to the general
 // error report instead of letting it unwind through the event loop (every
 // handler is meant to catch its own through Guarded or the command bracket).

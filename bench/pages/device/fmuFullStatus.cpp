@@ -1,0 +1,245 @@
+#include "fmuFullStatus.h"
+
+#include "ErrorReport.h"
+#include "Gettext.h"
+#include "untControls.h"
+#include "untDriver.h"
+#include "untFNPage.h"
+#include "untStatusReport.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int NoSuchTable = 93;
+constexpr int RegisterCount = 256;
+constexpr int RegisterNameWidth = 44;
+constexpr int RegisterRuleLength = 54;
+constexpr int EventPointInterval = 8;
+constexpr int EventIntervalMs = 25;
+
+// A stop of the report with the message for its last line. It is a silent
+// abort, so whatever does not catch it ends the command quietly.
+class EReportStop : public EAbort
+{
+public:
+    explicit EReportStop(QString Message) : FMessage(std::move(Message)) {}
+    const QString &Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// " %3d.%-44s : %s" of the register lines.
+QString RegisterLine(int Number, const QString &Name, const QString &Value)
+{
+    return QString::number(Number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.')
+        + Name.leftJustified(RegisterNameWidth, QLatin1Char(' ')) + QLatin1String(" : ") + Value;
+}
+
+QString TwoDigits(int Value)
+{
+    return QString::number(Value).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+TfmFullStatus::TfmFullStatus(QWidget *parent) : TPage(parent)
+{
+    setObjectName(QStringLiteral("fmFullStatus"));
+    setWindowTitle(QStringLiteral("Полное состояние"));
+
+    auto *layout = new QHBoxLayout(this);
+    Memo = NewReportMemo(this, "Memo");
+    layout->addWidget(Memo, 1);
+
+    auto *buttons = new QVBoxLayout;
+    layout->addLayout(buttons);
+    btnGet = NewButton(this, "btnGet", QStringLiteral("Получить"));
+    btnStop = NewButton(this, "btnStop", QStringLiteral("Прервать"));
+    btnSave = NewButton(this, "btnSave", QStringLiteral("Сохранить"));
+    // Nothing to interrupt until a report runs.
+    btnStop->setEnabled(false);
+    buttons->addWidget(btnGet);
+    buttons->addWidget(btnStop);
+    buttons->addWidget(btnSave);
+    buttons->addStretch(1);
+
+    connect(btnGet, &QPushButton::clicked, this, &TfmFullStatus::btnGetClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfmFullStatus::btnStopClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfmFullStatus::btnSaveClick);
+}
+
+void TfmFullStatus::btnGetClick()
+{
+    RunCommand([this] {
+        btnStop->setEnabled(true);
+        FStopFlag = false;
+        FPointsSinceEvents = 0;
+        FSinceEvents.start();
+        Memo->clear();
+        TStatusReport report(Memo, TStatusLayout::FullStatus);
+        try {
+            BuildReport(Driver(), report);
+            Memo->moveCursor(QTextCursor::Start);
+        } catch (const EReportStop &stop) {
+            Memo->appendPlainText(stop.Message());
+        } catch (const EAbort &abort) {
+            Memo->appendPlainText(QString::fromLatin1(abort.what()));
+        }
+    });
+    btnStop->setEnabled(false);
+}
+
+void TfmFullStatus::btnStopClick()
+{
+    FStopFlag = true;
+}
+
+void TfmFullStatus::btnSaveClick()
+{
+    Guarded([this] { SaveMemoAs(this, Memo); });
+}
+
+void TfmFullStatus::SaveToFile(const QString &FileName)
+{
+    SaveTextFile(FileName, Memo->toPlainText());
+}
+
+// Running pending messages repaints the memo, which costs far more than a
+// table field or a register of a fast device. Inside the loops they run at
+// every point once EventIntervalMs have passed (so with a slow device, at
+// every point), else at every EventPointInterval-th point; the stop flag is
+// tested at every point.
+void TfmFullStatus::ProcessMessages(bool Always)
+{
+    if (Always || ++FPointsSinceEvents >= EventPointInterval || FSinceEvents.elapsed() >= EventIntervalMs) {
+        QCoreApplication::processEvents();
+        FPointsSinceEvents = 0;
+        FSinceEvents.start();
+    }
+    if (FStopFlag)
+        throw EReportStop(_("<Прервано пользователем>"));
+}
+
+void TfmFullStatus::BuildReport(TDriver &Driver, TStatusReport &Report)
+{
+    Report.AddHeader(_("Полное состояние"));
+    ProcessMessages(true);
+    const TStatusCaps caps = AddStatusSection(Driver, Report);
+    ProcessMessages(true);
+    AddShortSection(Driver, Report, caps);
+    ProcessMessages(true);
+    AddParamsSection(Driver, Report);
+    ProcessMessages(true);
+    AddTablesSection(Driver, Report);
+    ProcessMessages(true);
+    AddCashRegisters(Driver, Report);
+    ProcessMessages(true);
+    AddOperationRegisters(Driver, Report);
+    Report.AddSeparator();
+}
+
+TStatusCaps TfmFullStatus::AddStatusSection(TDriver &Driver, TStatusReport &Report)
+{
+    Check(Driver.GetDeviceMetrics());
+    Check(Driver.GetECRStatus());
+    TStatusCaps caps;
+    caps.CashCore = Driver.CapCashCore();
+    caps.FN = Driver.CapFN();
+    Report.AddLongStatus(Driver, caps);
+    return caps;
+}
+
+void TfmFullStatus::AddShortSection(TDriver &Driver, TStatusReport &Report, const TStatusCaps &Caps)
+{
+    Check(Driver.GetDeviceMetrics());
+    Check(Driver.GetShortECRStatus());
+    Report.AddShortStatus(Driver, Caps);
+}
+
+void TfmFullStatus::AddParamsSection(TDriver &Driver, TStatusReport &Report)
+{
+    Check(Driver.GetDeviceMetrics());
+    Report.AddDeviceMetrics(Driver);
+}
+
+void TfmFullStatus::AddTablesSection(TDriver &Driver, TStatusReport &Report)
+{
+    Report.AddHeader(_("ТАБЛИЦЫ:"));
+    for (int table = 1; AddTable(Driver, Report, table); ++table)
+        ;
+}
+
+bool TfmFullStatus::AddTable(TDriver &Driver, TStatusReport &Report, int Table)
+{
+    // 93 ends the section; any other failure ends the report.
+    const auto tableEnds = [](int code) {
+        if (code == NoSuchTable)
+            return true;
+        Check(code);
+        return false;
+    };
+
+    Driver.setTableNumber(Table);
+    if (tableEnds(Driver.GetTableStruct()))
+        return false;
+    const QString name = Driver.TableName();
+    const int rows = Driver.RowNumber();
+    const int fields = Driver.FieldNumber();
+
+    Report.AddEmptyLine();
+    Report.AddSeparator();
+    Report.AddMemoLine(QString::asprintf(qUtf8Printable(_("ТАБЛИЦА %d. %s. Рядов:%d Полей:%d")), Table,
+                                         qUtf8Printable(name), rows, fields));
+    Report.AddMemoLine(_("Ряд.Поле. Наименование:Значение"));
+    Report.AddSeparator();
+    for (int row = 1; row <= rows; ++row) {
+        for (int field = 1; field <= fields; ++field) {
+            ProcessMessages();
+            Driver.setRowNumber(row);
+            Driver.setFieldNumber(field);
+            if (tableEnds(Driver.GetFieldStruct()) || tableEnds(Driver.ReadTable()))
+                return false;
+            Report.AddMemoLine(TwoDigits(row) + QLatin1Char('.') + TwoDigits(field) + QLatin1String(". ")
+                               + Driver.FieldName() + QLatin1Char(':') + Driver.ValueOfFieldString());
+        }
+        Report.AddSeparator();
+    }
+    return true;
+}
+
+void TfmFullStatus::AddCashRegisters(TDriver &Driver, TStatusReport &Report)
+{
+    // The header's closing rule is the register lines' own, 54 wide.
+    Report.AddEmptyLine();
+    Report.AddSeparator();
+    Report.AddMemoLine(_("ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
+    Report.AddMemoLine(QString(RegisterRuleLength, QLatin1Char('-')));
+    for (int number = 0; number < RegisterCount; ++number) {
+        ProcessMessages();
+        Driver.setRegisterNumber(number);
+        if (Driver.GetCashReg() != 0)
+            throw EReportStop(QString::asprintf(qUtf8Printable(_("<Прервано в результате ошибки: %d %s>")),
+                                                Driver.ResultCode(), qUtf8Printable(Driver.ResultCodeDescription())));
+        Report.AddMemoLine(RegisterLine(number, Driver.NameCashReg(), Driver.AmountToStr(Driver.ContentsOfCashRegister())));
+    }
+}
+
+void TfmFullStatus::AddOperationRegisters(TDriver &Driver, TStatusReport &Report)
+{
+    Report.AddHeader(_("ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"));
+    for (int number = 0; number < RegisterCount; ++number) {
+        ProcessMessages();
+        Driver.setRegisterNumber(number);
+        Check(Driver.GetOperationReg());
+        // The counter is shown the way amounts are.
+        const TCurrency count = TCurrency::fromRaw(qint64(Driver.ContentsOfOperationRegister()) * TCurrency::Scale);
+        Report.AddMemoLine(RegisterLine(number, Driver.NameOperationReg(), Driver.AmountToStr(count)));
+    }
+}

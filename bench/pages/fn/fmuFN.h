@@ -1,0 +1,55 @@
+#pragma once
+// TfmFN ("Состояние ФН"): the service console of the fiscal storage (FN).
+// Each button performs one FN request or service command through the driver
+// and writes a readable account of the answer into the report memo.
+
+#include "untPages.h"
+
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TFNReport;
+
+class TfmFN : public TPage
+{
+    Q_OBJECT
+
+public:
+    explicit TfmFN(QWidget *parent = nullptr);
+
+private:
+    void CreateButtons(class QGridLayout *grid);
+    // The frame of a command: buttons off, memo cleared, body, buttons on.
+    void RunReport(const std::function<void(TFNReport &)> &body);
+
+    void btnFNGetStatusClick();
+    void btnFNGetSerialClick();
+    void btnFNGetExpirationTimeClick();
+    void btnFNGetVersionClick();
+    void btnFNGetImplementationClick();
+    void btnFNGetDocumentSizeClick();
+    void btnFNGetOSUSupportStatusClick();
+    void btnFNGetFreeMemoryResourceClick();
+    void btnFNCountersSyncClick();
+    void btnFNBeginOpenSessionClick();
+    void btnFNOpenSessionClick();
+    void btnFNBeginCloseSessionClick();
+    void btnFNCloseSessionClick();
+    void btnFNGetCurrentSessionParamsClick();
+    void btnBeginCalculationStateReportClick();
+    void btnBuildCalculationStateReportClick();
+    void btnFNBeginCloseFiscalModeClick();
+    void btnFNCloseFiscalModeClick();
+    void btnFNResetStateClick();
+    void btnFNCancelDocumentClick();
+    void btnFNFindDocumentClick();
+    void btnFNReadFiscalBarcodeClick();
+    void btnFNUpdateOKPKeysClick();
+    void btnSaveAsClick();
+
+    QLineEdit *edtDocumentNumber = nullptr;
+    QLineEdit *edtRequestType = nullptr;
+    QPlainTextEdit *Memo = nullptr;
+};

@@ -1,0 +1,227 @@
+#include "fmuConnectionTest.h"
+
+#include "ErrorReport.h"
+#include "Gettext.h"
+#include "NotifyThread.h"
+#include "untControls.h"
+#include "untDriver.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTimerIntervalMs = 300;
+constexpr int kPrintLineCount = 100;
+// StatusCommand values: the short status request, or the full one.
+constexpr int kShortStatusCommand = 1;
+constexpr int kFullStatusCommand = 2;
+
+} // namespace
+
+TfmConnectionTest::TfmConnectionTest(QWidget *parent) : TPage(parent)
+{
+    setObjectName(QStringLiteral("fmConnectionTest"));
+    setWindowTitle(QStringLiteral("Проверка связи"));
+
+    auto *layout = new QVBoxLayout(this);
+
+    QGroupBox *gbConnectionTest = NewGroupBox(this, "gbConnectionTest", QStringLiteral("Проверка связи"));
+    layout->addWidget(gbConnectionTest);
+    auto *grid = new QGridLayout(gbConnectionTest);
+    auto addFigure = [&](int row, const char *labelName, const char *name, const QString &caption) {
+        QLineEdit *edit = NewEdit(gbConnectionTest, name, QString(), true);
+        AddRow(grid, row, labelName, caption, edit);
+        return edit;
+    };
+    edtRepCount = addFigure(0, "lblRepCount", "edtRepCount", QStringLiteral("Количество повторов:"));
+    edtErrCount = addFigure(1, "lblErrCount", "edtErrCount", QStringLiteral("Количество ошибок:"));
+    edtSpeed = addFigure(2, "lblSpeed", "edtSpeed", QStringLiteral("Скорость, команд/c:"));
+    edtErrRate = addFigure(3, "lblErrRate", "edtErrRate", QStringLiteral("Процент ошибок:"));
+    edtTestTime = addFigure(4, "lblTestTime", "edtTestTime", QStringLiteral("Время теста, секунд:"));
+    edtCommandTime = addFigure(5, "lblCommandTime", "edtCommandTime", QStringLiteral("Время команды, мс.:"));
+
+    auto *options = new QVBoxLayout;
+    options->addWidget(NewLabel(gbConnectionTest, "lblCheck", QStringLiteral("Проверять:")));
+    chkCheckFM = NewCheckBox(gbConnectionTest, "chkCheckFM", QStringLiteral("Связь с ФН"));
+    chkUseShortStatus = NewCheckBox(gbConnectionTest, "chkUseShortStatus",
+                                    QStringLiteral("Использовать короткий запрос"));
+    chbStopOnError = NewCheckBox(gbConnectionTest, "chbStopOnError", QStringLiteral("Остановка при ошибке"));
+    options->addWidget(chkCheckFM);
+    options->addWidget(chkUseShortStatus);
+    options->addWidget(chbStopOnError);
+    options->addStretch(1);
+    grid->addLayout(options, 0, 2, 6, 1);
+
+    auto *startStop = new QHBoxLayout;
+    btnStart = NewButton(gbConnectionTest, "btnStart", QStringLiteral("Начать"));
+    btnStop = NewButton(gbConnectionTest, "btnStop", QStringLiteral("Прервать"));
+    btnStop->setEnabled(false);
+    startStop->addStretch(1);
+    startStop->addWidget(btnStart);
+    startStop->addWidget(btnStop);
+    grid->addLayout(startStop, 6, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    QGroupBox *gbPrintTest = NewGroupBox(this, "gbPrintTest", QStringLiteral("Тест соединения"));
+    layout->addWidget(gbPrintTest);
+    auto *printGrid = new QGridLayout(gbPrintTest);
+    edtTime = NewEdit(gbPrintTest, "edtTime", QString(), true);
+    AddRow(printGrid, 0, "lblTime", QStringLiteral("Время теста, мс:"), edtTime);
+    btnConnectionTest = NewButton(gbPrintTest, "btnConnectionTest", QStringLiteral("Тест соединения"));
+    printGrid->addWidget(btnConnectionTest, 0, 2);
+    QLabel *lblNote = NewLabel(gbPrintTest, "lblNote",
+                               QStringLiteral("Тест печатает 100 строк и выдает общее время печати."));
+    lblNote->setWordWrap(true);
+    printGrid->addWidget(lblNote, 1, 0, 1, 3);
+    printGrid->setColumnStretch(1, 1);
+    layout->addStretch(1);
+
+    FTimer = new QTimer(this);
+    FTimer->setInterval(kTimerIntervalMs);
+    connect(FTimer, &QTimer::timeout, this, &TfmConnectionTest::ShowCounters);
+    connect(btnStart, &QPushButton::clicked, this, &TfmConnectionTest::btnStartClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfmConnectionTest::btnStopClick);
+    connect(btnConnectionTest, &QPushButton::clicked, this, &TfmConnectionTest::btnConnectionTestClick);
+    // The worker reads the option at every command.
+    connect(chkUseShortStatus, &QCheckBox::toggled, this, [this](bool on) { FUseShortStatus = on; });
+}
+
+TfmConnectionTest::~TfmConnectionTest() { StopThread(); }
+
+void TfmConnectionTest::closeEvent(QCloseEvent *event)
+{
+    FStopFlag = true;
+    TPage::closeEvent(event);
+}
+
+void TfmConnectionTest::StopThread()
+{
+    FStopFlag = true;
+    FThread.reset(); // waits for the body to end
+}
+
+void TfmConnectionTest::SetRunning(bool running)
+{
+    FRunning = running;
+    btnStop->setEnabled(running);
+    btnStart->setEnabled(!running);
+    chkCheckFM->setEnabled(!running);
+    chbStopOnError->setEnabled(!running);
+    // The print test would call the driver beside the worker.
+    btnConnectionTest->setEnabled(!running);
+}
+
+void TfmConnectionTest::btnStartClick()
+{
+    if (FRunning)
+        return;
+    StopThread(); // the previous worker, already at its end
+    FRepCount = 0;
+    FErrCount = 0;
+    FResultCode = 0;
+    FSpeed = 0;
+    FErrRate = 0;
+    FTimeLeft = 0;
+    FStopFlag = false;
+    FStopOnError = chbStopOnError->isChecked();
+    FCheckFM = chkCheckFM->isChecked();
+    FUseShortStatus = chkUseShortStatus->isChecked();
+    SetRunning(true);
+
+    TDriver *driver = nullptr;
+    try {
+        driver = &Driver();
+        driver->setCheckFMConnection(FCheckFM);
+        driver->setStatusCommand(FUseShortStatus ? kShortStatusCommand : kFullStatusCommand);
+    } catch (...) {
+        SetRunning(false);
+        ReportException(std::current_exception());
+        return;
+    }
+
+    FTickCount.start();
+    const int generation = ++FGeneration;
+    FThread = std::make_unique<TNotifyThread>([this, driver](TNotifyThread *) { ThreadExecute(*driver); });
+    // Wound up on the GUI thread; a late signal of a replaced worker is ignored.
+    connect(FThread.get(), &QThread::finished, this, [this, generation] { ThreadEnded(generation); });
+    FThread->start();
+    FTimer->start();
+}
+
+void TfmConnectionTest::btnStopClick() { FStopFlag = true; }
+
+void TfmConnectionTest::ThreadExecute(TDriver &driver)
+{
+    while (!FStopFlag) {
+        const int repCount = ++FRepCount;
+        int code;
+        if (FCheckFM)
+            code = driver.FNGetStatus();
+        else if (FUseShortStatus)
+            code = driver.GetShortECRStatus();
+        else
+            code = driver.GetDeviceMetrics();
+        FResultCode = code;
+        const int errCount = code != 0 ? ++FErrCount : int(FErrCount);
+        const qint64 timeLeft = FTickCount.elapsed();
+        FTimeLeft = timeLeft;
+        if (timeLeft > 0)
+            FSpeed = int(qint64(repCount) * 1000 / timeLeft);
+        // The rate needs no time: a failure in the first millisecond counts.
+        FErrRate = double(errCount) * 100 / repCount;
+        if (code != 0 && FStopOnError)
+            break;
+    }
+}
+
+void TfmConnectionTest::ThreadEnded(int generation)
+{
+    if (generation != FGeneration || !FRunning)
+        return;
+    FTimer->stop();
+    ShowCounters();
+    const QString fatalError = FThread ? FThread->FatalError() : QString();
+    Guarded([] { Driver().Disconnect(); });
+    SetRunning(false);
+    if (!fatalError.isEmpty())
+        ShowErrorReport(fatalError);
+}
+
+void TfmConnectionTest::ShowCounters()
+{
+    const int repCount = FRepCount;
+    const qint64 timeLeft = FTimeLeft;
+    edtRepCount->setText(QString::number(repCount));
+    edtErrCount->setText(QString::number(FErrCount));
+    edtSpeed->setText(QString::number(FSpeed));
+    edtErrRate->setText(QLocale().toString(FErrRate.load(), 'f', 2));
+    edtTestTime->setText(QString::number(timeLeft / 1000));
+    edtCommandTime->setText(QString::number(repCount > 0 ? timeLeft / repCount : 0));
+}
+
+void TfmConnectionTest::btnConnectionTestClick()
+{
+    RunCommand([this] {
+        TDriver &driver = Driver();
+        driver.setStringForPrinting(_("Строка для печати"));
+        QElapsedTimer clock;
+        clock.start();
+        for (int line = 0; line < kPrintLineCount; ++line)
+            if (driver.PrintString() != 0)
+                break;
+        driver.setCutType(true);
+        driver.CutCheck();
+        edtTime->setText(QString::number(clock.elapsed()));
+    });
+}

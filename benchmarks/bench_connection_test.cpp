@@ -1,0 +1,99 @@
+// Commands per second of the test bench's connection test ("Проверка связи")
+// against the in-process virtual cash register: the page's own worker loop,
+// started and stopped through its buttons, for each of its three requests.
+// The device memory goes to a temporary folder, the driver's settings to
+// Qt's test folder.
+
+#include "TarvoComponent.h"
+#include "VirtualTarvo.h"
+#include "fmuConnectionTest.h"
+#include "untDriver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kRunMs = 2000;
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void runUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        runEventsFor(10);
+}
+
+// One timed run of the page's loop; returns commands per second.
+double measure(bool checkFM, bool shortStatus, int *errors)
+{
+    TfmConnectionTest page;
+    page.findChild<QCheckBox *>(QStringLiteral("chkCheckFM"))->setChecked(checkFM);
+    page.findChild<QCheckBox *>(QStringLiteral("chkUseShortStatus"))->setChecked(shortStatus);
+    QElapsedTimer clock;
+    clock.start();
+    page.findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
+    runEventsFor(kRunMs);
+    page.findChild<QPushButton *>(QStringLiteral("btnStop"))->click();
+    runUntil([&] { return !page.Running(); });
+    const qint64 elapsedMs = clock.elapsed();
+    *errors = page.ErrCount();
+    return page.RepCount() * 1000.0 / double(elapsedMs);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * {
+        auto *drv = new TVirtualTarvo;
+        drv->SetProperty(TarvoMember::ConnectionType, 0);
+        drv->SetProperty(TarvoMember::ComNumber, 1);
+        drv->SetProperty(TarvoMember::BaudRate, 1);
+        return drv;
+    });
+    if (Driver().Connect() != 0) {
+        std::fprintf(stderr, "cannot connect to the virtual cash register: %s\n",
+                     qPrintable(Driver().ResultCodeDescription()));
+        return 1;
+    }
+
+    const struct
+    {
+        const char *name;
+        bool checkFM;
+        bool shortStatus;
+    } runs[] = {
+        {"GetDeviceMetrics", false, false},
+        {"GetShortECRStatus", false, true},
+        {"FNGetStatus", true, false},
+    };
+    std::printf("connection test, %d ms per run (target: at least 50000 commands/s)\n", kRunMs);
+    for (const auto &run : runs) {
+        int errors = 0;
+        const double perSecond = measure(run.checkFM, run.shortStatus, &errors);
+        std::printf("  %-18s %10.0f commands/s  (%d errors)\n", run.name, perSecond, errors);
+    }
+    FreeDriver();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Building forms in code, for forms of both programs: every control is
+// created through these helpers, so it always gets its objectName (the
+// design's control name, used by tests, saved values and screen readers)
+// and every label is the buddy of the field it names.
+//
+//   using namespace FormControls;
+//   auto *grid = new QGridLayout(this);
+//   auto *edtINN = NewEdit(this, "edtINN");
+//   AddRow(grid, 0, "lblINN", "ИНН:", edtINN);
+//   auto *btnCheck = NewButton(this, "btnCheck", "Проверить");
+//
+// The functions live in a namespace of their own; the test bench's forms
+// bring it in through bench/shell/untControls.h.
+
+#include <QString>
+
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace FormControls {
+
+// A control of type W, child of parent, named name.
+template <class W>
+W *NewControl(QWidget *parent, const char *name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A label; with a buddy, the label names that field (mnemonic and
+// accessibility).
+QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy = nullptr);
+// A push button that does not become the default button by gaining focus.
+QPushButton *NewButton(QWidget *parent, const char *name, const QString &text);
+QCheckBox *NewCheckBox(QWidget *parent, const char *name, const QString &text);
+QGroupBox *NewGroupBox(QWidget *parent, const char *name, const QString &title);
+QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &text = QString(), bool readOnly = false);
+
+// Adds "caption field" as one row of a grid: the label (named labelName,
+// buddy of field) at column, the field right of it spanning span columns.
+// Returns the label.
+QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *field,
+               int column = 0, int span = 1);
+
+} // namespace FormControls

@@ -1,0 +1,105 @@
+#pragma once
+// Registers area: the device's running totals, each with the name the device
+// reports for it.
+//
+// - 256 cash registers 0..255 (amounts): GetCashReg answers NameCashReg and
+//   ContentsOfCashRegister for RegisterNumber.
+// - Extended cash registers 4096..4522 (amounts; a fixed list of them holds
+//   counts): GetCashRegEx answers NameCashRegEx and ContentsOfCashRegister.
+// - 256 operation registers 0..255 (16-bit counters): GetOperationReg answers
+//   NameOperationReg and ContentsOfOperationRegister. Three pairs of them
+//   hold one 32-bit counter each (the first register its low word, the
+//   second its high word): 185/186, 196/197 and 198/199 on a model with an
+//   FN, 185/186, 195/196 and 197/198 on a model without.
+//
+// A number outside these ranges answers 33h "Некорректные параметры в
+// команде", which is how a reader learns that there are no more registers.
+//
+// The values live in the device memory as named values "reg.cash.<n>" and
+// "reg.cashEx.<n>" (the amount times 10000, qint64) and "reg.op.<n>" (int);
+// a register never written holds 0. The areas that make documents (receipts,
+// cash in and out, shifts) change them through the functions below, inside
+// their command frame.
+
+#include "EmuCall.h"
+
+#include <QString>
+
+namespace EmuRegNo {
+constexpr int CashCount = 256;
+constexpr int CashExFirst = 4096;
+constexpr int CashExLast = 4522;
+constexpr int OperationCount = 256;
+constexpr int DepartmentCount = 16;
+constexpr int PaymentTypeCount = 4;
+constexpr int TaxCount = 6;
+
+// Receipt types as the registers are laid out: 0 sale, 1 purchase, 2 sale
+// return, 3 purchase return.
+constexpr int ReceiptTypeCount = 4;
+
+// Cash registers (amounts) and operation registers (counts) share one
+// layout below 152: per receipt type t and department d at Department +
+// t * 16 + d; per type at the "...ByType" base + t; payment p of type t at
+// Payment + t * 4 + p; tax n of type t at TaxByType + t * 6 + n.
+constexpr int Department = 0;
+constexpr int DiscountByType = 64;
+constexpr int ChargeByType = 68;
+constexpr int StornoByType = 72;
+constexpr int ReceiptByType = 76;     // cash: receipt totals; operation: receipt counts
+constexpr int CancelledByType = 80;
+constexpr int Payment = 84;
+constexpr int TaxByType = 100;
+// Cash registers only.
+constexpr int TurnoverByTax = 124;    // + t * 6 + n
+constexpr int ChangeByType = 148;
+constexpr int CashInDrawer = 241;
+constexpr int CashIncome = 242;
+constexpr int CashOutcome = 243;
+constexpr int Revenue = 244;
+constexpr int NonClearableByType = 245;
+// Operation registers only.
+constexpr int OpCashIncomes = 124;
+constexpr int OpCashOutcomes = 125;
+constexpr int OpNonFiscalDocuments = 126;
+constexpr int OpShiftRegistersEnd = 128; // 0..127 count the current shift
+constexpr int OpXReports = 144;
+// The 32-bit counters: documents, receipts and closed shifts. The first
+// register holds the low word; the FN-less models keep the last two one
+// place lower.
+constexpr int OpDocumentsLow = 185;
+constexpr int OpReceiptsLowFN = 196;
+constexpr int OpZReportsLowFN = 198;
+constexpr int OpReceiptsLow = 195;
+constexpr int OpZReportsLow = 197;
+} // namespace EmuRegNo
+
+// The name the device gives a register; empty when there is no such
+// register. Operation register names depend on whether the model has an
+// FN (the 32-bit pairs sit one place apart).
+QString EmuCashRegisterName(int number);
+QString EmuCashRegisterExName(int number);
+QString EmuOperationRegisterName(int number, bool withFN);
+// Whether an extended cash register holds a count rather than an amount.
+bool EmuCashRegisterExIsCount(int number);
+// The first (low-word) register of each 32-bit operation counter.
+QVector<int> EmuOperationRegisterPairs(bool withFN);
+
+// Values. Reading a register that does not exist gives 0; changing one does
+// nothing.
+TCurrency EmuCashRegister(const TEmuDevice &device, int number);
+void EmuSetCashRegister(TEmuDevice &device, int number, const TCurrency &amount);
+void EmuAddCashRegister(TEmuDevice &device, int number, const TCurrency &amount);
+TCurrency EmuCashRegisterEx(const TEmuDevice &device, int number);
+void EmuAddCashRegisterEx(TEmuDevice &device, int number, const TCurrency &amount);
+int EmuOperationRegister(const TEmuDevice &device, int number);
+// Adds to a 16-bit counter, wrapping at 65536; the low register of a 32-bit
+// pair carries into its high register.
+void EmuAddOperationRegister(TEmuDevice &device, int number, int count = 1);
+// What closing a shift clears: the per-shift totals (cash registers 0..240
+// and 242..244, operation registers 0..127). The cash in the drawer, the
+// non-clearable totals, the counters from 128 up and the extended registers
+// stay.
+void EmuClearShiftRegisters(TEmuDevice &device);
+
+void RegisterEmuRegisters(TEmuMethodTable &table);

@@ -1,0 +1,233 @@
+// The registers of the virtual cash register (GetCashReg, GetCashRegEx,
+// GetOperationReg) and ResetECR, read through the facade the pages use.
+#include "EmuFN.h"
+#include "EmuModels.h"
+#include "EmuRegisters.h"
+#include "EmuSettings.h"
+#include "EmuStatus.h"
+#include "VirtualTarvo.h"
+#include "untDriver.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+class TestEmuRegisters : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void ranges_data();
+    void ranges();
+    void everyRegisterHasAName();
+    void valuesLiveInDeviceMemory();
+    void pairsCarryIntoTheHighWord_data();
+    void pairsCarryIntoTheHighWord();
+    void shiftClearingKeepsTheTotals();
+    void resetCancelsReceiptAndPrinterState();
+
+private:
+    void change(const std::function<void(TEmuDevice &)> &edit);
+    void setModel(int id);
+
+    QTemporaryDir m_dir;
+    int m_dbCount = 0;
+    std::shared_ptr<TVirtualTarvo> m_virtual;
+    std::unique_ptr<TDriver> m_drv;
+};
+
+void TestEmuRegisters::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestEmuRegisters::init()
+{
+    m_drv.reset();
+    m_virtual.reset();
+    qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount)).toUtf8());
+    m_virtual = std::make_shared<TVirtualTarvo>();
+    m_drv = std::make_unique<TDriver>(m_virtual);
+    m_drv->setConnectionType(0);
+    m_drv->setComNumber(1);
+    m_drv->setBaudRate(1);
+    m_drv->setPassword(30);
+}
+
+void TestEmuRegisters::change(const std::function<void(TEmuDevice &)> &edit)
+{
+    const int code = m_virtual->device().runCommand(true, [&] {
+        edit(m_virtual->device());
+        return 0;
+    });
+    QCOMPARE(code, 0);
+}
+
+void TestEmuRegisters::setModel(int id)
+{
+    change([id](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), id); });
+}
+
+void TestEmuRegisters::ranges_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("code");
+    QTest::newRow("cash 0") << "GetCashReg" << 0 << 0;
+    QTest::newRow("cash 255") << "GetCashReg" << 255 << 0;
+    QTest::newRow("cash 256") << "GetCashReg" << 256 << 0x33;
+    QTest::newRow("cash -1") << "GetCashReg" << -1 << 0x33;
+    QTest::newRow("extended 4095") << "GetCashRegEx" << 4095 << 0x33;
+    QTest::newRow("extended 4096") << "GetCashRegEx" << 4096 << 0;
+    QTest::newRow("extended 4522") << "GetCashRegEx" << 4522 << 0;
+    QTest::newRow("extended 4523") << "GetCashRegEx" << 4523 << 0x33;
+    QTest::newRow("operation 255") << "GetOperationReg" << 255 << 0;
+    QTest::newRow("operation 256") << "GetOperationReg" << 256 << 0x33;
+}
+
+// Past the last register the device answers 33h, which ends a reading loop.
+void TestEmuRegisters::ranges()
+{
+    QFETCH(QString, method);
+    QFETCH(int, number);
+    QFETCH(int, code);
+    m_drv->setRegisterNumber(number);
+    TarvoMember member;
+    QVERIFY(TarvoMemberByName(method, &member));
+    QCOMPARE(m_virtual->Invoke(member), code);
+    QCOMPARE(m_drv->ResultCode(), code);
+}
+
+// Names are what the full report shows: every register has one that fits
+// the report's 44 columns, and the 32-bit pairs sit where the model wants
+// them.
+void TestEmuRegisters::everyRegisterHasAName()
+{
+    for (int n = 0; n < 256; ++n) {
+        m_drv->setRegisterNumber(n);
+        QCOMPARE(m_drv->GetCashReg(), 0);
+        QVERIFY2(!m_drv->NameCashReg().isEmpty() && m_drv->NameCashReg().size() <= 44, qPrintable(m_drv->NameCashReg()));
+        QCOMPARE(m_drv->GetOperationReg(), 0);
+        QVERIFY2(!m_drv->NameOperationReg().isEmpty() && m_drv->NameOperationReg().size() <= 44,
+                 qPrintable(m_drv->NameOperationReg()));
+    }
+    for (int n = EmuRegNo::CashExFirst; n <= EmuRegNo::CashExLast; ++n)
+        QVERIFY(!EmuCashRegisterExName(n).isEmpty());
+    QVERIFY(EmuCashRegisterExName(4228).startsWith(QStringLiteral("Количество")));
+    QVERIFY(EmuCashRegisterExName(4231).startsWith(QStringLiteral("Сумма")));
+
+    QCOMPARE(EmuCashRegisterName(EmuRegNo::CashInDrawer), QStringLiteral("Наличность в кассе"));
+    QCOMPARE(EmuOperationRegisterName(196, true), QStringLiteral("Всего чеков, мл. слово"));
+    QCOMPARE(EmuOperationRegisterName(195, false), QStringLiteral("Всего чеков, мл. слово"));
+    QCOMPARE(EmuOperationRegisterPairs(true), (QVector<int>{185, 196, 198}));
+    QCOMPARE(EmuOperationRegisterPairs(false), (QVector<int>{185, 195, 197}));
+}
+
+// What the other areas add is kept in the device memory and seen by every
+// driver object on it.
+void TestEmuRegisters::valuesLiveInDeviceMemory()
+{
+    change([](TEmuDevice &dev) {
+        EmuAddCashRegister(dev, EmuRegNo::CashInDrawer, TCurrency::fromRaw(1000000));
+        EmuAddCashRegister(dev, EmuRegNo::CashInDrawer, TCurrency::fromRaw(2345000));
+        EmuAddCashRegisterEx(dev, 4228, TCurrency::fromRaw(30000));
+        EmuAddOperationRegister(dev, EmuRegNo::OpCashIncomes, 2);
+    });
+    TDriver other(std::make_shared<TVirtualTarvo>());
+    other.setRegisterNumber(EmuRegNo::CashInDrawer);
+    QCOMPARE(other.GetCashReg(), 0);
+    QCOMPARE(other.ContentsOfCashRegister(), TCurrency::fromRaw(3345000));
+    other.setRegisterNumber(4228);
+    QCOMPARE(other.GetCashRegEx(), 0);
+    QCOMPARE(other.ContentsOfCashRegister(), TCurrency::fromRaw(30000));
+    QCOMPARE(other.NameCashRegEx(), EmuCashRegisterExName(4228));
+    other.setRegisterNumber(EmuRegNo::OpCashIncomes);
+    QCOMPARE(other.GetOperationReg(), 0);
+    QCOMPARE(other.ContentsOfOperationRegister(), 2);
+    QCOMPARE(other.NameOperationReg(), QStringLiteral("Количество внесений за смену"));
+    QCOMPARE(other.ECROutput(), QStringLiteral("1B 00 1E 02 00"));
+}
+
+void TestEmuRegisters::pairsCarryIntoTheHighWord_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("low");
+    QTest::newRow("receipts with FN") << EmuDefaultModelId << 196;
+    QTest::newRow("receipts without FN") << 6 << 195;
+    QTest::newRow("documents") << EmuDefaultModelId << 185;
+}
+
+// Operation registers are 16-bit; the low word of a 32-bit pair carries
+// into its high word (and borrows from it).
+void TestEmuRegisters::pairsCarryIntoTheHighWord()
+{
+    QFETCH(int, model);
+    QFETCH(int, low);
+    setModel(model);
+    change([low](TEmuDevice &dev) {
+        EmuAddOperationRegister(dev, low, 65535);
+        EmuAddOperationRegister(dev, low, 3);
+        EmuAddOperationRegister(dev, 0, 65537); // a plain counter just wraps
+    });
+    const TEmuDevice &dev = m_virtual->device();
+    QCOMPARE(EmuOperationRegister(dev, low), 2);
+    QCOMPARE(EmuOperationRegister(dev, low + 1), 1);
+    QCOMPARE(EmuOperationRegister(dev, 0), 1);
+    QCOMPARE(EmuOperationRegister(dev, 1), 0);
+    change([low](TEmuDevice &dev) { EmuAddOperationRegister(dev, low, -3); });
+    QCOMPARE(EmuOperationRegister(dev, low), 65535);
+    QCOMPARE(EmuOperationRegister(dev, low + 1), 0);
+}
+
+void TestEmuRegisters::shiftClearingKeepsTheTotals()
+{
+    change([](TEmuDevice &dev) {
+        for (int n : {0, 84, 240, EmuRegNo::CashInDrawer, EmuRegNo::CashIncome, EmuRegNo::NonClearableByType + 3})
+            EmuAddCashRegister(dev, n, TCurrency::fromRaw(10000));
+        for (int n : {0, 127, 128, 144, 185})
+            EmuAddOperationRegister(dev, n, 1);
+        EmuClearShiftRegisters(dev);
+    });
+    const TEmuDevice &dev = m_virtual->device();
+    for (int n : {0, 84, 240, int(EmuRegNo::CashIncome)})
+        QCOMPARE(EmuCashRegister(dev, n), TCurrency());
+    for (int n : {int(EmuRegNo::CashInDrawer), EmuRegNo::NonClearableByType + 3})
+        QCOMPARE(EmuCashRegister(dev, n), TCurrency::fromRaw(10000));
+    QCOMPARE(EmuOperationRegister(dev, 0), 0);
+    QCOMPARE(EmuOperationRegister(dev, 127), 0);
+    for (int n : {128, 144, 185})
+        QCOMPARE(EmuOperationRegister(dev, n), 1);
+}
+
+// ResetECR cancels an open receipt with its FN document and leaves the
+// printer's sub-mode; the shift stays open.
+void TestEmuRegisters::resetCancelsReceiptAndPrinterState()
+{
+    change([](TEmuDevice &dev) {
+        dev.setValue(EmuKey::ShiftOpen, true);
+        dev.setValue(EmuKey::ShiftNumber, 4);
+        dev.setValue(EmuKey::ShiftOpenedAt, EmuDeviceNow(dev));
+        dev.setValue(EmuKey::ReceiptOpen, true);
+        dev.setValue(EmuKey::ReceiptOperations, 3);
+        dev.setValue(EmuKey::PrinterAdvancedMode, EmuAdvancedMode::AfterPaperOut);
+        EmuFNSetOpenDocument(dev, EmuFNOpenDoc::Receipt);
+    });
+    QCOMPARE(m_drv->GetShortECRStatus(), 0);
+    QCOMPARE(m_drv->ECRMode(), EmuMode::DocumentOpen);
+    QCOMPARE(m_drv->ECRAdvancedMode(), EmuAdvancedMode::AfterPaperOut);
+
+    QCOMPARE(m_drv->ResetECR(), 0);
+    QCOMPARE(m_drv->GetShortECRStatus(), 0);
+    QCOMPARE(m_drv->ECRMode(), EmuMode::ShiftOpen);
+    QCOMPARE(m_drv->ECRAdvancedMode(), EmuAdvancedMode::PaperPresent);
+    QCOMPARE(m_drv->QuantityOfOperations(), 0);
+    QCOMPARE(EmuFNOpenDocument(m_virtual->device()), EmuFNOpenDoc::None);
+}
+
+QTEST_MAIN(TestEmuRegisters)
+#include "tst_emu_registers.moc"

@@ -1,0 +1,199 @@
+// The FN service pages on the virtual cash register, end to end: the
+// registration number computed from the device's serial number, the
+// registration made from the fiscalization page, read back with the FN
+// status, the document search and the result requests, a re-registration
+// with a reason mask, and the fiscal mode closed.
+
+#include "FNPageTestSupport.h"
+
+#include "ErrorReport.h"
+#include "TarvoComponent.h"
+#include "VirtualTarvo.h"
+#include "fmuFN.h"
+#include "fmuFNFiscalization.h"
+#include "fmuRNM.h"
+#include "untDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString R(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString Inn = QStringLiteral("771234567890");
+
+} // namespace
+
+class TestFNPagesVirtual : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void registerReadBackAndClose();
+
+private:
+    // Clicks a command button; the reason when it reported an error or the
+    // driver answered other than 0, else empty.
+    QString RunButton(QWidget *page, const char *button);
+
+    QTemporaryDir FDir;
+    QStringList FReports;
+};
+
+void TestFNPagesVirtual::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("data")).toUtf8());
+    const QString memory = FDir.filePath(QStringLiteral("device.sqlite"));
+    qputenv("TARVO_VIRTUAL_DB", memory.toUtf8());
+    TarvoComponent::SetFactoryOverride([memory]() -> ITarvo51 * {
+        auto *driver = new TVirtualTarvo(memory);
+        driver->SetProperty(TarvoMember::ConnectionType, 0);
+        driver->SetProperty(TarvoMember::ComNumber, 1);
+        driver->SetProperty(TarvoMember::BaudRate, 1);
+        driver->SetProperty(TarvoMember::Timeout, 100);
+        return driver;
+    });
+    SetErrorReportHook([this](const QString &message) { FReports << message; });
+}
+
+void TestFNPagesVirtual::cleanupTestCase()
+{
+    FreeDriver();
+    TarvoComponent::SetFactoryOverride({});
+}
+
+QString TestFNPagesVirtual::RunButton(QWidget *page, const char *button)
+{
+    Click(page, button);
+    if (!FReports.isEmpty())
+        return QLatin1String(button) + QStringLiteral(": ") + FReports.join(QLatin1Char('\n'));
+    if (Driver().ResultCode() != 0)
+        return QStringLiteral("%1: (%2) %3")
+            .arg(QLatin1String(button))
+            .arg(Driver().ResultCode())
+            .arg(Driver().ResultCodeDescription());
+    return QString();
+}
+
+#define RUN(page, button)                                 \
+    do {                                                  \
+        const QString failure_ = RunButton(page, button); \
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_)); \
+    } while (false)
+
+void TestFNPagesVirtual::registerReadBackAndClose()
+{
+    TfmRNM rnmPage;
+    TfmFNFiscalization fiscPage;
+    TfmFN fnPage;
+    fiscPage.show();
+
+    // The registration number for ordinal 1, the INN and the device's
+    // serial number.
+    Child<QLineEdit>(&rnmPage, "edtNumber")->setText(QStringLiteral("1"));
+    Child<QLineEdit>(&rnmPage, "edtINN")->setText(Inn);
+    RUN(&rnmPage, "btnGetSerial");
+    QVERIFY(!Child<QLineEdit>(&rnmPage, "edtSerial")->text().isEmpty());
+    Click(&rnmPage, "btnOpenDrawer");
+    const QString rnm = Child<QLineEdit>(&rnmPage, "edtRNM")->text();
+    QCOMPARE(rnm.size(), 16);
+
+    // Registration: ОСН and УСН доход, the automatic mode with its automat,
+    // excise goods, time zone 2.
+    Child<QLineEdit>(&fiscPage, "edtINN")->setText(Inn);
+    Child<QLineEdit>(&fiscPage, "edtKKTRegistrationNumber")->setText(rnm + QLatin1Char(' '));
+    Child<QCheckBox>(&fiscPage, "chbTax0")->click();
+    Child<QCheckBox>(&fiscPage, "chbTax1")->click();
+    Child<QCheckBox>(&fiscPage, "chbWorkMode2")->click();
+    Child<QLineEdit>(&fiscPage, "edtAutomatNumber")->setText(QStringLiteral("A-17"));
+    Child<QCheckBox>(&fiscPage, "chkWorkModeEx0")->click();
+    Child<QComboBox>(&fiscPage, "cbTimeZone")->setCurrentIndex(1);
+    RUN(&fiscPage, "btnFNFiscalization");
+    QCOMPARE(MemoLines(&fiscPage).mid(0, 3),
+             (QStringList{R(" Сформировать отчет о регистрации ККТ"), ReportSeparator, ReportLine(R("Номер ФД"), "1")}));
+    QCOMPARE(Driver().Timeout(), 100); // put back after the report
+    QCOMPARE(Driver().ReadTableInt(17, 1, 66), 2);
+    QCOMPARE(Driver().ReadTableStr(24, 1, 1).trimmed(), QStringLiteral("A-17"));
+
+    // The FN is in fiscal mode with one document.
+    RUN(&fnPage, "btnFNGetStatus");
+    QStringList memo = MemoLines(&fnPage);
+    QVERIFY(memo.contains(ReportLine(R("  Открыт фискальный режим"), R("[да]"), 40)));
+    QVERIFY(memo.contains(ReportLine(R("Номер последнего ФД"), R("1"))));
+
+    // The registration document.
+    Child<QLineEdit>(&fnPage, "edtDocumentNumber")->setText(QStringLiteral("1"));
+    RUN(&fnPage, "btnFNFindDocument");
+    memo = MemoLines(&fnPage);
+    QCOMPARE(memo.value(0), ReportLine(R("Тип фиск. документа"), R("1, Отчет о регистрации")));
+    QVERIFY(memo.contains(ReportLine(R("ИНН"), Inn)));
+    QVERIFY(memo.contains(ReportLine(R("Рег. номер ККТ"), rnm)));
+    QVERIFY(memo.contains(ReportLine(R("Код сист. налогообложения"), R("3"))));
+    QVERIFY(memo.contains(ReportLine(R("  Автоматический режим"), R("[да]"), 40)));
+
+    // The result of the last registration fills the cleared inputs again.
+    Child<QLineEdit>(&fiscPage, "edtINN")->clear();
+    Child<QLineEdit>(&fiscPage, "edtKKTRegistrationNumber")->clear();
+    Child<QCheckBox>(&fiscPage, "chbTax1")->click();
+    Child<QCheckBox>(&fiscPage, "chkWorkModeEx0")->click();
+    RUN(&fiscPage, "btnFNGetFiscalizationResult");
+    memo = MemoLines(&fiscPage);
+    QCOMPARE(memo.value(0), R(" Запрос итогов фискализации ФН"));
+    QVERIFY(memo.contains(ReportLine(R("Рег. номер ККТ"), rnm)));
+    QVERIFY(memo.contains(ReportLine(R("Расширенные признаки работы ККТ"), R("1"))));
+    QCOMPARE(Child<QLineEdit>(&fiscPage, "edtINN")->text(), Inn);
+    QCOMPARE(Child<QLineEdit>(&fiscPage, "edtKKTRegistrationNumber")->text(), rnm);
+    QCOMPARE(Child<QLineEdit>(&fiscPage, "edtTaxType")->text(), QStringLiteral("3"));
+    QVERIFY(Child<QCheckBox>(&fiscPage, "chbTax1")->isChecked());
+    QVERIFY(Child<QCheckBox>(&fiscPage, "chkWorkModeEx0")->isChecked());
+
+    // The registration document as text and its INN tag (1018) as bytes:
+    // tag and length little-endian, the INN in 12 characters.
+    RUN(&fiscPage, "btnReadRegistrationDoc");
+    QVERIFY(Child<QPlainTextEdit>(&fiscPage, "Memo")->toPlainText().contains(Inn));
+    Child<QLineEdit>(&fiscPage, "edtTagNumber")->setText(QStringLiteral("1018"));
+    RUN(&fiscPage, "btnReadRegistrationTag");
+    QCOMPARE(MemoLines(&fiscPage), QStringList{"FA 03 0C 00 37 37 31 32 33 34 35 36 37 38 39 30"});
+
+    // A change of the OFD with reasons 2 and 32 in the mask (bit 31 set).
+    Child<QComboBox>(&fiscPage, "cbReasonCode")->setCurrentIndex(1);
+    Child<QLineEdit>(&fiscPage, "edtReasonCodeEx")->setText(QStringLiteral("2147483650"));
+    RUN(&fiscPage, "btnFNBuildReregistrationReport");
+    QCOMPARE(MemoLines(&fiscPage).value(2), ReportLine(R("Номер ФД"), "2"));
+    Child<QLineEdit>(&fiscPage, "edtRegistrationNumber")->setText(QStringLiteral("2"));
+    RUN(&fiscPage, "btnFNGetFiscalizationResultByNumber");
+    memo = MemoLines(&fiscPage);
+    QCOMPARE(memo.value(0), R(" Запрос итогов фискализации ФН по номеру"));
+    QVERIFY(memo.contains(ReportLine(R("Код причины перерегистрации"), R("2, Замена ОФД"))));
+    QVERIFY(memo.contains(ReportLine(R("Код причины изменения сведений о ККТ"), R("2147483650"))));
+    QVERIFY(memo.contains(ReportLine(R("  Иные причины"), R("[да]"), 40)));
+
+    // Closing the fiscal mode, confirmed.
+    TBoxAnswer seen;
+    {
+        const auto answerer = AnswerBoxes(QMessageBox::Ok, &seen);
+        RUN(&fnPage, "btnFNCloseFiscalMode");
+    }
+    QCOMPARE(seen.title, R("Закрытие фискального режима?"));
+    QCOMPARE(MemoLines(&fnPage).value(0), ReportLine(R("Номер ФД"), "3"));
+    RUN(&fnPage, "btnFNGetStatus");
+    memo = MemoLines(&fnPage);
+    QVERIFY(memo.contains(ReportLine(R("  Закрыт фискальный режим"), R("[да]"), 40)));
+    QVERIFY(memo.contains(ReportLine(R("Номер последнего ФД"), R("3"))));
+}
+
+QTEST_MAIN(TestFNPagesVirtual)
+#include "tst_fnpages_virtual.moc"

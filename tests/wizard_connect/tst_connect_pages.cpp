@@ -1,0 +1,385 @@
+// The connection pages in the wizard's main window: the start page's driver
+// check, the port-type page, the serial road through the device search and
+// the TCP road with its connection check and announced devices, against the
+// virtual cash register (and the recording driver where the call order
+// matters).
+
+#include "EmuSettings.h"
+#include "RecordingDriver.h"
+#include "TarvoComponent.h"
+#include "VirtualTarvo.h"
+#include "ErrorReport.h"
+#include "fmuConnectDevice.h"
+#include "fmuMain.h"
+#include "fmuSearchDevice.h"
+#include "fmuSelectPortType.h"
+#include "fmuTCPParams.h"
+#include "untController.h"
+#include "untWizardDriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The page the connection pages hand over to; found by its class name.
+class TfmSelectWorkType : public TParamPage
+{
+    Q_OBJECT
+public:
+    TfmSelectWorkType() { setWindowTitle(QStringLiteral("Выберите тип работы")); }
+};
+
+namespace {
+
+void setDeviceSetting(const char *name, const QVariant &value)
+{
+    TEmuDevice::Shared()->runCommand(true, [&] {
+        EmuSetSettingValue(*TEmuDevice::Shared(), QLatin1String(name), value);
+        return 0;
+    });
+}
+
+QStringList publishedPorts()
+{
+    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+    settings.beginGroup(QStringLiteral("Ports"));
+    return settings.childGroups();
+}
+
+template <class T>
+T *Page()
+{
+    return Controller().FindPage<T>();
+}
+
+} // namespace
+
+class TestConnectPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startPageChecksDriverVersion_data();
+    void startPageChecksDriverVersion();
+    void startPageWithoutDriver();
+    void portTypeChoosesTheRoad();
+    void serialRoadFindsAndConnectsTheDevice();
+    void tcpCheckCallsInOrder_data();
+    void tcpCheckCallsInOrder();
+    void tcpRoadChecksAndListsAnnouncedDevice();
+
+private:
+    void OpenWizard();
+    QPushButton *Button(const char *name) const { return FWindow->findChild<QPushButton *>(QLatin1String(name)); }
+    template <class W>
+    W *Control(const char *name) const
+    {
+        return Controller().CurrentPage->findChild<W *>(QLatin1String(name));
+    }
+    TParamPage *Shown() const { return FWindow->Pages().GetItem(FWindow->PageIndex()); }
+    void ClickNext() { QTest::mouseClick(Button("btnNext"), Qt::LeftButton); }
+    // From the start page to the port-type page's choice of row, then Next.
+    void ChoosePortType(int row);
+
+    QTemporaryDir FDir;
+    int FDbCount = 0;
+    TfmMain *FWindow = nullptr;
+    QStringList FMessages;
+};
+
+void TestConnectPages::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
+}
+
+void TestConnectPages::init()
+{
+    qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount))));
+    FMessages.clear();
+    Controller().KKTName.clear();
+    Controller().KKTSN.clear();
+    SetErrorReportHook([this](const QString &message) { FMessages << message; });
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
+}
+
+void TestConnectPages::cleanup()
+{
+    delete FWindow;
+    FWindow = nullptr;
+    SetErrorReportHook({});
+    TarvoComponent::SetFactoryOverride({});
+}
+
+void TestConnectPages::OpenWizard()
+{
+    TWizardPageList list;
+    list.Pages = {PageFactory<TfmConnectDevice>(), PageFactory<TfmSearchDevice>(), PageFactory<TfmSelectWorkType>(),
+                  PageFactory<TfmSelectPortType>(), PageFactory<TfmTCPParams>()};
+    list.WorkTypePage = &TfmSelectWorkType::staticMetaObject;
+    FWindow = new TfmMain(list);
+    FWindow->show();
+}
+
+void TestConnectPages::ChoosePortType(int row)
+{
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmSelectPortType>());
+    Control<QListWidget>("listBox")->setCurrentRow(row);
+    ClickNext();
+}
+
+void TestConnectPages::startPageChecksDriverVersion_data()
+{
+    QTest::addColumn<QList<int>>("version");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("one build below") << QList<int>{4, 13, 0, 593} << true;
+    QTest::newRow("the minimum") << QList<int>{4, 13, 0, 594} << false;
+    QTest::newRow("newer minor") << QList<int>{4, 14, 0, 0} << false;
+    QTest::newRow("older major") << QList<int>{3, 99, 9, 9999} << true;
+}
+
+void TestConnectPages::startPageChecksDriverVersion()
+{
+    QFETCH(QList<int>, version);
+    QFETCH(bool, warned);
+    TarvoComponent::SetFactoryOverride([version]() -> ITarvo51 * {
+        auto *driver = new TRecordingDriver;
+        driver->preset(TarvoMember::DriverMajorVersion, version[0]);
+        driver->preset(TarvoMember::DriverMinorVersion, version[1]);
+        driver->preset(TarvoMember::DriverRelease, version[2]);
+        driver->preset(TarvoMember::DriverBuild, version[3]);
+        return driver;
+    });
+    OpenWizard();
+    auto *lblInfo = Control<QLabel>("lblInfo");
+    QVERIFY(DriverExists());
+    QCOMPARE(lblInfo->isVisible(), warned);
+    QCOMPARE(Button("btnNext")->isEnabled(), !warned);
+    QVERIFY(Button("btnMenu")->isEnabled());
+    if (warned)
+        QCOMPARE(lblInfo->text(), QStringLiteral("Внимание! Установленная версия драйвера ФР меньше минимальной\n"
+                                                 "Для корректной работы необходима версия не ниже 4.13.0.594"));
+}
+
+void TestConnectPages::startPageWithoutDriver()
+{
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return nullptr; });
+    OpenWizard();
+    QVERIFY(!DriverExists());
+    auto *lblInfo = Control<QLabel>("lblInfo");
+    QVERIFY(lblInfo->isVisible());
+    QCOMPARE(lblInfo->text(), QStringLiteral("Внимание! Не установлен драйвер ФР\nДля корректной работы установите "
+                                             "драйвер версии не ниже 4.13.0.594 и перезапустите приложение"));
+    QVERIFY(!Button("btnNext")->isEnabled());
+    QVERIFY(!Button("btnMenu")->isEnabled());
+    QVERIFY(FMessages.isEmpty());
+}
+
+// The password is the driver's and becomes every command's password; the
+// first row leads to the search, the second to the TCP page; an empty
+// password is a conversion error that keeps the page.
+void TestConnectPages::portTypeChoosesTheRoad()
+{
+    OpenWizard();
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmSelectPortType>());
+    auto *listBox = Control<QListWidget>("listBox");
+    auto *edtPassword = Control<QLineEdit>("edtSysAdminPassword");
+    QCOMPARE(listBox->currentRow(), 0);
+    QCOMPARE(edtPassword->text(), QStringLiteral("30"));
+    QCOMPARE(Control<QLabel>("lblSysAdminPassword")->buddy(), edtPassword);
+
+    edtPassword->clear();
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmSelectPortType>());
+    QCOMPARE(FMessages, QStringList{QStringLiteral("'' is not a valid integer value")});
+
+    QTest::keyClicks(edtPassword, QStringLiteral("12x7"));
+    QCOMPARE(edtPassword->text(), QStringLiteral("127"));
+    listBox->setCurrentRow(1);
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    QCOMPARE(Driver().SysAdminPassword(), 127);
+    QCOMPARE(Driver().Password(), 127);
+    QVERIFY(!Controller().IsComConnection);
+
+    QTest::mouseClick(Button("btnPrev"), Qt::LeftButton);
+    QCOMPARE(Shown(), Page<TfmSelectPortType>());
+    QCOMPARE(edtPassword->text(), QStringLiteral("127"));
+    const QPoint first = listBox->visualItemRect(listBox->item(0)).center();
+    QTest::mouseClick(listBox->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(listBox->viewport(), Qt::LeftButton, {}, first);
+    QCOMPARE(Shown(), Page<TfmSearchDevice>());
+    QVERIFY(Controller().IsComConnection);
+}
+
+// Start page -> port type -> search: the virtual device is found on its
+// port at 4800 and, after Next, the shared driver talks to it there.
+void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
+{
+    // A port number no system device has: the device is listed through the
+    // port entry its driver publishes.
+    TTarvo holder(std::make_shared<TVirtualTarvo>());
+    setDeviceSetting(EmuSetting::ComNumber, 201);
+    holder.Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(publishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
+
+    OpenWizard();
+    ChoosePortType(0);
+    QCOMPARE(Shown(), Page<TfmSearchDevice>());
+    QVERIFY(!Button("btnNext")->isEnabled());
+    QVERIFY(!Control<QPushButton>("btnStart")->isEnabled());
+    auto *lvDevices = Control<QListWidget>("lvDevices");
+    auto *lblStatus = Control<QLabel>("lblStatus");
+    QTRY_COMPARE_WITH_TIMEOUT(lblStatus->text(), QStringLiteral("Поиск завершен"), 20000);
+    QCOMPARE(lvDevices->count(), 1);
+    QCOMPARE(lvDevices->item(0)->text(), QStringLiteral("ВИРТУАЛ-01Ф, COM201, 4800, ЗН: 0499000000012345"));
+    QVERIFY(Control<QPushButton>("btnStart")->isEnabled());
+    QVERIFY(!Control<QPushButton>("btnStop")->isEnabled());
+    QVERIFY(Control<QWidget>("gifProgress")->isHidden());
+    QVERIFY(!Button("btnNext")->isEnabled());
+
+    lvDevices->setCurrentRow(0);
+    QVERIFY(Button("btnNext")->isEnabled());
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmSelectWorkType>());
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(Controller().KKTName, QStringLiteral("ВИРТУАЛ-01Ф"));
+    QCOMPARE(Controller().KKTSN, QStringLiteral("0499000000012345"));
+    QCOMPARE(Driver().ConnectionType(), 0);
+    QCOMPARE(Driver().ComNumber(), 201);
+    QCOMPARE(Driver().BaudRate(), 1);
+    QVERIFY(!Driver().Connected()); // the port is free between steps
+    QCOMPARE(Driver().GetECRStatus(), 0);
+    Driver().Disconnect();
+}
+
+void TestConnectPages::tcpCheckCallsInOrder_data()
+{
+    QTest::addColumn<int>("statusCode");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<bool>("nextEnabled");
+    const QStringList writes = {"ConnectionType=6", "ProtocolType=0", "ComputerName=192.168.1.7",
+                                "UseIPAddress=false", "TCPPort=7780", "TCPConnectionTimeout=2000"};
+    QTest::newRow("answers") << 0 << writes + QStringList{"GetECRStatus()", "ReadSerialNumber()", "Disconnect()"}
+                             << "Найдено устройство ККТ-1, Зав. номер: 0012345678\nДля продолжения нажмите \"Далее\""
+                             << true;
+    QTest::newRow("no answer") << -1 << writes + QStringList{"GetECRStatus()", "Disconnect()"}
+                               << "Нет связи с устройством" << false;
+}
+
+void TestConnectPages::tcpCheckCallsInOrder()
+{
+    QFETCH(int, statusCode);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, info);
+    QFETCH(bool, nextEnabled);
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * {
+        auto *driver = new TRecordingDriver;
+        driver->preset(TarvoMember::DriverMajorVersion, 4);
+        driver->preset(TarvoMember::DriverMinorVersion, 15);
+        driver->preset(TarvoMember::UDescription, QStringLiteral(" ККТ-1 "));
+        driver->preset(TarvoMember::SerialNumber, QStringLiteral("0012345678  "));
+        return driver;
+    });
+    OpenWizard();
+    auto &driver = *static_cast<TRecordingDriver *>(Driver().Component());
+    driver.setResult(TarvoMember::GetECRStatus, statusCode);
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    QVERIFY(!Button("btnNext")->isEnabled());
+    Control<QLineEdit>("edtIP")->setText(QStringLiteral("192.168.1.7"));
+    Control<QLineEdit>("edtTCPPort")->setText(QStringLiteral("7780"));
+    driver.clearLog();
+    QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
+    COMPARE_CALLS(driver.log(), calls);
+    QCOMPARE(Control<QLabel>("lblInfo")->text(), info);
+    QCOMPARE(Button("btnNext")->isEnabled(), nextEnabled);
+    QCOMPARE(Controller().KKTName, nextEnabled ? QStringLiteral("ККТ-1") : QString());
+}
+
+// The TCP road against the virtual cash register: the announced device is
+// listed, picking it fills the address, the check succeeds on its port and
+// fails on another, and coming back to the page starts with Next off.
+void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
+{
+    OpenWizard();
+    setDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("0499000000077777"));
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    auto *edtIP = Control<QLineEdit>("edtIP");
+    auto *edtTCPPort = Control<QLineEdit>("edtTCPPort");
+    auto *lblInfo = Control<QLabel>("lblInfo");
+    auto *ListView = Control<QTreeWidget>("ListView");
+    QCOMPARE(edtIP->text(), Driver().ComputerName());
+    QCOMPARE(edtTCPPort->text(), QStringLiteral("7778"));
+    QVERIFY(!Button("btnNext")->isEnabled());
+
+    // The listening animation shows that the page holds the announcement
+    // port (another program may hold it).
+    const bool listening = Control<QWidget>("gifProgress")->isVisible();
+    if (listening) {
+        // Other test programs may announce their devices too: ours is found
+        // by its serial.
+        QTreeWidgetItem *ours = nullptr;
+        auto findOurs = [&] {
+            const auto rows = ListView->findItems(QStringLiteral("0499000000077777"), Qt::MatchExactly, 0);
+            ours = rows.value(0);
+            return ours != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findOurs(), 10000);
+        QCOMPARE(ours->text(1), QStringLiteral("127.0.0.1"));
+        QCOMPARE(ours->text(2), QStringLiteral("7778"));
+        edtIP->clear();
+        edtTCPPort->clear();
+        QTest::mouseClick(ListView->viewport(), Qt::LeftButton, {}, ListView->visualItemRect(ours).center());
+        QCOMPARE(edtIP->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(edtTCPPort->text(), QStringLiteral("7778"));
+    } else {
+        qWarning("UDP port 16327 is in use by another program: the announced device is not checked");
+    }
+
+    edtTCPPort->setText(QStringLiteral("7779"));
+    QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
+    QCOMPARE(lblInfo->text(), QStringLiteral("Нет связи с устройством"));
+    QVERIFY(!Button("btnNext")->isEnabled());
+
+    edtTCPPort->setText(QStringLiteral("7778"));
+    QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
+    QVERIFY2(lblInfo->text().startsWith(QStringLiteral("Найдено устройство ")), qPrintable(lblInfo->text()));
+    QVERIFY(lblInfo->text().endsWith(
+        QStringLiteral(", Зав. номер: 0499000000077777\nДля продолжения нажмите \"Далее\"")));
+    QVERIFY(Button("btnNext")->isEnabled());
+    QVERIFY(!Driver().Connected());
+    QVERIFY(FMessages.isEmpty());
+
+    // Back and forward again: Next starts disabled, the list is refilled.
+    QTest::mouseClick(Button("btnPrev"), Qt::LeftButton);
+    QCOMPARE(Shown(), Page<TfmSelectPortType>());
+    QCOMPARE(Control<QListWidget>("listBox")->currentRow(), 0); // the show handler picks the serial port again
+    Control<QListWidget>("listBox")->setCurrentRow(1);
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    QVERIFY(!Button("btnNext")->isEnabled());
+    if (listening)
+        QTRY_VERIFY_WITH_TIMEOUT(ListView->topLevelItemCount() > 0, 10000);
+
+    QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmSelectWorkType>());
+    QCOMPARE(Controller().KKTSN, QStringLiteral("0499000000077777"));
+    QCOMPARE(Driver().ConnectionType(), 6);
+}
+
+QTEST_MAIN(TestConnectPages)
+#include "tst_connect_pages.moc"

@@ -1,0 +1,194 @@
+// The rules of the wizard's connection pages that need no device: the
+// driver version check, the serial port naming rules and the speed codes.
+
+#include "CompareVersions.h"
+#include "SerialPorts.h"
+#include "TarvoBaudrate.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestConnectRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void compareVersions_data();
+    void compareVersions();
+    void comNumberOfDisplayName_data();
+    void comNumberOfDisplayName();
+    void vendorAndProductOfHardwareId_data();
+    void vendorAndProductOfHardwareId();
+    void linuxDeviceComNumbers_data();
+    void linuxDeviceComNumbers();
+    void componentPortsJoinTheList();
+    void speedCodes_data();
+    void speedCodes();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestConnectRules::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+}
+
+void TestConnectRules::compareVersions_data()
+{
+    QTest::addColumn<QList<unsigned>>("a");
+    QTest::addColumn<int>("expected");
+    // Against the minimum driver version 4.13.0.594.
+    QTest::newRow("one build lower") << QList<unsigned>{4, 13, 0, 593} << -1;
+    QTest::newRow("equal") << QList<unsigned>{4, 13, 0, 594} << 0;
+    QTest::newRow("higher minor, lower build") << QList<unsigned>{4, 14, 0, 0} << 1;
+    QTest::newRow("higher release") << QList<unsigned>{4, 13, 1, 0} << 1;
+    QTest::newRow("lower major, huge rest") << QList<unsigned>{3, 99, 99, 9999} << -1;
+    QTest::newRow("higher major") << QList<unsigned>{5, 0, 0, 0} << 1;
+    // Parts are unsigned: a driver reporting -1 is a very large number.
+    QTest::newRow("negative part is large") << QList<unsigned>{4, unsigned(-1), 0, 0} << 1;
+}
+
+void TestConnectRules::compareVersions()
+{
+    QFETCH(QList<unsigned>, a);
+    QFETCH(int, expected);
+    QCOMPARE(CompareVersions(a[0], a[1], a[2], a[3], 4, 13, 0, 594), expected);
+    QCOMPARE(CompareVersions(4, 13, 0, 594, a[0], a[1], a[2], a[3]), -expected);
+}
+
+void TestConnectRules::comNumberOfDisplayName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("com");
+    QTest::newRow("plain") << "Communications Port (COM1)" << 1;
+    QTest::newRow("two digits, text after") << "USB Serial Device (COM12) extra" << 12;
+    QTest::newRow("linux form") << "USB-Serial Controller [/dev/ttyUSB0] (COM33)" << 33;
+    QTest::newRow("no closing parenthesis") << "USB Serial Device (COM7" << -1;
+    QTest::newRow("parenthesis only before") << ") Port (COM7" << -1;
+    QTest::newRow("no COM part") << "Bluetooth link" << -1;
+    QTest::newRow("lower case com") << "Port (com3)" << -1;
+    QTest::newRow("not a number") << "Port (COMx)" << -1;
+    QTest::newRow("empty number") << "Port (COM)" << -1;
+    QTest::newRow("printer port") << "Printer Port (LPT1)" << -1;
+    QTest::newRow("printer port beside a COM part") << "Combo (LPT1) (COM3)" << -1;
+}
+
+void TestConnectRules::comNumberOfDisplayName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, com);
+    QCOMPARE(TSerialPorts::ComNumberOf(name), com);
+}
+
+void TestConnectRules::vendorAndProductOfHardwareId_data()
+{
+    QTest::addColumn<QString>("hw");
+    QTest::addColumn<int>("vid");
+    QTest::addColumn<int>("pid");
+    QTest::newRow("usb") << "USB\\VID_0403&PID_6001" << 0x0403 << 0x6001;
+    QTest::newRow("lower case") << "usb\\vid_0e8d&pid_2000\\5&1" << 0x0E8D << 0x2000;
+    QTest::newRow("first occurrence") << "USB\\VID_1111&PID_2222\\VID_3333&PID_4444" << 0x1111 << 0x2222;
+    QTest::newRow("pid without vid") << "USB\\PID_2012" << 0 << 0;
+    QTest::newRow("vid without pid") << "USB\\VID_1A86" << 0x1A86 << 0;
+    QTest::newRow("not hexadecimal") << "USB\\VID_ZZZZ&PID_12G4" << 0 << 0;
+    QTest::newRow("short at the end") << "USB\\VID_04" << 0x04 << 0;
+    QTest::newRow("no usb ids") << "ACPI\\PNP0501" << 0 << 0;
+    QTest::newRow("virtual port") << "TARVO\\VIRTUAL_COM" << 0 << 0;
+}
+
+void TestConnectRules::vendorAndProductOfHardwareId()
+{
+    QFETCH(QString, hw);
+    QFETCH(int, vid);
+    QFETCH(int, pid);
+    TSerialPortRec rec;
+    rec.HWStr = hw;
+    QCOMPARE(rec.VendorID(), vid);
+    QCOMPARE(rec.ProductID(), pid);
+}
+
+void TestConnectRules::linuxDeviceComNumbers_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("com");
+    QTest::newRow("ttyS0") << "ttyS0" << 1;
+    QTest::newRow("ttyS31") << "ttyS31" << 32;
+    QTest::newRow("ttyS32 out of the block") << "ttyS32" << -1;
+    QTest::newRow("ttyUSB0") << "ttyUSB0" << 33;
+    QTest::newRow("ttyUSB5") << "ttyUSB5" << 38;
+    QTest::newRow("ttyACM0") << "ttyACM0" << 65;
+    QTest::newRow("ttyAMA1") << "ttyAMA1" << 98;
+    QTest::newRow("rfcomm0") << "rfcomm0" << 129;
+    QTest::newRow("other family") << "ttySAC0" << -1;
+    QTest::newRow("no number") << "ttyUSB" << -1;
+    QTest::newRow("unknown") << "ttyXRUSB0" << -1;
+}
+
+void TestConnectRules::linuxDeviceComNumbers()
+{
+    QFETCH(QString, device);
+    QFETCH(int, com);
+    QCOMPARE(TSerialPorts::SystemPortComNumber(device), com);
+}
+
+// Ports a driver component lists in its settings join the system's ports:
+// by the same naming rules, and never twice with one COM number.
+void TestConnectRules::componentPortsJoinTheList()
+{
+    {
+        QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+        settings.remove(QStringLiteral("Ports"));
+        settings.setValue(QStringLiteral("Ports/COM201/FriendlyName"), QStringLiteral("Виртуальная ККТ (COM201)"));
+        settings.setValue(QStringLiteral("Ports/COM201/HardwareId"), QStringLiteral("TARVO\\VIRTUAL_COM"));
+        settings.setValue(QStringLiteral("Ports/Dup/FriendlyName"), QStringLiteral("Second (COM201)"));
+        settings.setValue(QStringLiteral("Ports/LPT/FriendlyName"), QStringLiteral("Printer (LPT1)"));
+        settings.setValue(QStringLiteral("Ports/USB/FriendlyName"), QStringLiteral("Adapter (COM202)"));
+        settings.setValue(QStringLiteral("Ports/USB/HardwareId"), QStringLiteral("USB\\VID_0E8D&PID_0003"));
+    }
+    TSerialPorts ports;
+    ports.EnumPorts();
+    const int virt = ports.IndexOfComNumber(201);
+    QVERIFY(virt >= 0);
+    QCOMPARE(ports.Item(virt).Name, QStringLiteral("COM201"));
+    QCOMPARE(ports.Item(virt).FriendlyName, QStringLiteral("Виртуальная ККТ (COM201)"));
+    const int usb = ports.IndexOfComNumber(202);
+    QVERIFY(usb >= 0);
+    QCOMPARE(ports.Item(usb).VendorID(), 0x0E8D);
+    int withCom201 = 0;
+    for (int i = 0; i < ports.Count(); ++i) {
+        QVERIFY(ports.Item(i).ComNumber >= 0);
+        withCom201 += ports.Item(i).ComNumber == 201;
+    }
+    QCOMPARE(withCom201, 1);
+    QCOMPARE(ports.IndexOfComNumber(-1), -1);
+}
+
+void TestConnectRules::speedCodes_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("back");
+    QTest::newRow("2400") << 2400 << 0 << 2400;
+    QTest::newRow("4800") << 4800 << 1 << 4800;
+    QTest::newRow("921600") << 921600 << 9 << 921600;
+    QTest::newRow("unknown speed") << 14400 << 6 << 115200;
+    QTest::newRow("zero") << 0 << 6 << 115200;
+}
+
+void TestConnectRules::speedCodes()
+{
+    QFETCH(int, speed);
+    QFETCH(int, code);
+    QFETCH(int, back);
+    QCOMPARE(TTarvoBaudrate::BaudrateToCode(speed), code);
+    QCOMPARE(TTarvoBaudrate::CodeToBaudrate(code), back);
+    QCOMPARE(TTarvoBaudrate::CodeToBaudrate(10), 115200);
+    QCOMPARE(TTarvoBaudrate::CodeToBaudrate(-1), 115200);
+}
+
+QTEST_GUILESS_MAIN(TestConnectRules)
+#include "tst_connect_rules.moc"

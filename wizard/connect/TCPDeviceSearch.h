@@ -1,0 +1,87 @@
+#pragma once
+// TTCPDeviceSearch: collects the cash registers that announce themselves by
+// UDP. It listens on port 16327 of every local IPv4 address (it sends
+// nothing), reads each datagram as "SN=<serial>;IP=<address>; port=<port>"
+// and keeps one item per serial number; the found-handler is called on the
+// GUI thread for every new item.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QUdpSocket;
+class TTCPSearchItems;
+
+class TTCPSearchItem
+{
+public:
+    TTCPSearchItem(TTCPSearchItems *Owner, const QString &Serial, const QString &IP, int Port)
+        : FOwner(Owner), FSerial(Serial), FPort(Port), FIP(IP)
+    {
+    }
+    TTCPSearchItems *Owner() const { return FOwner; }
+    const QString &Serial() const { return FSerial; }
+    int Port() const { return FPort; }
+    const QString &IP() const { return FIP; }
+
+private:
+    TTCPSearchItems *FOwner;
+    QString FSerial;
+    int FPort;
+    QString FIP;
+};
+
+class TTCPSearchItems
+{
+public:
+    // A new item owned by the list.
+    TTCPSearchItem *Add(const QString &Serial, const QString &IP, int Port);
+    // The first item with exactly this serial, or nullptr.
+    TTCPSearchItem *FindBySerial(const QString &Serial) const;
+    void Clear() { FList.clear(); }
+    int Count() const { return int(FList.size()); }
+    TTCPSearchItem *Item(int Index) const { return FList.at(size_t(Index)).get(); }
+
+private:
+    std::vector<std::unique_ptr<TTCPSearchItem>> FList;
+};
+
+class TTCPDeviceSearch : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TOnFoundProc = std::function<void(const TTCPSearchItem &Item)>;
+    static constexpr quint16 AnnouncePort = 16327;
+
+    // The listener is created inactive; Port 0 picks a free port (tests).
+    explicit TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port = AnnouncePort, QObject *Parent = nullptr);
+    ~TTCPDeviceSearch() override;
+
+    // Activates the listener; false (and inactive) when the port cannot be
+    // bound, for example while another program holds it.
+    bool Start();
+    // Deactivates the listener and destroys all items.
+    void Stop();
+    bool Active() const;
+    // The port listened on while active.
+    quint16 LocalPort() const;
+    const TTCPSearchItems &Items() const { return FItems; }
+
+    // The announcement parse: true with the three values when the message
+    // holds "SN", "IP" and "port" in that order and the port is a decimal
+    // integer.
+    static bool ParseAnnouncement(const QByteArray &Datagram, QString *Serial, QString *IP, int *Port);
+
+private:
+    void ReadDatagrams();
+    void HandleDatagram(const QByteArray &Datagram);
+
+    QUdpSocket *FServer;
+    quint16 FPort;
+    TTCPSearchItems FItems;
+    TOnFoundProc FOnFound;
+};

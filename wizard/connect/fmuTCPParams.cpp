@@ -1,0 +1,163 @@
+#include "fmuTCPParams.h"
+
+#include "ConnectUtils.h"
+#include "FormControls.h"
+#include "TCPDeviceSearch.h"
+#include "ErrorReport.h"
+#include "untController.h"
+#include "untWizardDriver.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTreeWidget>
+
+using namespace FormControls;
+
+namespace {
+
+// The driver's TCP link.
+constexpr int kTcpConnection = 6;
+
+enum TColumn { ColSerial, ColIP, ColPort };
+
+} // namespace
+
+TfmTCPParams::TfmTCPParams(QWidget *parent) : TParamPage(parent)
+{
+    setObjectName(QStringLiteral("fmTCPParams"));
+    setWindowTitle(QStringLiteral("Параметры подключения по TCP"));
+
+    edtIP = NewEdit(this, "edtIP");
+    const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])");
+    edtIP->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(%1(\\.%1){0,3})?").arg(octet)), edtIP));
+    edtIP->setMaximumWidth(200);
+    edtTCPPort = NewEdit(this, "edtTCPPort");
+    edtTCPPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), edtTCPPort));
+    edtTCPPort->setMaximumWidth(200);
+    btnCheckConnection = NewButton(this, "btnCheckConnection", QStringLiteral("Проверить связь c ККТ"));
+    lblInfo = NewLabel(this, "lblInfo", QString());
+    lblInfo->setWordWrap(true);
+    lblInfo->setMinimumHeight(lblInfo->fontMetrics().lineSpacing() * 2);
+
+    ListView = NewControl<QTreeWidget>(this, "ListView");
+    ListView->setColumnCount(3);
+    ListView->setHeaderLabels({QStringLiteral("Зав.Номер"), QStringLiteral("IP адрес"), QStringLiteral("Порт")});
+    ListView->setRootIsDecorated(false);
+    ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->header()->setSectionResizeMode(ColSerial, QHeaderView::Stretch);
+    ListView->header()->setStretchLastSection(false);
+    ListView->setColumnWidth(ColIP, 140);
+    ListView->setColumnWidth(ColPort, 70);
+    gifProgress = NewBusyIndicator(this, "gifProgress");
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 16, 20, 12);
+    grid->setVerticalSpacing(8);
+    AddRow(grid, 0, "lblIP", QStringLiteral("IP адрес:"), edtIP);
+    AddRow(grid, 1, "lblTCPPort", QStringLiteral("Порт:"), edtTCPPort);
+    grid->addWidget(btnCheckConnection, 2, 1, Qt::AlignLeft);
+    grid->addWidget(lblInfo, 3, 0, 1, 3);
+    grid->addWidget(NewLabel(this, "lblDevices", QStringLiteral("Устройства в сети (поиск по UDP) :"), ListView), 4, 0,
+                    1, 2);
+    grid->addWidget(gifProgress, 4, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(ListView, 5, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(5, 1);
+    resize(560, 380);
+
+    FSearch = new TTCPDeviceSearch([this](const TTCPSearchItem &item) { DeviceFound(item); },
+                                   TTCPDeviceSearch::AnnouncePort, this);
+
+    connect(btnCheckConnection, &QPushButton::clicked, this, [this] { Guarded([this] { CheckConnection(); }); });
+    connect(ListView, &QTreeWidget::itemClicked, this, &TfmTCPParams::CopySelectedDevice);
+    connect(ListView, &QTreeWidget::itemSelectionChanged, this, &TfmTCPParams::CopySelectedDevice);
+}
+
+TfmTCPParams::~TfmTCPParams() { FSearch->Stop(); }
+
+void TfmTCPParams::FormShow()
+{
+    Controller().EnableNext(false);
+    TTarvo &driver = Driver();
+    edtIP->setText(driver.ComputerName());
+    edtTCPPort->setText(QString::number(driver.TCPPort()));
+    edtIP->setFocus();
+    ListView->clear();
+    driver.Disconnect();
+    // Listening starts afresh, so devices known from an earlier visit (left
+    // through Home, which does not stop the listener) are listed again. A
+    // port held by another program leaves the list empty, without the
+    // listening animation.
+    FSearch->Stop();
+    gifProgress->setVisible(FSearch->Start());
+}
+
+void TfmTCPParams::DeviceFound(const TTCPSearchItem &Item)
+{
+    auto *row = new QTreeWidgetItem(ListView, {Item.Serial(), Item.IP(), QString::number(Item.Port())});
+    // The row keeps its own copy of the device: the listener's items go
+    // when it stops.
+    row->setData(ColIP, Qt::UserRole, Item.IP());
+    row->setData(ColPort, Qt::UserRole, Item.Port());
+}
+
+void TfmTCPParams::CopySelectedDevice()
+{
+    const QList<QTreeWidgetItem *> selected = ListView->selectedItems();
+    if (selected.isEmpty())
+        return;
+    edtIP->setText(selected.first()->data(ColIP, Qt::UserRole).toString());
+    edtTCPPort->setText(QString::number(selected.first()->data(ColPort, Qt::UserRole).toInt()));
+}
+
+void TfmTCPParams::CheckConnection()
+{
+    TDisconnectGuard disconnect;
+    TTarvo &driver = Driver();
+    driver.setConnectionType(kTcpConnection);
+    driver.setProtocolType(0);
+    driver.setComputerName(edtIP->text());
+    driver.setUseIPAddress(false);
+    driver.setTCPPort(StrToInt(edtTCPPort->text()));
+    driver.setTCPConnectionTimeout(2000);
+    if (driver.GetECRStatus() != 0) {
+        lblInfo->setText(QStringLiteral("Нет связи с устройством"));
+        Controller().EnableNext(false);
+        return;
+    }
+    Check(driver.ReadSerialNumber());
+    const QString name = driver.UDescription().trimmed();
+    const QString serial = driver.SerialNumber().trimmed();
+    lblInfo->setText(
+        LabelText(QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"").arg(name, serial)));
+    Controller().KKTName = name;
+    Controller().KKTSN = serial;
+    Controller().EnableNext(true);
+}
+
+void TfmTCPParams::StopListening()
+{
+    FSearch->Stop();
+    gifProgress->hide();
+}
+
+void TfmTCPParams::Next()
+{
+    Driver().Disconnect();
+    Controller().NextPageClass = WorkTypePageClass();
+    StopListening();
+}
+
+void TfmTCPParams::Prev()
+{
+    Driver().Disconnect();
+    StopListening();
+    Controller().EnableNext(true);
+}
