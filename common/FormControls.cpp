@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace FormControls {
 
@@ -56,6 +57,14 @@ QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString 
     grid->addWidget(label, row, column);
     grid->addWidget(field, row, column + 1, 1, span);
     return label;
+}
+
+QSpinBox *NewSpinBox(QWidget *parent, const char *name, int maximum, int value)
+{
+    auto *spin = NewControl<QSpinBox>(parent, name);
+    spin->setRange(0, maximum);
+    spin->setValue(value);
+    return spin;
 }
 
 } // namespace FormControls

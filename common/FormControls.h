@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
 namespace FormControls {
@@ -42,6 +43,8 @@ QPushButton *NewButton(QWidget *parent, const char *name, const QString &text);
 QCheckBox *NewCheckBox(QWidget *parent, const char *name, const QString &text);
 QGroupBox *NewGroupBox(QWidget *parent, const char *name, const QString &title);
 QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &text = QString(), bool readOnly = false);
+// A spin box from 0 to maximum holding value.
+QSpinBox *NewSpinBox(QWidget *parent, const char *name, int maximum, int value = 0);
 
 // Adds "caption field" as one row of a grid: the label (named labelName,
 // buddy of field) at column, the field right of it spanning span columns.

@@ -110,3 +110,28 @@ int EncodeTCPPort(int Port)
 {
     return (((Port & 0xF000) >> 12) << 4) | (Port & 0x0F);
 }
+
+namespace {
+[[noreturn]] void NotAnInteger(const QString &Text)
+{
+    throw EDriverError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+}
+} // namespace
+
+int StrToInt(const QString &Text)
+{
+    bool ok = false;
+    const int value = Text.toInt(&ok, 10);
+    if (!ok)
+        NotAnInteger(Text);
+    return value;
+}
+
+qint64 StrToInt64(const QString &Text)
+{
+    bool ok = false;
+    const qint64 value = Text.toLongLong(&ok, 10);
+    if (!ok)
+        NotAnInteger(Text);
+    return value;
+}

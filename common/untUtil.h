@@ -37,6 +37,12 @@ void CheckIntStr(const QString &Text, const QString &FieldName);
 // Value as it is.
 double ExRound(double Step, double Value);
 
+// A decimal whole number, or EDriverError "'<text>' is not a valid integer
+// value" (the conversion error the programs show for a field or a driver
+// value that is not a number).
+int StrToInt(const QString &Text);
+qint64 StrToInt64(const QString &Text);
+
 // Seconds since 1970-01-01 of the date and time as written (no time-zone
 // shift: the wall-clock fields are taken as they are), rounded to a second.
 qint64 DateTimeToUnix(const QDateTime &DT);

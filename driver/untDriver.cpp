@@ -2,6 +2,7 @@
 
 #include "BinUtils.h"
 #include "Gettext.h"
+#include "untUtil.h"
 
 #include <QLocale>
 #include <QThread>
@@ -83,12 +84,7 @@ int TDriver::ReadIntParam(int paramId)
 {
     setModelParamNumber(paramId);
     Check(ReadModelParamValue());
-    const QString text = ModelParamValue().toString().trimmed();
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw EDriverError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
+    return StrToInt(ModelParamValue().toString().trimmed());
 }
 
 bool TDriver::ReadBoolParam(int paramId)

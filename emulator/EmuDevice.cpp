@@ -223,9 +223,9 @@ int TEmuDevice::takeFault(const QString &method)
     const QVariant fault = value(key);
     if (!fault.isValid())
         return 0;
-    const QVariantList spec = fault.toList();
-    const int code = spec.value(0).toInt();
-    if (!spec.value(1).toBool())
+    const QVariantList entry = fault.toList();
+    const int code = entry.value(0).toInt();
+    if (!entry.value(1).toBool())
         removeValue(key); // once: the next call works again
     return code;
 }

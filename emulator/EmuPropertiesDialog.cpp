@@ -363,8 +363,8 @@ bool TEmuPropertiesDialog::loadDevice()
 
         const QString prefix = QString::fromLatin1(kFaultPrefix);
         for (const QString &key : dev.keys(prefix)) {
-            const QVariantList spec = dev.value(key).toList();
-            m_savedFaults.insert(key.mid(prefix.size()), TFault{spec.value(0).toInt(), spec.value(1).toBool()});
+            const QVariantList entry = dev.value(key).toList();
+            m_savedFaults.insert(key.mid(prefix.size()), TFault{entry.value(0).toInt(), entry.value(1).toBool()});
         }
     });
     m_faults = m_savedFaults;

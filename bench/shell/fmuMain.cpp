@@ -9,6 +9,7 @@
 #include "fmuTabbedPage.h"
 #include "untControls.h"
 #include "untDriver.h"
+#include "untUtil.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -59,16 +60,6 @@ public:
         return size;
     }
 };
-
-// A whole number, or EDriverError with the conversion message.
-int StrToInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok)
-        throw EDriverError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
 
 bool readInt(const QSettings &settings, const char *name, int *value)
 {

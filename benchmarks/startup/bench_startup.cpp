@@ -6,11 +6,12 @@
 // Both run offscreen with a throw-away settings and data folder. KelvarTst
 // reports its widget count and peak memory on stdout when started with
 // KELVAR_STARTUP_PROBE set; the time is measured here, from starting the
-// child process to reading that line (StartupProbe.h).
+// child process to reading that line (StartupRunner.h).
 //
 //   bench_startup [runs]      (default 7 runs of each)
 
 #include "StartupProbe.h"
+#include "StartupRunner.h"
 
 #include <QApplication>
 #include <QGridLayout>

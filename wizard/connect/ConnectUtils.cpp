@@ -8,15 +8,6 @@
 
 #include <QProgressBar>
 
-int StrToInt(const QString &Text)
-{
-    bool ok = false;
-    const int value = Text.toInt(&ok, 10);
-    if (!ok)
-        throw EDriverError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
-    return value;
-}
-
 QString LabelText(const QString &Text)
 {
     QString text = Text;

@@ -1,14 +1,12 @@
 #pragma once
 // Small helpers of the connection pages.
 
+#include "untUtil.h" // StrToInt
+
 #include <QString>
 
 class QMetaObject;
 class QWidget;
-
-// The decimal integer of Text; raises EDriverError "'<Text>' is not a valid
-// integer value" (the conversion error) otherwise.
-int StrToInt(const QString &Text);
 
 // A text with "\r\n" line breaks as a label shows it.
 QString LabelText(const QString &Text);

@@ -2,6 +2,7 @@
 
 #include "ErrorReport.h"
 #include "PageList.h"
+#include "StartupProbe.h"
 #include "untApplication.h"
 #include "fmuMain.h"
 #include "untDialogs.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 
     TfmMain window(WizardPageList());
     CreateReasonCodesDialog(&window); // modal, kept for the program's life
+    InstallStartupProbeIfAsked(&window);
     window.show();
     return app.exec();
 }

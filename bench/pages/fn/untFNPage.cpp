@@ -44,11 +44,6 @@ protected:
     }
 };
 
-[[noreturn]] void NotAnInteger(const QString &Text)
-{
-    throw EDriverError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
-}
-
 } // namespace
 
 void SetNumberKeyPress(QLineEdit *Edit)
@@ -64,24 +59,6 @@ void SetTypingLimit(QLineEdit *Edit, int MaxLength)
 int TypingLimit(const QLineEdit *Edit)
 {
     return Edit->property(TypingLimitProperty).toInt();
-}
-
-int StrToInt(const QString &Text)
-{
-    bool ok = false;
-    const int value = Text.toInt(&ok, 10);
-    if (!ok)
-        NotAnInteger(Text);
-    return value;
-}
-
-qint64 StrToInt64(const QString &Text)
-{
-    bool ok = false;
-    const qint64 value = Text.toLongLong(&ok, 10);
-    if (!ok)
-        NotAnInteger(Text);
-    return value;
 }
 
 QPlainTextEdit *NewReportMemo(QWidget *Parent, const char *Name)

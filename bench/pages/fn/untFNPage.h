@@ -3,6 +3,8 @@
 // edits, the number conversions of their inputs, the report memo, saving the
 // memo to a text file and the OK/Cancel question.
 
+#include "untUtil.h" // StrToInt, StrToInt64
+
 #include <QString>
 
 class QLineEdit;
@@ -22,10 +24,6 @@ void SetNumberKeyPress(QLineEdit *Edit);
 void SetTypingLimit(QLineEdit *Edit, int MaxLength);
 int TypingLimit(const QLineEdit *Edit);
 
-// The text as a whole number; EDriverError "'text' is not a valid integer
-// value" when it is none (so a command stops before any driver call).
-int StrToInt(const QString &Text);
-qint64 StrToInt64(const QString &Text);
 
 // The read-only report memo of an FN page: fixed-pitch font, no line
 // wrapping (scrolls both ways).

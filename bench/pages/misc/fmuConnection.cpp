@@ -30,13 +30,6 @@ const TInterfaceItem kInterfaces[] = {
     {"RS-232", 0}, {"Bluetooth", 1}, {"USB", 2}, {"WiFi", 3}, {"TCP socket", TfmConnection::TcpSocketInterface},
 };
 
-QSpinBox *NewSpin(QWidget *parent, const char *name, int maximum)
-{
-    auto *spin = NewControl<QSpinBox>(parent, name);
-    spin->setRange(0, maximum);
-    return spin;
-}
-
 } // namespace
 
 TfmConnection::TfmConnection(QWidget *parent) : TPage(parent)
@@ -54,17 +47,17 @@ TfmConnection::TfmConnection(QWidget *parent) : TPage(parent)
     cbBaudRate = NewControl<QComboBox>(this, "cbBaudRate");
     FillBaudRateList(cbBaudRate);
     AddRow(grid, 1, "lblBaudRate", QStringLiteral("Скорость:"), cbBaudRate);
-    seTimeout = NewSpin(this, "seTimeout", 999999);
+    seTimeout = NewSpinBox(this, "seTimeout", 999999);
     AddRow(grid, 2, "lblTimeout", QStringLiteral("Таймаут:"), seTimeout);
     cbPortNumber = NewControl<QComboBox>(this, "cbPortNumber");
     for (const TInterfaceItem &item : kInterfaces)
         cbPortNumber->addItem(QString::fromUtf8(item.text), item.code);
     AddRow(grid, 3, "lblPortNumber", QStringLiteral("Интерфейс:"), cbPortNumber);
-    seTCPPortCode = NewSpin(this, "seTCPPortCode", 255);
+    seTCPPortCode = NewSpinBox(this, "seTCPPortCode", 255);
     lblTCPPortCode = AddRow(grid, 4, "lblTCPPortCode", QStringLiteral("TCP порт (код):"), seTCPPortCode);
     edtTCPPortReal = NewEdit(this, "edtTCPPortReal", QString(), true);
     lblTCPPortReal = AddRow(grid, 5, "lblTCPPortReal", QStringLiteral("TCP порт:"), edtTCPPortReal);
-    seConnectionTimeout = NewSpin(this, "seConnectionTimeout", 999999);
+    seConnectionTimeout = NewSpinBox(this, "seConnectionTimeout", 999999);
     AddRow(grid, 6, "lblConnectionTimeout", QStringLiteral("Таймаут ожидания:"), seConnectionTimeout);
     chkConnected = NewCheckBox(this, "chkConnected", QStringLiteral("Устройство подключено"));
     SetControlTag(chkConnected, NoSaveTag); // shows the driver's state, never a saved one

@@ -16,14 +16,6 @@
 
 namespace {
 
-QSpinBox *NewSpin(QWidget *parent, const char *name, int maximum, int value)
-{
-    auto *spin = NewControl<QSpinBox>(parent, name);
-    spin->setRange(0, maximum);
-    spin->setValue(value);
-    return spin;
-}
-
 void Nothing(TDriver &) {}
 
 } // namespace
@@ -39,9 +31,9 @@ TfmLogicDevice::TfmLogicDevice(QWidget *parent) : TPage(parent)
 
     edtLDName = NewEdit(this, "edtLDName");
     AddRow(grid, 0, "lblLDName", QStringLiteral("Название:"), edtLDName, 0, 2);
-    seLDNumber = NewSpin(this, "seLDNumber", 9999, 1);
+    seLDNumber = NewSpinBox(this, "seLDNumber", 9999, 1);
     AddRow(grid, 1, "lblLDNumber", QStringLiteral("Номер:"), seLDNumber, 0, 2);
-    seLDIndex = NewSpin(this, "seLDIndex", 9999, 0);
+    seLDIndex = NewSpinBox(this, "seLDIndex", 9999, 0);
     AddRow(grid, 2, "lblLDIndex", QStringLiteral("Индекс:"), seLDIndex, 0, 2);
     cbComNumber = NewControl<QComboBox>(this, "cbComNumber");
     FillComPortList(cbComNumber, DesignComPortCount);
@@ -49,7 +41,7 @@ TfmLogicDevice::TfmLogicDevice(QWidget *parent) : TPage(parent)
     cbBaudRate = NewControl<QComboBox>(this, "cbBaudRate");
     FillBaudRateList(cbBaudRate);
     AddRow(grid, 4, "lblBaudRate", QStringLiteral("Скорость:"), cbBaudRate, 0, 2);
-    seTimeout = NewSpin(this, "seTimeout", 999999, 1);
+    seTimeout = NewSpinBox(this, "seTimeout", 999999, 1);
     AddRow(grid, 5, "lblTimeout", QStringLiteral("Таймаут:"), seTimeout, 0, 2);
     edtComputerName = NewEdit(this, "edtComputerName");
     AddRow(grid, 6, "lblComputerName", QStringLiteral("Компьютер:"), edtComputerName);

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up measurement shared by the start-up benchmarks: a child process
-// reports "KELVAR_STARTUP widgets=<n> peak_kb=<kB>" on stdout once its main
+// (a program with common/StartupProbe.h's probe installed) reports "KELVAR_STARTUP widgets=<n> peak_kb=<kB>" on stdout once its main
 // window has painted for the first time, then quits; the parent starts the
 // child several times, times each run from starting the process to reading
 // that line, and prints medians.
@@ -11,7 +11,6 @@
 #include <QStringList>
 
 class QTemporaryDir;
-class QWidget;
 
 struct TStartupSample
 {
@@ -19,12 +18,6 @@ struct TStartupSample
     long widgets = 0;
     long peakKb = 0;
 };
-
-// Peak resident memory of this process in kB (0 where it cannot be read).
-long PeakMemoryKb();
-
-// In the child: report and quit once Window has painted for the first time.
-void InstallStartupProbe(QWidget *Window);
 
 // The children's environment: offscreen, with throw-away settings, data and
 // runtime folders inside Home, and KELVAR_STARTUP_PROBE set.
