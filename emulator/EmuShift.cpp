@@ -3,6 +3,7 @@
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuPrinting.h"
+#include "EmuRegisters.h"
 #include "EmuStatus.h"
 #include "EmuTables.h"
 #include "EmuTape.h"
@@ -117,8 +118,10 @@ int closeSession(TEmuCall &call)
     const int shift = dev.intValue(EmuKey::ShiftNumber);
     if (!withFN) {
         const int code = printPlainReport(dev, EmuFNDocumentTitle(EmuFNDocType::CloseShift), shift);
-        if (code == EmuCode::Ok)
+        if (code == EmuCode::Ok) {
             dev.setValue(EmuKey::ShiftOpen, false);
+            EmuClearShiftRegisters(dev);
+        }
         return code;
     }
     int receipts = 0;
@@ -137,6 +140,7 @@ int closeSession(TEmuCall &call)
     if (const int code = EmuFNMakeDocument(call, EmuFNDocType::CloseShift, fields, body))
         return code;
     dev.setValue(EmuKey::ShiftOpen, false);
+    EmuClearShiftRegisters(dev); // the report with cleaning clears the shift's totals
     return EmuCode::Ok;
 }
 

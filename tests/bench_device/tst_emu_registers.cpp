@@ -28,6 +28,7 @@ private Q_SLOTS:
     void pairsCarryIntoTheHighWord_data();
     void pairsCarryIntoTheHighWord();
     void shiftClearingKeepsTheTotals();
+    void closingTheShiftClearsItsTotals();
     void resetCancelsReceiptAndPrinterState();
 
 private:
@@ -202,6 +203,26 @@ void TestEmuRegisters::shiftClearingKeepsTheTotals()
     QCOMPARE(EmuOperationRegister(dev, 127), 0);
     for (int n : {128, 144, 185})
         QCOMPARE(EmuOperationRegister(dev, n), 1);
+}
+
+// The report with cleaning ends the shift and clears its totals.
+void TestEmuRegisters::closingTheShiftClearsItsTotals()
+{
+    setModel(6); // a device without FN: the plain shift reports
+    QCOMPARE(m_drv->OpenSession(), 0);
+    change([](TEmuDevice &dev) {
+        EmuAddCashRegister(dev, 0, TCurrency::fromRaw(250000));
+        EmuAddCashRegister(dev, EmuRegNo::CashInDrawer, TCurrency::fromRaw(250000));
+    });
+    m_drv->setRegisterNumber(0);
+    QCOMPARE(m_drv->GetCashReg(), 0);
+    QCOMPARE(m_drv->ContentsOfCashRegister(), TCurrency::fromRaw(250000));
+    QCOMPARE(m_drv->PrintReportWithCleaning(), 0);
+    QCOMPARE(m_drv->GetCashReg(), 0);
+    QCOMPARE(m_drv->ContentsOfCashRegister(), TCurrency());
+    m_drv->setRegisterNumber(EmuRegNo::CashInDrawer);
+    QCOMPARE(m_drv->GetCashReg(), 0);
+    QCOMPARE(m_drv->ContentsOfCashRegister(), TCurrency::fromRaw(250000));
 }
 
 // ResetECR cancels an open receipt with its FN document and leaves the
