@@ -1,7 +1,7 @@
 #pragma once
 // Building forms in code, for forms of both programs: every control is
 // created through these helpers, so it always gets its objectName (the
-// design's control name, used by tests, saved values and screen readers)
+// control's own name, used by tests, saved values and screen readers)
 // and every label is the buddy of the field it names.
 //
 //   using namespace FormControls;

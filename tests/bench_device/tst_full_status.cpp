@@ -430,7 +430,7 @@ void TestFullStatus::injectedFaults_data()
 }
 
 // A fault injected into the virtual cash register (once) stops the report
-// where the design says, with the device's own code and text.
+// at the step that failed, with the device's own code and text.
 void TestFullStatus::injectedFaults()
 {
     QFETCH(QString, method);
