@@ -6,7 +6,6 @@
 #include "fmuReasonCodes.h"
 #include "untApplication.h"
 
-
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
@@ -14,9 +13,9 @@ int main(int argc, char *argv[])
 
     TfmMain window(PageCatalogue());
 
-    // Dialogs that pages use, created once at start-up, after the window has
-    // applied the user's language (their own issues):
-    //  - TfmExPayments2 and TfmExPayments (receipt registration pages).
+    // Dialogs that pages use are created here once, after the window has
+    // applied the user's language (the receipt pages' payment dialogs will
+    // join them).
 
     // The reason-code dialog of the FN fiscalization page, kept for the
     // whole run; it restores its box states now and saves them when it is
