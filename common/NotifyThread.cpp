@@ -10,7 +10,9 @@ TNotifyThread::TNotifyThread(TThreadEvent onExecute, QObject *parent)
 {
 }
 
-TNotifyThread::~TNotifyThread() { wait(); }
+// Destroying the thread waits through WaitFor, so a body that is handing
+// work to the GUI thread at that moment cannot deadlock the page that owns it.
+TNotifyThread::~TNotifyThread() { WaitFor(); }
 
 void TNotifyThread::WaitFor()
 {

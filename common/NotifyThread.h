@@ -25,7 +25,8 @@ public:
     using TThreadEvent = std::function<void(TNotifyThread *)>;
 
     explicit TNotifyThread(TThreadEvent onExecute, QObject *parent = nullptr);
-    // Waits for the body to end; set the page's stop flag first.
+    // Waits for the body to end (as WaitFor does); set the page's stop flag
+    // first.
     ~TNotifyThread() override;
 
     // Waits for the body to end. Called on the GUI thread it keeps running

@@ -5,6 +5,8 @@
 
 #include "ErrorReport.h"
 #include "NotifyThread.h"
+
+#include <atomic>
 #include "TarvoError.h"
 #include "fmuTabbedPage.h"
 #include "untControls.h"
@@ -309,6 +311,24 @@ void TestPages::notifyThread()
     failing.start();
     QTRY_VERIFY(failing.isFinished());
     QCOMPARE(failing.FatalError(), QStringLiteral("Порт занят"));
+
+    // A page destroyed while its body waits for the GUI thread: the
+    // destructor keeps serving the hand-over instead of deadlocking.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> handingOver{false};
+    int served = 0;
+    {
+        TNotifyThread busy([&](TNotifyThread *self) {
+            while (!stop) {
+                handingOver = true;
+                self->Synchronize([&] { ++served; });
+            }
+        });
+        busy.start();
+        QTRY_VERIFY(handingOver);
+        stop = true;
+    } // destroyed here, possibly while the body is inside Synchronize
+    QVERIFY(served >= 1);
 }
 
 QTEST_MAIN(TestPages)
