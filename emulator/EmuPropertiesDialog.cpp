@@ -438,13 +438,7 @@ void TEmuPropertiesDialog::showTape() { EmuShowTapeWindow(m_driver.device().stor
 void TEmuPropertiesDialog::checkConnection()
 {
     TVirtualTarvo probe;
-    probe.SetProperty(TarvoMember::ConnectionType, cbConnectionType->currentData());
-    probe.SetProperty(TarvoMember::ComNumber, seComNumber->value());
-    probe.SetProperty(TarvoMember::BaudRate, cbBaudRate->currentIndex());
-    probe.SetProperty(TarvoMember::Timeout, seTimeout->value());
-    probe.SetProperty(TarvoMember::IPAddress, edtIPAddress->text().trimmed());
-    probe.SetProperty(TarvoMember::TCPPort, seTCPPort->value());
-    probe.SetProperty(TarvoMember::ComputerName, edtComputerName->text().trimmed());
+    writeConnection(probe);
 
     lblCheckResult->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -502,16 +496,22 @@ bool TEmuPropertiesDialog::saveDevice()
     return true;
 }
 
+// The connection values on screen, written to a driver object.
+void TEmuPropertiesDialog::writeConnection(TVirtualTarvo &driver) const
+{
+    driver.SetProperty(TarvoMember::ConnectionType, cbConnectionType->currentData());
+    driver.SetProperty(TarvoMember::ComNumber, seComNumber->value());
+    driver.SetProperty(TarvoMember::BaudRate, cbBaudRate->currentIndex());
+    driver.SetProperty(TarvoMember::Timeout, seTimeout->value());
+    driver.SetProperty(TarvoMember::IPAddress, edtIPAddress->text().trimmed());
+    driver.SetProperty(TarvoMember::TCPPort, seTCPPort->value());
+    driver.SetProperty(TarvoMember::ComputerName, edtComputerName->text().trimmed());
+    driver.SetProperty(TarvoMember::ConnectionTimeout, seConnectionTimeout->value());
+}
+
 void TEmuPropertiesDialog::saveConnection()
 {
-    m_driver.SetProperty(TarvoMember::ConnectionType, cbConnectionType->currentData());
-    m_driver.SetProperty(TarvoMember::ComNumber, seComNumber->value());
-    m_driver.SetProperty(TarvoMember::BaudRate, cbBaudRate->currentIndex());
-    m_driver.SetProperty(TarvoMember::Timeout, seTimeout->value());
-    m_driver.SetProperty(TarvoMember::IPAddress, edtIPAddress->text().trimmed());
-    m_driver.SetProperty(TarvoMember::TCPPort, seTCPPort->value());
-    m_driver.SetProperty(TarvoMember::ComputerName, edtComputerName->text().trimmed());
-    m_driver.SetProperty(TarvoMember::ConnectionTimeout, seConnectionTimeout->value());
+    writeConnection(m_driver);
     m_driver.saveDriverSettings();
 }
 

@@ -64,6 +64,7 @@ private:
     bool loadDevice();
     void fillFaultList();
     bool saveDevice();
+    void writeConnection(TVirtualTarvo &driver) const;
     void saveConnection();
     void showError(const QString &text);
 
