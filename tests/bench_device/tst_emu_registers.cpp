@@ -1,6 +1,7 @@
 // The registers of the virtual cash register (GetCashReg, GetCashRegEx,
 // GetOperationReg) and ResetECR, read through the facade the pages use.
 #include "EmuFN.h"
+#include "VirtualDeviceSupport.h"
 #include "EmuModels.h"
 #include "EmuRegisters.h"
 #include "EmuSettings.h"
@@ -54,24 +55,17 @@ void TestEmuRegisters::init()
     qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount)).toUtf8());
     m_virtual = std::make_shared<TVirtualTarvo>();
     m_drv = std::make_unique<TDriver>(m_virtual);
-    m_drv->setConnectionType(0);
-    m_drv->setComNumber(1);
-    m_drv->setBaudRate(1);
-    m_drv->setPassword(30);
+    LinkToVirtualDevice(*m_drv);
 }
 
 void TestEmuRegisters::change(const std::function<void(TEmuDevice &)> &edit)
 {
-    const int code = m_virtual->device().runCommand(true, [&] {
-        edit(m_virtual->device());
-        return 0;
-    });
-    QCOMPARE(code, 0);
+    QCOMPARE(ChangeDevice(m_virtual->device(), edit), 0);
 }
 
 void TestEmuRegisters::setModel(int id)
 {
-    change([id](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), id); });
+    QCOMPARE(SetDeviceModel(m_virtual->device(), id), 0);
 }
 
 void TestEmuRegisters::ranges_data()

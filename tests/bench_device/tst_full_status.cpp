@@ -4,6 +4,7 @@
 // line with injected faults, saving the report).
 
 #include "DeviceTestSupport.h"
+#include "VirtualDeviceSupport.h"
 
 #include "EmuErrors.h"
 #include "EmuModels.h"
@@ -203,11 +204,7 @@ void TestFullStatus::startVirtual(int model)
 
 void TestFullStatus::changeDevice(const std::function<void(TEmuDevice &)> &edit)
 {
-    const int code = FVirtual->device().runCommand(true, [&] {
-        edit(FVirtual->device());
-        return 0;
-    });
-    QCOMPARE(code, 0);
+    QCOMPARE(ChangeDevice(FVirtual->device(), edit), 0);
 }
 
 // A whole report: the calls of every section in order, the table lines, the

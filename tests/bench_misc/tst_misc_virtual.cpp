@@ -4,6 +4,7 @@
 // devices kept in the driver's settings.
 
 #include "EmuDevice.h"
+#include "VirtualDeviceSupport.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "EmuStore.h"
@@ -84,14 +85,7 @@ private:
         return *FVirtual;
     }
     TEmuDevice &device() { return virtualDriver().device(); }
-    void change(const std::function<void(TEmuDevice &)> &edit)
-    {
-        QCOMPARE(device().runCommand(true, [&] {
-            edit(device());
-            return 0;
-        }),
-                 0);
-    }
+    void change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(ChangeDevice(device(), edit), 0); }
     void placeDevice(int comNumber, int baudRate)
     {
         change([=](TEmuDevice &dev) {

@@ -2,6 +2,7 @@
 // its refusals, shifts, the fiscal archive and its reading commands, driven
 // through the typed driver class the programs use.
 #include "EmuFN.h"
+#include "VirtualDeviceSupport.h"
 #include "EmuFNArchive.h"
 #include "EmuSettings.h"
 #include "EmuTables.h"
@@ -38,20 +39,14 @@ struct TDriverObject
     explicit TDriverObject(const QString &path)
         : component(std::make_shared<TVirtualTarvo>(path)), drv(component)
     {
-        drv.setConnectionType(0);
-        drv.setComNumber(1);
-        drv.setBaudRate(1);
+        LinkToVirtualDevice(drv);
         drv.setTimeout(10);
     }
 
     // Changes the device's memory the way a command does.
     void change(const std::function<void(TEmuDevice &)> &edit)
     {
-        TEmuDevice &dev = component->device();
-        std::lock_guard<std::recursive_mutex> lock(dev.mutex());
-        QCOMPARE(dev.beginCommand(true), 0);
-        edit(dev);
-        QCOMPARE(dev.endCommand(0), 0);
+        QCOMPARE(ChangeDevice(component->device(), edit), 0);
     }
 
     int writeCell(int table, int field, qint64 value)

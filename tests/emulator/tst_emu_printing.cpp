@@ -1,6 +1,7 @@
 // The virtual cash register's printing onto its paper tape, the tape window
 // and the raw byte exchange.
 #include "EmuCp866.h"
+#include "VirtualDeviceSupport.h"
 #include "EmuDevice.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
@@ -57,7 +58,7 @@ private Q_SLOTS:
 private:
     // Changes the device memory the way a command does.
     void change(const std::function<void(TEmuDevice &)> &edit);
-    void setModel(int id) { change([id](TEmuDevice &d) { EmuSetSettingValue(d, QLatin1String(EmuSetting::Model), id); }); }
+    void setModel(int id) { QCOMPARE(SetDeviceModel(m_virtual->device(), id), 0); }
     // The tape as another program sees it: through a connection of its own.
     QVector<TEmuTapeRecord> tape();
     QStringList tapeTexts();
@@ -83,10 +84,7 @@ void TestEmuPrinting::init()
     qputenv("TARVO_VIRTUAL_DB", m_path.toUtf8());
     m_virtual = std::make_shared<TVirtualTarvo>();
     m_drv = std::make_unique<TTarvo>(m_virtual);
-    m_drv->setConnectionType(0);
-    m_drv->setComNumber(1);
-    m_drv->setBaudRate(1);
-    m_drv->setPassword(30);
+    LinkToVirtualDevice(*m_drv);
 }
 
 void TestEmuPrinting::cleanup()
@@ -97,11 +95,7 @@ void TestEmuPrinting::cleanup()
 
 void TestEmuPrinting::change(const std::function<void(TEmuDevice &)> &edit)
 {
-    TEmuDevice &dev = m_virtual->device();
-    std::lock_guard<std::recursive_mutex> lock(dev.mutex());
-    QCOMPARE(dev.beginCommand(true), 0);
-    edit(dev);
-    QCOMPARE(dev.endCommand(0), 0);
+    QCOMPARE(ChangeDevice(m_virtual->device(), edit), 0);
 }
 
 QVector<TEmuTapeRecord> TestEmuPrinting::tape()

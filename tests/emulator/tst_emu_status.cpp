@@ -1,6 +1,7 @@
 // The virtual cash register's identity, models, model parameters and status
 // answers, read through the driver classes the programs use.
 #include "EmuModels.h"
+#include "VirtualDeviceSupport.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "TarvoError.h"
@@ -86,24 +87,17 @@ void TestEmuStatus::init()
     qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount)).toUtf8());
     m_virtual = std::make_shared<TVirtualTarvo>();
     m_drv = std::make_unique<TDriver>(m_virtual);
-    m_drv->setConnectionType(0);
-    m_drv->setComNumber(1);
-    m_drv->setBaudRate(1);
-    m_drv->setPassword(30);
+    LinkToVirtualDevice(*m_drv);
 }
 
 void TestEmuStatus::change(const std::function<void(TEmuDevice &)> &edit)
 {
-    TEmuDevice &dev = m_virtual->device();
-    std::lock_guard<std::recursive_mutex> lock(dev.mutex());
-    QCOMPARE(dev.beginCommand(true), 0);
-    edit(dev);
-    QCOMPARE(dev.endCommand(0), 0);
+    QCOMPARE(ChangeDevice(m_virtual->device(), edit), 0);
 }
 
 void TestEmuStatus::setModel(int id)
 {
-    change([id](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), id); });
+    QCOMPARE(SetDeviceModel(m_virtual->device(), id), 0);
 }
 
 void TestEmuStatus::everyModelAnswersTheFacadeParams()

@@ -3,6 +3,7 @@
 // damaged or held by another program.
 
 #include "Tarvo.h"
+#include "VirtualDeviceSupport.h"
 #include "VirtualTarvo.h"
 
 #include <QFile>
@@ -20,9 +21,7 @@ constexpr int kTable = 1, kRow = 1, kField = 10;
 std::unique_ptr<TTarvo> newDriver(const QString &memory = QString())
 {
     auto drv = std::make_unique<TTarvo>(std::make_shared<TVirtualTarvo>(memory));
-    drv->setConnectionType(0);
-    drv->setComNumber(1);
-    drv->setBaudRate(1);
+    LinkToVirtualDevice(*drv);
     drv->setTimeout(10);
     return drv;
 }
