@@ -3,6 +3,7 @@
 #include "EmuSettings.h"
 #include "EmuTables.h"
 #include "EmuTablesDialog.h"
+#include "EmuUiInstall.h"
 #include "Tarvo.h"
 #include "VirtualTarvo.h"
 
@@ -102,6 +103,7 @@ private:
 
 void TestEmuTables::initTestCase()
 {
+    EmuInstallUi(); // the driver's windows, as in the loadable component
     QVERIFY(m_dir.isValid());
     QStandardPaths::setTestModeEnabled(true);
 }

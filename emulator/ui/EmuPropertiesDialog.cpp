@@ -152,7 +152,9 @@ private:
     std::recursive_mutex &m_mutex;
 };
 
-int showProperties(TEmuCall &call)
+} // namespace
+
+int EmuShowPropertiesDialog(TEmuCall &call)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread())
@@ -167,8 +169,6 @@ int showProperties(TEmuCall &call)
     dialog.exec();
     return EmuCode::Ok;
 }
-
-} // namespace
 
 TEmuPropertiesDialog::TEmuPropertiesDialog(TVirtualTarvo &driver, QWidget *parent)
     : QDialog(parent), m_driver(driver)
@@ -532,10 +532,4 @@ void TEmuPropertiesDialog::accept()
         return;
     saveConnection();
     QDialog::accept();
-}
-
-void RegisterEmuPropertiesDialog(TEmuMethodTable &table)
-{
-    // Runs without the device (its own short frames), and without a link.
-    table.add(TarvoMember::ShowProperties, &showProperties, EmuOffline | EmuNoMemory);
 }

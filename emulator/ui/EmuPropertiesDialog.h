@@ -109,4 +109,7 @@ private:
     QMap<QString, TFault> m_faults;
 };
 
-void RegisterEmuPropertiesDialog(TEmuMethodTable &table);
+// ShowProperties: opens the dialog modally over the active window. Answers
+// 0 (saved or not), -45 when the program has no windows or the call comes
+// from another thread.
+int EmuShowPropertiesDialog(TEmuCall &call);

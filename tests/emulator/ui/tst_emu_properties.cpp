@@ -2,6 +2,7 @@
 // object names, and the fault injection it sets up.
 #include "EmuSettings.h"
 #include "EmuTags.h"
+#include "EmuUiInstall.h"
 #include "Tarvo.h"
 #include "VirtualTarvo.h"
 
@@ -65,6 +66,7 @@ private:
 
 void TestEmuProperties::initTestCase()
 {
+    EmuInstallUi(); // the driver's windows, as in the loadable component
     QVERIFY(m_dir.isValid());
     QStandardPaths::setTestModeEnabled(true);
 }

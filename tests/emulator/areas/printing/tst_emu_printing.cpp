@@ -8,6 +8,7 @@
 #include "EmuStore.h"
 #include "EmuTape.h"
 #include "EmuTapeWindow.h"
+#include "EmuUiInstall.h"
 #include "Tarvo.h"
 #include "VirtualTarvo.h"
 
@@ -73,6 +74,7 @@ private:
 
 void TestEmuPrinting::initTestCase()
 {
+    EmuInstallUi(); // the driver's windows, as in the loadable component
     QVERIFY(m_dir.isValid());
     QStandardPaths::setTestModeEnabled(true);
 }

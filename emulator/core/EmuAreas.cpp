@@ -7,13 +7,13 @@
 #include "EmuFNRegistration.h"
 #include "EmuLink.h"
 #include "EmuPrinting.h"
-#include "EmuPropertiesDialog.h"
 #include "EmuRegisters.h"
 #include "EmuReset.h"
 #include "EmuShift.h"
 #include "EmuStatus.h"
 #include "EmuTables.h"
 #include "EmuTags.h"
+#include "EmuUi.h"
 #include "EmuVirtualPort.h"
 
 void RegisterEmuAreas(TEmuMethodTable &table)
@@ -24,7 +24,7 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuStatus(table);
     RegisterEmuTables(table);
     RegisterEmuTags(table);
-    RegisterEmuPropertiesDialog(table);
+    RegisterEmuUi(table);
     RegisterEmuFN(table);
     RegisterEmuFNArchive(table);
     RegisterEmuFNRegistration(table);

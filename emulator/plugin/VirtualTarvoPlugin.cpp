@@ -1,4 +1,5 @@
 // The loadable component: a factory of virtual cash register driver objects.
+#include "EmuUiInstall.h"
 #include "ITarvo51.h"
 #include "VirtualTarvo.h"
 
@@ -11,6 +12,10 @@ class TVirtualTarvoFactory : public QObject, public ITarvoFactory
     Q_INTERFACES(ITarvoFactory)
 
 public:
+    // A program that loads the component gets its windows (each checks, when
+    // asked for, that the program has a GUI and calls from its GUI thread).
+    TVirtualTarvoFactory() { EmuInstallUi(); }
+
     quint32 MemberTableChecksum() const override { return TarvoMemberTableChecksum(); }
     ITarvo51 *CreateTarvo() override { return new TVirtualTarvo(); }
 };

@@ -1,7 +1,6 @@
 #include "EmuTables.h"
 
 #include "EmuSettings.h"
-#include "EmuTablesDialog.h"
 #include "VirtualTarvo.h"
 
 #include <QFile>
@@ -479,7 +478,4 @@ void RegisterEmuTables(TEmuMethodTable &table)
     table.add(TarvoMember::InitTable, &initTable, EmuWrites, 0x24);
     table.add(TarvoMember::ExportTables, &exportTables, EmuReadOnly);
     table.add(TarvoMember::ImportTables, &importTables, EmuWrites);
-    // The editor opens its own short command frames to load and to save, so
-    // no transaction stays open while the user edits (see EmuTablesDialog).
-    table.add(TarvoMember::ShowTablesDlg, &EmuShowTablesDialog, EmuOffline | EmuNoMemory);
 }

@@ -2,7 +2,7 @@
 
 #include "EmuSettings.h"
 #include "EmuStatus.h"
-#include "EmuTapeWindow.h"
+#include "EmuUi.h"
 #include "VirtualTarvo.h"
 
 
@@ -47,8 +47,8 @@ int connectLink(TEmuCall &call)
     if (call.drv.isConnected())
         EmuCloseLink(call.drv);
     const int code = EmuOpenLink(call);
-    if (code == EmuCode::Ok)
-        EmuOpenTapeWindowOnConnect(call.dev.store().path());
+    if (code == EmuCode::Ok && EmuUi().connected)
+        EmuUi().connected(call.dev.store().path());
     return code;
 }
 
