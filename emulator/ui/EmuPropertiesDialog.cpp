@@ -232,12 +232,16 @@ QGroupBox *TEmuPropertiesDialog::createConnectionGroup()
     edtIPAddress = named(new QLineEdit, "edtIPAddress");
     seTCPPort = spinBox("seTCPPort", 1, 65535);
     edtComputerName = named(new QLineEdit, "edtComputerName");
+    // Over TCP the driver dials IPAddress or, with this off, ComputerName.
+    chkUseIPAddress = named(new QCheckBox(QStringLiteral("Подключаться по IP-адресу")), "chkUseIPAddress");
+    connect(chkUseIPAddress, &QCheckBox::toggled, this, &TEmuPropertiesDialog::updateConnectionControls);
     seConnectionTimeout = spinBox("seConnectionTimeout", 0, 600000);
 
     addRow(form, "lblConnectionType", QStringLiteral("Тип подключения:"), cbConnectionType);
     addRow(form, "lblComNumber", QStringLiteral("COM-порт:"), seComNumber);
     addRow(form, "lblBaudRate", QStringLiteral("Скорость:"), cbBaudRate);
     addRow(form, "lblTimeout", QStringLiteral("Таймаут, мс:"), seTimeout);
+    form->addRow(QString(), chkUseIPAddress);
     addRow(form, "lblIPAddress", QStringLiteral("IP-адрес:"), edtIPAddress);
     addRow(form, "lblTCPPort", QStringLiteral("TCP-порт:"), seTCPPort);
     addRow(form, "lblComputerName", QStringLiteral("Компьютер:"), edtComputerName);
@@ -342,6 +346,7 @@ void TEmuPropertiesDialog::loadConnection()
     edtIPAddress->setText(m_driver.GetProperty(TarvoMember::IPAddress).toString());
     seTCPPort->setValue(m_driver.GetProperty(TarvoMember::TCPPort).toInt());
     edtComputerName->setText(m_driver.GetProperty(TarvoMember::ComputerName).toString());
+    chkUseIPAddress->setChecked(m_driver.GetProperty(TarvoMember::UseIPAddress).toBool());
     seConnectionTimeout->setValue(m_driver.GetProperty(TarvoMember::ConnectionTimeout).toInt());
 }
 
@@ -387,9 +392,12 @@ void TEmuPropertiesDialog::updateConnectionControls()
     const bool serial = type != EmuConnectionType::Tcp;
     seComNumber->setEnabled(serial);
     cbBaudRate->setEnabled(serial);
-    edtIPAddress->setEnabled(type == EmuConnectionType::Tcp);
-    seTCPPort->setEnabled(type == EmuConnectionType::Tcp);
-    edtComputerName->setEnabled(type == 1 || type == 2);
+    const bool tcp = type == EmuConnectionType::Tcp;
+    const bool byAddress = chkUseIPAddress->isChecked();
+    chkUseIPAddress->setEnabled(tcp);
+    edtIPAddress->setEnabled(tcp && byAddress);
+    seTCPPort->setEnabled(tcp);
+    edtComputerName->setEnabled(type == 1 || type == 2 || (tcp && !byAddress));
 }
 
 void TEmuPropertiesDialog::filterFaultMethods(const QString &filter)
@@ -506,6 +514,7 @@ void TEmuPropertiesDialog::writeConnection(TVirtualTarvo &driver) const
     driver.SetProperty(TarvoMember::IPAddress, edtIPAddress->text().trimmed());
     driver.SetProperty(TarvoMember::TCPPort, seTCPPort->value());
     driver.SetProperty(TarvoMember::ComputerName, edtComputerName->text().trimmed());
+    driver.SetProperty(TarvoMember::UseIPAddress, chkUseIPAddress->isChecked());
     driver.SetProperty(TarvoMember::ConnectionTimeout, seConnectionTimeout->value());
 }
 

@@ -76,6 +76,7 @@ private:
     QSpinBox *seTimeout = nullptr;
     QLineEdit *edtIPAddress = nullptr;
     QSpinBox *seTCPPort = nullptr;
+    QCheckBox *chkUseIPAddress = nullptr;
     QLineEdit *edtComputerName = nullptr;
     QSpinBox *seConnectionTimeout = nullptr;
     QPushButton *btnCheckConnection = nullptr;

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void refusesEmptySerialNumber();
     void checksConnection_data();
     void checksConnection();
+    void tcpHostShownAndSavedAsUsed_data();
+    void tcpHostShownAndSavedAsUsed();
     void filtersFaultMethods();
     void injectsFaults();
     void refusedWithoutGui();
@@ -249,6 +251,47 @@ void TestEmuProperties::checksConnection()
     QCOMPARE(code, 0);
     QVERIFY(!m_drv->Connected());
     QCOMPARE(m_drv->ConnectionType(), 0);
+}
+
+void TestEmuProperties::tcpHostShownAndSavedAsUsed_data()
+{
+    QTest::addColumn<bool>("byAddress");
+    QTest::newRow("computer name, as the wizard's TCP check leaves it") << false;
+    QTest::newRow("switched to the IP address") << true;
+}
+
+// Over TCP the dialog shows the host the driver will dial (IPAddress or
+// ComputerName, as UseIPAddress says) and saves UseIPAddress with it, so
+// what the link check reached is what every later command reaches.
+void TestEmuProperties::tcpHostShownAndSavedAsUsed()
+{
+    QFETCH(bool, byAddress);
+    const QString device = QStringLiteral("127.0.0.1"), other = QStringLiteral("192.0.2.7");
+    m_drv->setConnectionType(6);
+    m_drv->setTCPPort(deviceSetting(EmuSetting::TcpPort).toInt());
+    m_drv->setUseIPAddress(false);
+    m_drv->setComputerName(device);
+    m_drv->setIPAddress(byAddress ? device : other);
+    m_drv->setTimeout(0);
+    m_drv->setTCPConnectionTimeout(0);
+    const int code = showDialog([&](QDialog *dlg) {
+        auto *useAddress = child<QCheckBox>(dlg, "chkUseIPAddress");
+        QVERIFY(!useAddress->isChecked());
+        QVERIFY(child<QLineEdit>(dlg, "edtComputerName")->isEnabled());
+        QVERIFY(!child<QLineEdit>(dlg, "edtIPAddress")->isEnabled());
+        if (byAddress) {
+            useAddress->setChecked(true);
+            QVERIFY(child<QLineEdit>(dlg, "edtIPAddress")->isEnabled());
+            QVERIFY(!child<QLineEdit>(dlg, "edtComputerName")->isEnabled());
+        }
+        click(dlg, "btnCheckConnection");
+        QCOMPARE(child<QLabel>(dlg, "lblCheckResult")->text(), QStringLiteral("Связь установлена"));
+        click(dlg, "btnOK");
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(m_drv->UseIPAddress(), byAddress);
+    QCOMPARE(m_drv->Connect(), 0);
+    m_drv->Disconnect();
 }
 
 void TestEmuProperties::filtersFaultMethods()
