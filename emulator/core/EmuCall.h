@@ -70,3 +70,10 @@ private:
 
 // Each device area registers its methods here (EmuAreas.cpp lists them).
 void RegisterEmuAreas(TEmuMethodTable &table);
+
+// A number that tells the device command running on this thread from every
+// other command of any program (0 outside the driver's dispatcher, such as
+// in the driver's dialogs). A command run from inside another shares its
+// number. Lets device state remember which command changed it (the printer
+// takes more lines only from the command that keeps it busy).
+quint64 EmuCommandToken();

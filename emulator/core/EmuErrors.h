@@ -50,5 +50,7 @@ constexpr int WrongMode = 0x73;        // 115: command not supported in this mod
 } // namespace EmuCode
 
 // The description of a code ("Ошибок нет" for 0); an unknown code gets a
-// generic text with its number.
+// generic text with its number. The table in EmuErrors.cpp describes the
+// driver's own codes, the FN's codes 01h-2Fh and the device's codes 30h-D7h
+// and E0h-E4h.
 QString EmuErrorText(int code);

@@ -3,8 +3,11 @@
 #include "EmuConnection.h"
 #include "EmuSettings.h"
 
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -48,6 +51,32 @@ const QVector<TInitialValue> &initialValues()
 }
 
 QSettings driverSettings() { return QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")); }
+
+thread_local quint64 t_commandToken = 0;
+
+// Marks the command running on this thread for as long as it runs. Tokens
+// start at a random number of each process, so two programs on one device
+// never share one.
+class TCommandScope
+{
+public:
+    TCommandScope() : m_outer(t_commandToken != 0)
+    {
+        static std::atomic<quint64> next{QRandomGenerator::global()->generate64() | 1};
+        if (!m_outer)
+            t_commandToken = next.fetch_add(1);
+    }
+    ~TCommandScope()
+    {
+        if (!m_outer)
+            t_commandToken = 0;
+    }
+    TCommandScope(const TCommandScope &) = delete;
+    TCommandScope &operator=(const TCommandScope &) = delete;
+
+private:
+    bool m_outer;
+};
 
 QByteArray passwordBytes(int password)
 {
@@ -134,6 +163,7 @@ quint64 TVirtualTarvo::writeStamp(TarvoMember member)
 
 int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCall &call)
 {
+    const TCommandScope command;
     if (method.flags & EmuNoMemory)
         return method.handler(call);
     int code = m_device->beginCommand(!(method.flags & EmuReadOnly));
@@ -203,6 +233,8 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
     const int password = m_props[int(TarvoMember::Password)].toInt();
     m_props[int(TarvoMember::OperatorNumber)] = (password >= 1 && password <= 30) ? password : 30;
 }
+
+quint64 EmuCommandToken() { return t_commandToken; }
 
 // EmuCall members that need the driver object.
 QVariant TEmuCall::v(TarvoMember m) const { return drv.GetProperty(m); }

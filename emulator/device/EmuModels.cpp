@@ -131,6 +131,12 @@ QVector<TEmuModel> buildModels()
          0, 1, 1, 0, {"B.5", 9904, QDate(2019, 3, 5)}, {"B.3", 905, QDate(2019, 2, 11)}, false, 16,
          2100, kFonts57, fmModelOverrides({{1, false}, {2, false}, {3, false}, {22, false}, {24, 32}, {25, 48},
                                      {29, 9}, {55, 48}, {57, true}})},
+        // The cash core keeps its tables in the alternative layout, the
+        // automat number in table 16 (EmuTableSchema.h).
+        {EmuCashCoreModelId, "ВИРТУАЛ-ЯДРО",
+         "Виртуальная ККТ на кассовом ядре с ФН, ФФД 1.05-1.2, альтернативный формат таблиц, принтер 80 мм",
+         0, 0, 1, 2, {"K.2", 34210, QDate(2024, 6, 10)}, {"", 0, {}}, false, 30, 0, kFonts80,
+         {{EmuModelParamNo::CapCashCore, true}, {34, true}, {EmuModelParamNo::AutomatTableNumber, 16}}},
     };
     for (TEmuModel &model : models) {
         model.params = paramBase();

@@ -87,6 +87,9 @@ constexpr int AutomatTableNumber = 75;
 
 // The model identifier the device has unless its setting says otherwise.
 constexpr int EmuDefaultModelId = 252;
+// The model with a cash core (model parameter 28), whose tables are in the
+// alternative layout.
+constexpr int EmuCashCoreModelId = 150;
 
 // All models, the default model first.
 const QVector<TEmuModel> &EmuModels();

@@ -15,6 +15,13 @@ const QVector<TEmuSettingInfo> &EmuSettingsTable()
         {EmuSetting::TcpHost, QStringLiteral("127.0.0.1"), "IP-адрес ККТ"},
         {EmuSetting::TcpPort, 7778, "TCP-порт ККТ"},
         {EmuSetting::Announce, true, "Оповещение о себе по UDP"},
+        {EmuSetting::PrintSpeed, 0, "Скорость печати, строк в секунду (0 - мгновенно)"},
+        {EmuSetting::BatteryVoltage, 3.12, "Напряжение батареи, В"},
+        {EmuSetting::PowerSourceVoltage, 24.3, "Напряжение источника питания, В"},
+        {EmuSetting::PrinterHeadTemperature, 31, "Температура печатающей головки, °C"},
+        {EmuSetting::SensorDrift, true, "Колебания показаний датчиков"},
+        {EmuSetting::NotificationSize, 0, "Размер уведомления о реализации маркированного товара, байт"},
+        {EmuSetting::FMFlagsEx, 0, "Дополнительные флаги кассового ядра"},
     };
     return table;
 }

@@ -27,6 +27,13 @@ inline const char *const BaudRate = "BaudRate";           // its speed code (1 =
 inline const char *const TcpHost = "TcpHost";             // address the device answers on over TCP
 inline const char *const TcpPort = "TcpPort";             // its TCP port
 inline const char *const Announce = "Announce";           // UDP announcements on the loopback address
+inline const char *const PrintSpeed = "PrintSpeed";       // printer lines per second, 0: at once
+inline const char *const BatteryVoltage = "BatteryVoltage";             // volts
+inline const char *const PowerSourceVoltage = "PowerSourceVoltage";     // volts
+inline const char *const PrinterHeadTemperature = "PrinterHeadTemperature"; // degrees Celsius
+inline const char *const SensorDrift = "SensorDrift";     // the three readings above wander a little
+inline const char *const NotificationSize = "NotificationSize"; // bytes of the marking notification
+inline const char *const FMFlagsEx = "FMFlagsEx";         // cash core: the settable extended flags
 } // namespace EmuSetting
 
 const QVector<TEmuSettingInfo> &EmuSettingsTable();

@@ -1,5 +1,6 @@
 #include "EmuTableSchema.h"
 
+#include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 
@@ -147,6 +148,15 @@ QVector<TEmuFieldInfo> networkFields()
            << address(20, kSocksBytes, 0, 0, 0, 0)
            << num(24, "Порт Socks5", 2, 0, 65535, 1080);
     return fields;
+}
+
+QVector<TEmuFieldInfo> automatFields()
+{
+    return {
+        str(1, "Номер автомата", 20),
+        str(2, "Адрес установки автомата", 256),
+        str(3, "Место установки автомата", 256),
+    };
 }
 
 QVector<TEmuTableInfo> buildSchema()
@@ -473,33 +483,97 @@ QVector<TEmuTableInfo> buildSchema()
 
     // 24 (model parameter 75): 1 the number of the vending automat used in
     // the automatic work mode.
-    tables << TEmuTableInfo{24, "Встраиваемая и интернет-техника", 1, {
-        str(1, "Номер автомата", 20),
-        str(2, "Адрес установки автомата", 256),
-        str(3, "Место установки автомата", 256),
-    }};
+    tables << TEmuTableInfo{24, "Встраиваемая и интернет-техника", 1, automatFields()};
 
+    return tables;
+}
+
+// Table 13 of the alternative layout: the cash core's own parameters, with
+// the registration data the classic layout keeps in table 18 (fields 21 and
+// 22), written by the registration programs before the report.
+QVector<TEmuFieldInfo> coreFields()
+{
+    return {
+        num(1, "Номер ККТ в сети кассового ядра", 1, 1, 255, 1),
+        num(2, "Таймаут ответа ядра, мс", 2, 100, 10000, 1000),
+        num(3, "Количество повторов запроса к ядру", 1, 0, 10, 3),
+        flag(4, "Контроль целостности документов", 1),
+        flag(5, "Автоматическая отправка документов в ОФД", 1),
+        num(6, "Интервал отправки документов в ОФД, с", 2, 1, 3600, 60),
+        flag(7, "Печать документов ядром", 1),
+        flag(8, "Хранение копий документов", 1),
+        num(9, "Срок хранения копий документов, дней", 2, 1, 1825, 30),
+        flag(10, "Проверка кодов маркировки ядром", 1),
+        num(11, "Режим проверки кодов маркировки (0 - ОИСМ и ФН, 1 - ФН, 2 - ОИСМ)", 1, 0, 2, 0),
+        flag(12, "Работа без связи с ОФД", 1),
+        num(13, "Предупреждение о неотправленных документах, дней", 1, 0, 30, 3),
+        num(14, "Предупреждение об окончании срока ФН, дней", 1, 0, 90, 30),
+        flag(15, "Блокировка при исчерпании ресурса ФН", 1),
+        flag(16, "Автоматическое закрытие смены ядром", 0),
+        flag(17, "Синхронизация времени с сервером", 1),
+        num(18, "Уровень журнала ядра", 1, 0, 5, 1),
+        flag(19, "Отчет о состоянии расчетов при закрытии смены", 0),
+        num(20, "Резерв", 1, 0, 255, 0),
+        num(EmuFnField::WorkModeEx, "Расширенные признаки работы ККТ", 1, 0, 255, 0),
+        num(EmuFnField::ReasonCodesEx, "Коды причин изменения сведений о ККТ", 4, 0, 4294967295LL, 0),
+    };
+}
+
+// The alternative layout: the classic tables with 13, 16 and 24 of their
+// own (16 and 24 keep their cells where the classic layout has the same
+// structure), table 18 without the fields that moved to table 13, and table
+// 10 field 29 setting the FFD version.
+QVector<TEmuTableInfo> buildAlternativeSchema(const QVector<TEmuTableInfo> &classic)
+{
+    // Table 13 has nothing in common with the classic one: its cells are
+    // kept apart.
+    constexpr int coreCells = 100 + EmuAltTableNo::Core;
+    QVector<TEmuTableInfo> tables = classic;
+    auto table = [&](int number) -> TEmuTableInfo & { return tables[number - 1]; };
+    table(EmuAltTableNo::Core) = TEmuTableInfo{EmuAltTableNo::Core, "Параметры кассового ядра", 1, coreFields(), coreCells};
+    table(EmuAltTableNo::Automat) = TEmuTableInfo{EmuAltTableNo::Automat, "Встраиваемая и интернет-техника", 1,
+                                                  automatFields(), EmuTableNo::Automat};
+    table(EmuAltTableNo::Network) = TEmuTableInfo{EmuAltTableNo::Network, "Сетевые параметры", 1, networkFields(),
+                                                  EmuTableNo::Network};
+    table(EmuTableNo::FN).fields.resize(EmuFnField::RegistrationDocNumber);
+    table(EmuTableNo::Service).fields[EmuServiceField::FFDVersionToSet - 1] =
+        num(EmuServiceField::FFDVersionToSet, "Устанавливаемая версия ФФД", 1, 0, 4, 4).bySetting(EmuSetting::FFDVersion);
     return tables;
 }
 
 } // namespace
 
-const QVector<TEmuTableInfo> &EmuTableSchema()
+const QVector<TEmuTableInfo> &EmuTableSchema(TEmuTableLayout layout)
 {
-    static const QVector<TEmuTableInfo> schema = buildSchema();
-    return schema;
+    static const QVector<TEmuTableInfo> classic = buildSchema();
+    static const QVector<TEmuTableInfo> alternative = buildAlternativeSchema(classic);
+    return layout == TEmuTableLayout::Alternative ? alternative : classic;
 }
 
 int EmuTableCount() { return EmuTableSchema().size(); }
 
-const TEmuTableInfo *EmuFindTable(int number)
+const TEmuTableInfo *EmuFindTable(int number, TEmuTableLayout layout)
 {
-    const auto &schema = EmuTableSchema();
+    const auto &schema = EmuTableSchema(layout);
     return number >= 1 && number <= schema.size() ? &schema[number - 1] : nullptr;
 }
 
-const TEmuFieldInfo *EmuFindField(int table, int field)
+const TEmuFieldInfo *EmuFindField(int table, int field, TEmuTableLayout layout)
 {
-    const TEmuTableInfo *t = EmuFindTable(table);
+    const TEmuTableInfo *t = EmuFindTable(table, layout);
     return t ? t->field(field) : nullptr;
 }
+
+namespace EmuDeviceTables {
+
+TEmuTableLayout Layout(const TEmuDevice &device)
+{
+    return EmuModelFlag(EmuCurrentModel(device), EmuModelParamNo::CapCashCore) ? TEmuTableLayout::Alternative
+                                                                                : TEmuTableLayout::Classic;
+}
+
+const QVector<TEmuTableInfo> &Schema(const TEmuDevice &device) { return EmuTableSchema(Layout(device)); }
+
+const TEmuTableInfo *FindTable(const TEmuDevice &device, int number) { return EmuFindTable(number, Layout(device)); }
+
+} // namespace EmuDeviceTables

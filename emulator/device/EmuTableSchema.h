@@ -5,6 +5,15 @@
 // device's single-byte code page). Tables are numbered 1..EmuTableCount()
 // without gaps, fields 1..fieldCount() in each table, rows 1..rows.
 //
+// Two layouts exist. The classic one is that of most models; a model with a
+// cash core (model parameter 28) uses the alternative one, in which table 13
+// holds the core's parameters with the extended work modes and the reasons
+// for a change of registration data (fields 21 and 22, not in table 18),
+// table 16 the automat (model parameter 75) and table 24 the network, and
+// table 10 field 29 sets the FFD version the core works with (field 4).
+// Tables whose structure is the same share their cells between the layouts,
+// so a device switched to the other kind of model keeps its data.
+//
 // The cells themselves live in the device memory (TEmuDevice::cell); a cell
 // never written holds the field's default. A few fields are not cells but
 // views of device state kept elsewhere (a device setting or a named value),
@@ -14,6 +23,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+
+class TEmuDevice;
 
 struct TEmuFieldInfo
 {
@@ -49,6 +60,10 @@ struct TEmuTableInfo
     const char *name = "";
     int rows = 1;
     QVector<TEmuFieldInfo> fields; // fields[i].number == i + 1
+    int cellTable = 0;             // the number its cells are kept under in the
+                                   // device memory (0: its own number)
+
+    int storedAs() const { return cellTable ? cellTable : number; }
 
     int fieldCount() const { return fields.size(); }
     const TEmuFieldInfo *field(int number) const
@@ -57,12 +72,21 @@ struct TEmuTableInfo
     }
 };
 
-// All tables, tables[i].number == i + 1.
-const QVector<TEmuTableInfo> &EmuTableSchema();
+enum class TEmuTableLayout { Classic, Alternative };
+
+// All tables of a layout, tables[i].number == i + 1.
+const QVector<TEmuTableInfo> &EmuTableSchema(TEmuTableLayout layout = TEmuTableLayout::Classic);
 int EmuTableCount();
 // nullptr when there is no such table or field.
-const TEmuTableInfo *EmuFindTable(int number);
-const TEmuFieldInfo *EmuFindField(int table, int field);
+const TEmuTableInfo *EmuFindTable(int number, TEmuTableLayout layout = TEmuTableLayout::Classic);
+const TEmuFieldInfo *EmuFindField(int table, int field, TEmuTableLayout layout = TEmuTableLayout::Classic);
+
+// The tables of the model the device is set to.
+namespace EmuDeviceTables {
+TEmuTableLayout Layout(const TEmuDevice &device);
+const QVector<TEmuTableInfo> &Schema(const TEmuDevice &device);
+const TEmuTableInfo *FindTable(const TEmuDevice &device, int number);
+} // namespace EmuDeviceTables
 
 // Table and field numbers that other device areas and the programs rely on.
 namespace EmuTableNo {
@@ -83,6 +107,19 @@ constexpr int Interfaces = 21;   // 3 on, 4 TCP port, 6 Wi-Fi, 7 SSID, 8 Wi-Fi p
 constexpr int WiFi = 22;         // 1 static, 2-5 IP, mask, gateway, DNS as text
 constexpr int Automat = 24;      // 1 automat number (model parameter 75)
 } // namespace EmuTableNo
+
+// Tables of the alternative layout that differ from the classic one.
+namespace EmuAltTableNo {
+constexpr int Core = 13;         // 21 extended work modes, 22 reasons for a change (32 bits)
+constexpr int Automat = 16;      // 1 automat number (model parameter 75)
+constexpr int Network = 24;      // the fields of the classic table 16
+} // namespace EmuAltTableNo
+
+namespace EmuServiceField {
+constexpr int FFDVersion = 4;    // the FFD version the firmware works with (read only)
+constexpr int FFDVersionToSet = 29; // alternative layout: writing it sets the version
+constexpr int AltTableLayout = 32;
+} // namespace EmuServiceField
 
 namespace EmuFnField {
 constexpr int KKTSerial = 1;

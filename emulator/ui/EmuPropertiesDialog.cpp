@@ -3,6 +3,7 @@
 #include "EmuConnection.h"
 #include "EmuModels.h"
 #include "EmuSettings.h"
+#include "EmuStatus.h"
 #include "EmuTapeWindow.h"
 #include "VirtualTarvo.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +54,30 @@ const struct
     {4, "ФФД 1.2"},
 };
 
+// Printer speeds offered, lines per second (0: prints at once).
+const struct
+{
+    int code;
+    const char *text;
+} kPrintSpeeds[] = {
+    {0, "мгновенно"},
+    {10, "10 строк/с"},
+    {20, "20 строк/с"},
+    {40, "40 строк/с"},
+};
+
+// The settable extended flags of a cash core and their check boxes.
+const struct
+{
+    int bit;
+    const char *name;
+    const char *text;
+} kCoreFlags[] = {
+    {EmuCoreFlag::ASPDMode, "chkASPDMode", "Режим АСПД"},
+    {EmuCoreFlag::CorruptedFMRecords, "chkCorruptedFMRecords", "Повреждены 3 или более записей"},
+    {EmuCoreFlag::CorruptedFiscalizationInfo, "chkCorruptedFiscalizationInfo", "Повреждена запись фискализации"},
+};
+
 QString setting(const char *name) { return QString::fromLatin1(name); }
 
 // Runs f inside a command frame of the device; returns 0 or the memory
@@ -88,6 +114,15 @@ QSpinBox *spinBox(const char *name, int min, int max)
 {
     auto *box = named(new QSpinBox, name);
     box->setRange(min, max);
+    return box;
+}
+
+QDoubleSpinBox *voltageBox(const char *name, double max)
+{
+    auto *box = named(new QDoubleSpinBox, name);
+    box->setRange(0, max);
+    box->setDecimals(2);
+    box->setSingleStep(0.1);
     return box;
 }
 
@@ -176,12 +211,17 @@ TEmuPropertiesDialog::TEmuPropertiesDialog(TVirtualTarvo &driver, QWidget *paren
     setObjectName(QStringLiteral("TEmuPropertiesDialog"));
     setWindowTitle(QStringLiteral("Свойства драйвера"));
 
+    // Two columns of two groups each, so the dialog fits a 1366 x 768 screen.
     auto *groups = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(createConnectionGroup());
-    left->addWidget(createDeviceGroup());
+    left->addWidget(createSensorGroup());
+    left->addStretch(1);
     groups->addLayout(left);
-    groups->addWidget(createFaultGroup(), 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(createDeviceGroup());
+    right->addWidget(createFaultGroup(), 1);
+    groups->addLayout(right, 1);
 
     lblError = named(new QLabel, "lblError");
     lblError->setWordWrap(true);
@@ -292,6 +332,39 @@ QGroupBox *TEmuPropertiesDialog::createDeviceGroup()
     return group;
 }
 
+QGroupBox *TEmuPropertiesDialog::createSensorGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("Принтер и датчики")), "grpSensors");
+    auto *form = new QFormLayout(group);
+
+    cbPrintSpeed = named(new QComboBox, "cbPrintSpeed");
+    for (const auto &speed : kPrintSpeeds)
+        cbPrintSpeed->addItem(QString::fromUtf8(speed.text), speed.code);
+    dseBatteryVoltage = voltageBox("dseBatteryVoltage", 9.99);
+    dsePowerSourceVoltage = voltageBox("dsePowerSourceVoltage", 50);
+    sePrinterHeadTemperature = spinBox("sePrinterHeadTemperature", -40, 120);
+    chkSensorDrift = named(new QCheckBox(QStringLiteral("Колебания показаний датчиков")), "chkSensorDrift");
+    seNotificationSize = spinBox("seNotificationSize", 0, 65535);
+
+    addRow(form, "lblPrintSpeed", QStringLiteral("Скорость печати:"), cbPrintSpeed);
+    addRow(form, "lblBatteryVoltage", QStringLiteral("Напряжение батареи, В:"), dseBatteryVoltage);
+    addRow(form, "lblPowerSourceVoltage", QStringLiteral("Напряжение источника, В:"), dsePowerSourceVoltage);
+    addRow(form, "lblPrinterHeadTemperature", QStringLiteral("Температура головки, °C:"), sePrinterHeadTemperature);
+    form->addRow(chkSensorDrift);
+    addRow(form, "lblNotificationSize", QStringLiteral("Размер уведомления, байт:"), seNotificationSize);
+
+    // The cash core's flags (reported by a model with a cash core only).
+    auto *flags = new QVBoxLayout;
+    for (const auto &flag : kCoreFlags) {
+        auto *box = named(new QCheckBox(QString::fromUtf8(flag.text)), flag.name);
+        box->setProperty("coreFlag", flag.bit);
+        flags->addWidget(box);
+        m_coreFlagBoxes << box;
+    }
+    form->addRow(named(new QLabel(QStringLiteral("Флаги кассового ядра:")), "lblCoreFlags"), flags);
+    return group;
+}
+
 QGroupBox *TEmuPropertiesDialog::createFaultGroup()
 {
     auto *group = named(new QGroupBox(QStringLiteral("Сбои")), "grpFaults");
@@ -327,6 +400,10 @@ QGroupBox *TEmuPropertiesDialog::createFaultGroup()
     layout->addLayout(row);
 
     lvFaults = named(new QListWidget, "lvFaults");
+    // The list takes the height the other groups leave; it does not make
+    // the dialog taller than they do.
+    lvFaults->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    lvFaults->setMinimumHeight(80);
     layout->addWidget(buddyLabel(QStringLiteral("Активные сбои:"), lvFaults, QStringLiteral("lblFaults")));
     layout->addWidget(lvFaults, 1);
     btnRemoveFault = named(new QPushButton(QStringLiteral("Удалить")), "btnRemoveFault");
@@ -365,6 +442,15 @@ bool TEmuPropertiesDialog::loadDevice()
         edtDeviceIPAddress->setText(value(EmuSetting::TcpHost).toString());
         seDeviceTCPPort->setValue(value(EmuSetting::TcpPort).toInt());
         chkAnnounce->setChecked(value(EmuSetting::Announce).toBool());
+        selectCode(cbPrintSpeed, value(EmuSetting::PrintSpeed).toInt(), QStringLiteral("%1 строк/с"));
+        dseBatteryVoltage->setValue(value(EmuSetting::BatteryVoltage).toDouble());
+        dsePowerSourceVoltage->setValue(value(EmuSetting::PowerSourceVoltage).toDouble());
+        sePrinterHeadTemperature->setValue(value(EmuSetting::PrinterHeadTemperature).toInt());
+        chkSensorDrift->setChecked(value(EmuSetting::SensorDrift).toBool());
+        seNotificationSize->setValue(value(EmuSetting::NotificationSize).toInt());
+        const int coreFlags = value(EmuSetting::FMFlagsEx).toInt();
+        for (QCheckBox *box : std::as_const(m_coreFlagBoxes))
+            box->setChecked(coreFlags & box->property("coreFlag").toInt());
 
         const QString prefix = QString::fromLatin1(kFaultPrefix);
         for (const QString &key : dev.keys(prefix)) {
@@ -485,6 +571,16 @@ bool TEmuPropertiesDialog::saveDevice()
         set(EmuSetting::TcpHost, edtDeviceIPAddress->text().trimmed());
         set(EmuSetting::TcpPort, seDeviceTCPPort->value());
         set(EmuSetting::Announce, chkAnnounce->isChecked());
+        set(EmuSetting::PrintSpeed, cbPrintSpeed->currentData().toInt());
+        set(EmuSetting::BatteryVoltage, dseBatteryVoltage->value());
+        set(EmuSetting::PowerSourceVoltage, dsePowerSourceVoltage->value());
+        set(EmuSetting::PrinterHeadTemperature, sePrinterHeadTemperature->value());
+        set(EmuSetting::SensorDrift, chkSensorDrift->isChecked());
+        set(EmuSetting::NotificationSize, seNotificationSize->value());
+        int coreFlags = 0;
+        for (const QCheckBox *box : std::as_const(m_coreFlagBoxes))
+            coreFlags |= box->isChecked() ? box->property("coreFlag").toInt() : 0;
+        set(EmuSetting::FMFlagsEx, coreFlags);
 
         // Only what was changed here: a "once" fault that fired meanwhile
         // stays gone, a fault another program set stays.

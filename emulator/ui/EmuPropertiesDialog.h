@@ -1,8 +1,11 @@
 #pragma once
 // The driver's own settings dialog (ShowProperties) of the virtual cash
-// register. Three groups:
+// register. Four groups:
 //   "Связь"      the driver object's connection properties, with a link check;
 //   "Устройство" the device settings (EmuSettings), kept in the device memory;
+//   "Принтер и датчики" the device settings of the printer's speed, the
+//                sensors' readings, the marking notification size and the
+//                cash core's extended flags;
 //   "Сбои"       fault injection: a method answers a chosen code once or always.
 // A button opens the tape window of the same device.
 // OK saves all three (the connection properties also to the driver's saved
@@ -17,9 +20,11 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +64,7 @@ private Q_SLOTS:
 private:
     QGroupBox *createConnectionGroup();
     QGroupBox *createDeviceGroup();
+    QGroupBox *createSensorGroup();
     QGroupBox *createFaultGroup();
     void loadConnection();
     bool loadDevice();
@@ -92,6 +98,16 @@ private:
     QLineEdit *edtDeviceIPAddress = nullptr;
     QSpinBox *seDeviceTCPPort = nullptr;
     QCheckBox *chkAnnounce = nullptr;
+
+    QComboBox *cbPrintSpeed = nullptr;
+    QDoubleSpinBox *dseBatteryVoltage = nullptr;
+    QDoubleSpinBox *dsePowerSourceVoltage = nullptr;
+    QSpinBox *sePrinterHeadTemperature = nullptr;
+    QCheckBox *chkSensorDrift = nullptr;
+    QSpinBox *seNotificationSize = nullptr;
+    // One check box per settable extended flag of the cash core, the flag's
+    // bit in the property "coreFlag".
+    QVector<QCheckBox *> m_coreFlagBoxes;
 
     QLineEdit *edtFaultFilter = nullptr;
     QComboBox *cbFaultMethod = nullptr;

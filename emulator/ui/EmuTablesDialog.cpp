@@ -30,7 +30,11 @@ TEmuTablesDialog::TEmuTablesDialog(TEmuDevice &device, QWidget *parent) : QDialo
     m_tables = new QListWidget(this);
     m_tables->setObjectName(QStringLiteral("lbTables"));
     lblTables->setBuddy(m_tables);
-    for (const TEmuTableInfo &t : EmuTableSchema())
+    m_device.runCommand(false, [this] {
+        m_layout = EmuDeviceTables::Layout(m_device);
+        return int(EmuCode::Ok);
+    });
+    for (const TEmuTableInfo &t : EmuTableSchema(m_layout))
         m_tables->addItem(QStringLiteral("%1. %2").arg(t.number).arg(QString::fromUtf8(t.name)));
 
     auto *lblValues = new QLabel(QStringLiteral("Значения:"), this);
@@ -79,7 +83,7 @@ TEmuTablesDialog::TEmuTablesDialog(TEmuDevice &device, QWidget *parent) : QDialo
 
 void TEmuTablesDialog::showTable(int table)
 {
-    const TEmuTableInfo *t = EmuFindTable(table);
+    const TEmuTableInfo *t = EmuFindTable(table, m_layout);
     if (!t)
         return;
     m_table = table;
@@ -160,7 +164,7 @@ void TEmuTablesDialog::showFieldInfo()
     if (m_grid->currentRow() < 0 || m_grid->currentColumn() < 0)
         return;
     const auto [row, field] = cellAt(m_grid->currentRow(), m_grid->currentColumn());
-    const TEmuFieldInfo *f = EmuFindField(m_table, field);
+    const TEmuFieldInfo *f = EmuFindField(m_table, field, m_layout);
     if (!f)
         return;
     QString text = QStringLiteral("Ряд %1, поле %2 \"%3\": %4")
@@ -192,7 +196,7 @@ bool TEmuTablesDialog::save()
     QVector<std::pair<TCellKey, QVariant>> values;
     for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
         const auto [table, row, field] = it.key();
-        const TEmuFieldInfo *f = EmuFindField(table, field);
+        const TEmuFieldInfo *f = EmuFindField(table, field, m_layout);
         QVariant value;
         QString reason;
         if (!f || EmuConvertFieldValue(*f, it.value(), &value, &reason) != EmuCode::Ok) {

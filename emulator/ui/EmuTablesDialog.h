@@ -11,7 +11,8 @@
 //
 // The dialog holds no command frame while it is open: it reads a table in a
 // short reading frame when the table is chosen and writes in one writing
-// frame when saved, each with the device's lock held.
+// frame when saved, each with the device's lock held. It shows the tables of
+// the device's model (classic or alternative layout).
 
 #include "EmuCall.h"
 #include "EmuTableSchema.h"
@@ -54,6 +55,8 @@ private:
     void refuse(const QString &text);
 
     TEmuDevice &m_device;
+    // The tables of the device's model, as they were when the dialog opened.
+    TEmuTableLayout m_layout = TEmuTableLayout::Classic;
     QListWidget *m_tables = nullptr;
     QTableWidget *m_grid = nullptr;
     QLabel *m_fieldInfo = nullptr;

@@ -5,7 +5,6 @@
 #include "EmuPrinting.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
-#include "EmuTables.h"
 #include "EmuTags.h"
 #include "EmuTape.h"
 
@@ -97,9 +96,12 @@ int registrationCount(TEmuCall &call, int *count)
     return EmuCode::Ok;
 }
 
-// A new document may begin only when none is open or the same one is.
+// A new document may begin only when none is open or the same one is, and
+// not while the device has a receipt open.
 int beginDocument(TEmuCall &call, int requiredPhase, int code)
 {
+    if (call.dev.boolValue(EmuKey::ReceiptOpen))
+        return EmuCode::ReceiptOpenWrongCommand;
     if (EmuFNPhaseOf(call.dev) != requiredPhase)
         return EmuCode::FnBadState;
     const int open = EmuFNOpenDocument(call.dev);
@@ -146,8 +148,12 @@ int getSerial(TEmuCall &call)
     return EmuCode::Ok;
 }
 
+// The FN's validity starts at its first registration: before it there is
+// nothing to report.
 int getExpirationTime(TEmuCall &call)
 {
+    if (!call.dev.value(key(EmuFNKey::ValidFrom)).toDate().isValid())
+        return EmuCode::FnBadState;
     int done = 0;
     if (const int code = registrationCount(call, &done))
         return code;
@@ -173,14 +179,20 @@ int getImplementation(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-// The current document for the OFD is the first one it has not acknowledged.
+// The current document for the OFD is the first one it has not acknowledged;
+// an FN not registered yet has none to send. The marking notification has
+// the size the device setting gives (FFD 1.2 only).
 int getDocumentSize(TEmuCall &call)
 {
+    if (EmuFNPhaseOf(call.dev) == EmuFNPhase::Ready)
+        return EmuCode::FnBadState;
     TEmuFNUnconfirmed u;
     if (const int code = unconfirmed(call, &u))
         return code;
+    const bool marking = EmuFNFfdVersion(call.dev) >= 4;
     call.set(TarvoMember::DocumentSize, u.firstSize);
-    call.set(TarvoMember::NotificationSize, 0);
+    call.set(TarvoMember::NotificationSize,
+             marking ? call.setting(QLatin1String(EmuSetting::NotificationSize)).toInt() : 0);
     return EmuCode::Ok;
 }
 
@@ -205,8 +217,19 @@ int getFreeMemoryResource(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-// The device's registers follow the FN's counters already.
-int countersSync(TEmuCall &) { return EmuCode::Ok; }
+// The device's registers follow the FN's counters already; the FN has
+// counters only in fiscal mode, and the device syncs them only between
+// shifts.
+int countersSync(TEmuCall &call)
+{
+    if (EmuFNPhaseOf(call.dev) != EmuFNPhase::Fiscal)
+        return EmuCode::FnBadState;
+    if (call.dev.boolValue(EmuKey::ReceiptOpen))
+        return EmuCode::ReceiptOpenWrongCommand;
+    if (call.dev.boolValue(EmuKey::ShiftOpen))
+        return EmuCode::ShiftOpenWrongCommand;
+    return EmuCode::Ok;
+}
 
 // --- Calculation-state report ---------------------------------------------
 
@@ -291,8 +314,14 @@ int resetState(TEmuCall &call)
     return EmuCode::Ok;
 }
 
+// Cancels the FN document begun and not made. An open receipt is the
+// device's to cancel (CancelCheck, ResetECR), not the FN's.
 int cancelDocument(TEmuCall &call)
 {
+    if (call.dev.boolValue(EmuKey::ReceiptOpen))
+        return EmuCode::ReceiptOpenWrongCommand;
+    if (EmuFNOpenDocument(call.dev) == EmuFNOpenDoc::None)
+        return EmuCode::FnBadState;
     EmuFNSetOpenDocument(call.dev, EmuFNOpenDoc::None);
     EmuClearDocumentTags(call.dev);
     return EmuCode::Ok;
@@ -333,7 +362,7 @@ int EmuFNPhaseOf(const TEmuDevice &device) { return device.intValue(key(EmuFNKey
 
 int EmuFNFfdVersion(const TEmuDevice &device)
 {
-    return int(EmuTableInt(device, EmuTableNo::Regional, 1, 17));
+    return EmuSettingValue(device, QLatin1String(EmuSetting::FFDVersion)).toInt();
 }
 
 quint16 EmuFNCrc16(const QByteArray &data)

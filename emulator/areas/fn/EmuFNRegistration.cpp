@@ -64,6 +64,14 @@ int fnTable(const TEmuDevice &dev)
 
 QString fnCell(const TEmuDevice &dev, int field) { return EmuTableStr(dev, fnTable(dev), 1, field).trimmed(); }
 
+// The table holding the extended work modes and the reasons for a change
+// (fields 21 and 22): the FN table, or the core's table of the alternative
+// layout.
+int extendedDataTable(const TEmuDevice &dev)
+{
+    return EmuDeviceTables::Layout(dev) == TEmuTableLayout::Alternative ? EmuAltTableNo::Core : fnTable(dev);
+}
+
 // A device registered before keeps its registration number in the FN table
 // when its FN is replaced.
 bool registeredBefore(const TEmuDevice &dev) { return !fnCell(dev, EmuFnField::RNM).isEmpty(); }
@@ -130,7 +138,7 @@ int checkInput(TEmuCall &call, TRegistration *r)
 void compose(TEmuCall &call, bool change, TRegistration *r)
 {
     const TEmuDevice &dev = call.dev;
-    const int table = fnTable(dev);
+    const int table = extendedDataTable(dev);
     r->workModeEx = int(EmuTableInt(dev, table, 1, EmuFnField::WorkModeEx)) & 0xFF;
     if (change) {
         r->reason = call.i(TarvoMember::RegistrationReasonCode);

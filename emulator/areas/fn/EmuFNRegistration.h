@@ -9,11 +9,13 @@
 //   ReportTypeInt                                   driver property (begin: 0 registration,
 //                                                   1 change with a new FN, 2 change)
 //   extended work modes, reason-code mask           FN table (model parameter 72, 18),
-//                                                   row 1, fields 21 and 22
+//                                                   row 1, fields 21 and 22; in the
+//                                                   alternative table layout table 13
 //   user, cashier, address, place, OFD name and     FN table, row 1, fields 7-15
 //   INN, tax service site, sender e-mail
 //   automat number (automatic work mode)            automat table (model parameter 75), field 1
-//   FFD version                                     table 17, row 1, field 17
+//   FFD version                                     the device setting FFDVersion (table
+//                                                   17 field 17, or table 10 field 4)
 //   tags sent with FNSendTag & co.                  the collected document tags (EmuTags)
 //
 // The FN refuses: any report while the shift is open (61h); a registration

@@ -2,6 +2,7 @@
 
 #include "EmuCp866.h"
 #include "EmuModels.h"
+#include "EmuPrinter.h"
 #include "EmuStatus.h"
 #include "EmuTape.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int DefaultFont = 1;
 constexpr int MaxFeedLines = 255;      // the feed count is one byte
 constexpr int MaxHeldLines = 500;      // room for lines held by DelayedPrint
+constexpr qint64 LongestPrintWaitMs = 60000;
 
 // Lines held back by DelayedPrint: a list of {font, text} pairs.
 const char *const kHeldKey = "print.held";
@@ -145,9 +147,19 @@ int getFontMetrics(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-// Printing is instant in the virtual register: there is never anything to
-// wait for or to continue.
-int printerIdle(TEmuCall &) { return EmuCode::Ok; }
+// The printer never stops for paper in the middle of a document: there is
+// nothing to continue.
+int continuePrint(TEmuCall &) { return EmuCode::Ok; }
+
+// Waits until the tape has caught up with what was printed, at most
+// LongestPrintWaitMs (then the printer is still busy: 50h). The wait comes
+// after the device is let go, so other programs are not held up.
+int waitForPrinting(TEmuCall &call)
+{
+    const qint64 left = EmuPrinter::MsLeft(call.dev);
+    call.unansweredWaitMs = int(std::min<qint64>(left, LongestPrintWaitMs));
+    return left > LongestPrintWaitMs ? EmuCode::PrinterBusy : EmuCode::Ok;
+}
 
 // The print buffer starts after the last cut or buffer clearing, whichever
 // came later.
@@ -306,8 +318,8 @@ void RegisterEmuPrinting(TEmuMethodTable &table)
     table.add(TarvoMember::FeedDocument, &feedDocument, EmuWrites, 0x29);
     table.add(TarvoMember::CutCheck, &cutCheck, EmuWrites, 0x25);
     table.add(TarvoMember::GetFontMetrics, &getFontMetrics, EmuReadOnly, 0x26);
-    table.add(TarvoMember::WaitForPrinting, &printerIdle, EmuReadOnly, 0x10);
-    table.add(TarvoMember::ContinuePrint, &printerIdle, EmuReadOnly, 0xB0);
+    table.add(TarvoMember::WaitForPrinting, &waitForPrinting, EmuReadOnly, 0x10);
+    table.add(TarvoMember::ContinuePrint, &continuePrint, EmuReadOnly, 0xB0);
     table.add(TarvoMember::ReadPrintBufferLineNumber, &readPrintBufferLineNumber, EmuReadOnly, 0x3D);
     table.add(TarvoMember::ReadPrintBufferLine, &readPrintBufferLine, EmuReadOnly, 0x3E);
     table.add(TarvoMember::ClearPrintBuffer, &clearPrintBuffer, EmuWrites, 0x3C);

@@ -12,6 +12,9 @@
 //
 // The virtual register has one paper roll: the receipt, journal and slip
 // selections all print onto it.
+//
+// Printing takes the time the device setting PrintSpeed gives (none by
+// default, EmuPrinter.h); WaitForPrinting waits until it is done.
 
 #include "EmuCall.h"
 

@@ -2,6 +2,7 @@
 
 #include "EmuDevice.h"
 #include "EmuErrors.h"
+#include "EmuPrinter.h"
 
 #include <algorithm>
 
@@ -35,6 +36,9 @@ int maxLines(const TEmuDevice &device)
 // device's command transaction makes the whole batch atomic.
 int append(TEmuDevice &device, const QVector<TPendingRecord> &records)
 {
+    // A printer still printing what another command gave it takes nothing.
+    if (const int code = EmuPrinter::Take(device, int(records.size())))
+        return code;
     TEmuStore &store = device.store();
     if (!EmuTapeEnsureSchema(store))
         return EmuCode::DatabaseError;

@@ -11,6 +11,10 @@
 // One record is one line of paper: a feed of 15 lines is 15 records. The
 // tape keeps its last "tape.MaxLines" device value records (default
 // EmuTapeDefaultMaxLines); older ones are trimmed as new ones arrive.
+//
+// Each record takes the printer's time (EmuPrinter.h): while the printer is
+// busy with another command's records, the writers answer 50h and write
+// nothing.
 
 #include <QDateTime>
 #include <QString>
@@ -42,7 +46,7 @@ struct TEmuTapeRecord
 // Creates the tape's table when the memory file has none yet.
 bool EmuTapeEnsureSchema(TEmuStore &store);
 
-// Each returns EmuCode::Ok or EmuCode::DatabaseError.
+// Each returns EmuCode::Ok, EmuCode::PrinterBusy or EmuCode::DatabaseError.
 int EmuTapePrint(TEmuDevice &device, const QString &line, int font, int document = 0);
 int EmuTapePrintLines(TEmuDevice &device, const QStringList &lines, int font, int document = 0);
 int EmuTapeFeed(TEmuDevice &device, int lines);

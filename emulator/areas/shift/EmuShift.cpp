@@ -161,9 +161,12 @@ int beginCloseSession(TEmuCall &call)
 }
 
 // The shift's number and state; the receipt number is that of the last
-// receipt of the shift (0 before the first).
+// receipt of the shift (0 before the first). An FN not registered yet has
+// had no shift.
 int getCurrentSessionParams(TEmuCall &call)
 {
+    if (EmuFNPhaseOf(call.dev) == EmuFNPhase::Ready)
+        return EmuCode::FnBadState;
     const int shift = call.dev.intValue(EmuKey::ShiftNumber);
     int receipts = 0;
     if (const int code = receiptsOfShift(call, shift, &receipts))

@@ -1,7 +1,10 @@
 #include "EmuStatus.h"
 
 #include "EmuConnection.h"
+#include "EmuFN.h"
 #include "EmuModels.h"
+#include "EmuPrinter.h"
+#include "EmuSensors.h"
 #include "EmuSettings.h"
 
 #include <algorithm>
@@ -13,11 +16,6 @@ namespace {
 constexpr int kNoSuchParam = 0x33; // "Некорректные параметры в команде"
 
 constexpr int kDayInSeconds = 24 * 60 * 60;
-
-// Readings of a healthy device on its mains adapter.
-constexpr double kBatteryVoltage = 3.12;
-constexpr double kPowerSourceVoltage = 24.3;
-constexpr int kPrinterHeadTemperature = 31;
 
 // Modes, sub-modes and open-document types with the texts the device gives.
 enum class TModeKind { Mode, AdvancedMode, DocumentType };
@@ -105,6 +103,27 @@ const TFlagBit kFMFlagBits[] = {
 };
 
 constexpr int kSKNOShiftOpenBit = 7;
+
+// The extended flags of a cash core (FMFlagsEx): the bits of the setting
+// FMFlagsEx, then the ones that follow the device's state.
+int coreFlags(const TEmuDevice &dev, const TEmuModel &m)
+{
+    if (!EmuModelFlag(m, EmuModelParamNo::CapCashCore))
+        return 0;
+    const int settable = EmuCoreFlag::ASPDMode | EmuCoreFlag::CorruptedFMRecords
+        | EmuCoreFlag::CorruptedFiscalizationInfo;
+    int flags = EmuSettingValue(dev, QLatin1String(EmuSetting::FMFlagsEx)).toInt() & settable;
+    const bool shiftOpen = dev.boolValue(EmuKey::ShiftOpen);
+    if (dev.boolValue(EmuKey::TaxPasswordBlocked))
+        flags |= EmuCoreFlag::TaxPasswordBlocked;
+    if (shiftOpen)
+        flags |= EmuCoreFlag::ShiftOpen;
+    if (shiftOpen && EmuShiftExpired(dev))
+        flags |= EmuCoreFlag::Shift24HoursOver;
+    if (EmuFNPhaseOf(dev) != EmuFNPhase::Ready)
+        flags |= EmuCoreFlag::FNRegistered;
+    return flags;
+}
 
 // Everything a status answer reports, worked out once per command.
 struct TStatus
@@ -294,13 +313,14 @@ int getECRStatus(TEmuCall &call)
     call.set(TarvoMember::INN, dev.strValue(EmuKey::INN));
 
     call.set(TarvoMember::FMFlags, s.fmFlags);
-    call.set(TarvoMember::FMFlagsEx, 0);
     setBits(call, kFMFlagBits, int(std::size(kFMFlagBits)), s.fmFlags);
     call.set(TarvoMember::LastFMRecordType, s.shiftNumber > 0 ? 1 : 0);
-    call.set(TarvoMember::IsASPDMode, false);
+    const int core = coreFlags(dev, m);
+    call.set(TarvoMember::FMFlagsEx, core);
+    call.set(TarvoMember::IsASPDMode, bool(core & EmuCoreFlag::ASPDMode));
     call.set(TarvoMember::IsBlockedByWrongTaxPassword, dev.boolValue(EmuKey::TaxPasswordBlocked));
-    call.set(TarvoMember::IsCorruptedFMRecords, false);
-    call.set(TarvoMember::IsCorruptedFiscalizationInfo, false);
+    call.set(TarvoMember::IsCorruptedFMRecords, bool(core & EmuCoreFlag::CorruptedFMRecords));
+    call.set(TarvoMember::IsCorruptedFiscalizationInfo, bool(core & EmuCoreFlag::CorruptedFiscalizationInfo));
 
     int skno = 0;
     if (EmuModelFlag(m, EmuModelParamNo::CapSKNO))
@@ -335,11 +355,13 @@ int getShortECRStatus(TEmuCall &call)
     publishModeAndFlags(call, s);
 
     const int operations = dev.boolValue(EmuKey::ReceiptOpen) ? dev.intValue(EmuKey::ReceiptOperations) : 0;
+    const double battery = EmuSensors::BatteryVoltage(dev);
+    const double powerSource = EmuSensors::PowerSourceVoltage(dev);
     call.set(TarvoMember::QuantityOfOperations, operations);
-    call.set(TarvoMember::BatteryVoltage, kBatteryVoltage);
-    call.set(TarvoMember::PowerSourceVoltage, kPowerSourceVoltage);
+    call.set(TarvoMember::BatteryVoltage, battery);
+    call.set(TarvoMember::PowerSourceVoltage, powerSource);
     call.set(TarvoMember::PreviousECRMode, s.previousMode);
-    call.set(TarvoMember::PrinterHeadTemperature, kPrinterHeadTemperature);
+    call.set(TarvoMember::PrinterHeadTemperature, EmuSensors::PrinterHeadTemperature(dev));
     call.set(TarvoMember::FMResultCode, 0);
     call.set(TarvoMember::EKLZResultCode, 0);
     call.set(TarvoMember::UpdateKeysResultCode, dev.intValue(EmuKey::UpdateKeysResult, 254));
@@ -351,8 +373,8 @@ int getShortECRStatus(TEmuCall &call)
     r.append(char(s.mode | (s.modeStatus << 4)));
     r.append(char(s.advancedMode));
     r.append(char(operations & 0xFF));
-    r.append(char(qRound(kBatteryVoltage * 50)));    // in 20 mV steps
-    r.append(char(qRound(kPowerSourceVoltage * 5))); // in 0.2 V steps
+    r.append(char(qBound(0, qRound(battery * 50), 255)));      // in 20 mV steps
+    r.append(char(qBound(0, qRound(powerSource * 5), 255)));   // in 0.2 V steps
     r.append(char(0));                            // fiscal memory error
     r.append(char(0));                            // EKLZ error
     r.append(char((operations >> 8) & 0xFF));
@@ -478,8 +500,9 @@ int EmuECRAdvancedMode(const TEmuDevice &device)
     const int printer = device.intValue(EmuKey::PrinterAdvancedMode, -1);
     if (printer >= 0)
         return printer;
-    return device.boolValue(EmuKey::ReceiptPaper, true) ? EmuAdvancedMode::PaperPresent
-                                                          : EmuAdvancedMode::PaperOutPassive;
+    if (!device.boolValue(EmuKey::ReceiptPaper, true))
+        return EmuAdvancedMode::PaperOutPassive;
+    return EmuPrinter::Busy(device) ? EmuAdvancedMode::Printing : EmuAdvancedMode::PaperPresent;
 }
 
 QString EmuModeDescription(int mode, int status)

@@ -33,8 +33,9 @@ inline const char *const DocumentNumber = "doc.number";          // int, 0
 inline const char *const ClockOffset = "clock.offsetSecs";       // qint64, 0
 inline const char *const DateConfirmPending = "clock.confirmPending"; // bool, false
 // Printer: sub-mode set while it prints or after the paper ran out (-1:
-// none, the sub-mode then follows the paper sensor), paper rolls, cover,
-// result of the last print.
+// none, the sub-mode then follows the paper sensor and, with a slow
+// printer, its printing: EmuPrinter.h), paper rolls, cover, result of the
+// last print.
 inline const char *const PrinterAdvancedMode = "printer.advancedMode"; // int, -1
 inline const char *const ReceiptPaper = "paper.receipt";         // bool, true
 inline const char *const JournalPaper = "paper.journal";         // bool, true
@@ -72,6 +73,20 @@ constexpr int TaxPasswordBlocked = 5;
 constexpr int WaitDateConfirm = 6;
 constexpr int DocumentOpen = 8;
 } // namespace EmuMode
+
+// Bits of the extended flags of a cash core (FMFlagsEx; 0 on other models):
+// bits 0, 2 and 3 come from the device setting FMFlagsEx, the others follow
+// the state. The flag properties IsASPDMode, IsCorruptedFMRecords and
+// IsCorruptedFiscalizationInfo are bits 0, 2 and 3.
+namespace EmuCoreFlag {
+constexpr int ASPDMode = 0x01;
+constexpr int TaxPasswordBlocked = 0x02;
+constexpr int CorruptedFMRecords = 0x04;
+constexpr int CorruptedFiscalizationInfo = 0x08;
+constexpr int ShiftOpen = 0x10;
+constexpr int Shift24HoursOver = 0x20;
+constexpr int FNRegistered = 0x40;
+} // namespace EmuCoreFlag
 
 namespace EmuAdvancedMode {
 constexpr int PaperPresent = 0;

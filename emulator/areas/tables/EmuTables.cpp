@@ -82,7 +82,7 @@ QVariant fieldValue(const TEmuDevice &device, const TEmuTableInfo &t, const TEmu
 {
     if (f.isBound())
         return boundValue(device, f, row);
-    const QVariant v = device.cell(t.number, row, f.number);
+    const QVariant v = device.cell(t.storedAs(), row, f.number);
     return storedForm(f, v.isValid() ? v : f.defaultFor(row));
 }
 
@@ -91,7 +91,7 @@ void storeValue(TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo 
     if (f.isBound())
         writeBound(device, f, value);
     else
-        device.setCell(t.number, row, f.number, value);
+        device.setCell(t.storedAs(), row, f.number, value);
 }
 
 int int32Of(qint64 n) { return int(quint32(n)); }
@@ -108,7 +108,7 @@ struct TCell
 // The cell named by TableNumber, FieldNumber and (when `withRow`) RowNumber.
 int locate(const TEmuCall &call, bool withRow, TCell *cell)
 {
-    cell->table = EmuFindTable(call.i(TarvoMember::TableNumber));
+    cell->table = EmuDeviceTables::FindTable(call.dev, call.i(TarvoMember::TableNumber));
     if (!cell->table)
         return EmuCode::TableNotDefined;
     cell->field = cell->table->field(call.i(TarvoMember::FieldNumber));
@@ -181,7 +181,7 @@ int writeTable(TEmuCall &call)
 
 int getTableStruct(TEmuCall &call)
 {
-    const TEmuTableInfo *t = EmuFindTable(call.i(TarvoMember::TableNumber));
+    const TEmuTableInfo *t = EmuDeviceTables::FindTable(call.dev, call.i(TarvoMember::TableNumber));
     if (!t)
         return EmuCode::TableNotDefined;
     call.set(TarvoMember::TableName, QString::fromUtf8(t->name));
@@ -305,9 +305,10 @@ int parseNumber(const QString &text, int *out)
 
 QVariant EmuTableValue(const TEmuDevice &device, int table, int row, int field)
 {
-    if (EmuLocateCell(table, row, field) != EmuCode::Ok)
+    if (EmuLocateCell(device, table, row, field) != EmuCode::Ok)
         return QVariant();
-    return fieldValue(device, *EmuFindTable(table), *EmuFindField(table, field), row);
+    const TEmuTableInfo &t = *EmuDeviceTables::FindTable(device, table);
+    return fieldValue(device, t, *t.field(field), row);
 }
 
 qint64 EmuTableInt(const TEmuDevice &device, int table, int row, int field)
@@ -323,19 +324,20 @@ QString EmuTableStr(const TEmuDevice &device, int table, int row, int field)
 
 int EmuSetTableValue(TEmuDevice &device, int table, int row, int field, const QVariant &value)
 {
-    if (const int code = EmuLocateCell(table, row, field))
+    if (const int code = EmuLocateCell(device, table, row, field))
         return code;
-    const TEmuFieldInfo &f = *EmuFindField(table, field);
+    const TEmuTableInfo &t = *EmuDeviceTables::FindTable(device, table);
+    const TEmuFieldInfo &f = *t.field(field);
     QVariant stored;
     if (const int code = EmuConvertFieldValue(f, value, &stored))
         return code;
-    storeValue(device, *EmuFindTable(table), f, row, stored);
+    storeValue(device, t, f, row, stored);
     return EmuCode::Ok;
 }
 
-int EmuLocateCell(int table, int row, int field)
+int EmuLocateCell(const TEmuDevice &device, int table, int row, int field)
 {
-    const TEmuTableInfo *t = EmuFindTable(table);
+    const TEmuTableInfo *t = EmuDeviceTables::FindTable(device, table);
     if (!t || !t->field(field))
         return EmuCode::TableNotDefined;
     if (row < 1 || row > t->rows)
@@ -394,7 +396,7 @@ QString EmuFieldDescription(const TEmuFieldInfo &f)
 
 void EmuInitTables(TEmuDevice &device)
 {
-    for (const TEmuTableInfo &t : EmuTableSchema()) {
+    for (const TEmuTableInfo &t : EmuDeviceTables::Schema(device)) {
         struct TKept { int row; int field; QVariant value; };
         QVector<TKept> kept;
         for (const TEmuFieldInfo &f : t.fields) {
@@ -406,21 +408,21 @@ void EmuInitTables(TEmuDevice &device)
             if (!f.readOnly)
                 continue;
             for (int row = 1; row <= t.rows; ++row) {
-                const QVariant v = device.cell(t.number, row, f.number);
+                const QVariant v = device.cell(t.storedAs(), row, f.number);
                 if (v.isValid())
                     kept.append({row, f.number, v});
             }
         }
-        device.clearTable(t.number);
+        device.clearTable(t.storedAs());
         for (const TKept &k : std::as_const(kept))
-            device.setCell(t.number, k.row, k.field, k.value);
+            device.setCell(t.storedAs(), k.row, k.field, k.value);
     }
 }
 
 QByteArray EmuTablesToCsv(const TEmuDevice &device)
 {
     QString text = QStringLiteral("Таблица;Ряд;Поле;Наименование;Значение\r\n");
-    for (const TEmuTableInfo &t : EmuTableSchema()) {
+    for (const TEmuTableInfo &t : EmuDeviceTables::Schema(device)) {
         for (int row = 1; row <= t.rows; ++row) {
             for (const TEmuFieldInfo &f : t.fields) {
                 const QVariant v = fieldValue(device, t, f, row);
@@ -454,15 +456,16 @@ int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv)
         if (record.size() < 5 || parseNumber(record[0], &table) || parseNumber(record[1], &row)
             || parseNumber(record[2], &field))
             return EmuCode::FileFormatBad;
-        if (const int code = EmuLocateCell(table, row, field))
+        if (const int code = EmuLocateCell(device, table, row, field))
             return code;
-        const TEmuFieldInfo *f = EmuFindField(table, field);
+        const TEmuTableInfo *t = EmuDeviceTables::FindTable(device, table);
+        const TEmuFieldInfo *f = t->field(field);
         if (f->readOnly)
             continue;
         QVariant value;
         if (const int code = EmuConvertFieldValue(*f, record[4], &value))
             return code;
-        cells.append({EmuFindTable(table), f, row, value});
+        cells.append({t, f, row, value});
     }
     for (const TImportedCell &c : std::as_const(cells))
         storeValue(device, *c.table, *c.field, c.row, c.value);

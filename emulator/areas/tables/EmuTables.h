@@ -18,7 +18,9 @@
 //
 // The helpers below let other areas keep device state in table cells (the
 // registration data in table 18, the OFD exchange state in table 20). They
-// work on the device's memory and must run inside a command frame.
+// work on the device's memory and must run inside a command frame, on the
+// tables of the device's model (classic or alternative layout, see
+// EmuTableSchema.h).
 
 #include "EmuCall.h"
 #include "EmuTableSchema.h"
@@ -34,8 +36,9 @@ QString EmuTableStr(const TEmuDevice &device, int table, int row, int field);
 // size), read-only fields included. Returns 0 or the device's code.
 int EmuSetTableValue(TEmuDevice &device, int table, int row, int field, const QVariant &value);
 
-// Whether table, row and field exist: 0, 93 (table or field) or 94 (row).
-int EmuLocateCell(int table, int row, int field);
+// Whether table, row and field exist in the device's tables: 0, 93 (table
+// or field) or 94 (row).
+int EmuLocateCell(const TEmuDevice &device, int table, int row, int field);
 
 // Converts a value given for a field (a number, or a text for either kind
 // of field) into the form EmuTableValue returns. Returns 0, or the code of

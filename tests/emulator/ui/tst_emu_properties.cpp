@@ -1,5 +1,6 @@
 // The virtual cash register's settings dialog (ShowProperties), driven by
 // object names, and the fault injection it sets up.
+#include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuTags.h"
 #include "EmuUiInstall.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void okSavesConnectionProperties();
     void cancelChangesNothing();
     void savesDeviceSettings();
+    void fitsOnASmallScreen();
     void refusesEmptySerialNumber();
     void checksConnection_data();
     void checksConnection();
@@ -180,8 +183,18 @@ void TestEmuProperties::savesDeviceSettings()
         child<QComboBox>(dlg, "cbDeviceBaudRate")->setCurrentIndex(9);
         child<QSpinBox>(dlg, "seDeviceTCPPort")->setValue(7000);
         auto *model = child<QComboBox>(dlg, "cbModel");
-        QVERIFY(model->count() > 1);
-        model->setCurrentIndex(model->count() - 1);
+        model->setCurrentIndex(model->findData(EmuCashCoreModelId));
+        auto *speed = child<QComboBox>(dlg, "cbPrintSpeed");
+        QCOMPARE(speed->currentData().toInt(), 0);
+        speed->setCurrentIndex(speed->findData(20));
+        child<QDoubleSpinBox>(dlg, "dseBatteryVoltage")->setValue(2.9);
+        child<QDoubleSpinBox>(dlg, "dsePowerSourceVoltage")->setValue(12.5);
+        child<QSpinBox>(dlg, "sePrinterHeadTemperature")->setValue(60);
+        QVERIFY(child<QCheckBox>(dlg, "chkSensorDrift")->isChecked());
+        child<QCheckBox>(dlg, "chkSensorDrift")->setChecked(false);
+        child<QSpinBox>(dlg, "seNotificationSize")->setValue(512);
+        child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
+        child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
         click(dlg, "btnOK");
     });
     QCOMPARE(code, 0);
@@ -191,7 +204,14 @@ void TestEmuProperties::savesDeviceSettings()
     QCOMPARE(deviceSetting(EmuSetting::ComNumber).toInt(), 4);
     QCOMPARE(deviceSetting(EmuSetting::BaudRate).toInt(), 9);
     QCOMPARE(deviceSetting(EmuSetting::TcpPort).toInt(), 7000);
-    QVERIFY(deviceSetting(EmuSetting::Model).toInt() != 252);
+    QCOMPARE(deviceSetting(EmuSetting::Model).toInt(), EmuCashCoreModelId);
+    QCOMPARE(deviceSetting(EmuSetting::PrintSpeed).toInt(), 20);
+    QCOMPARE(deviceSetting(EmuSetting::BatteryVoltage).toDouble(), 2.9);
+    QCOMPARE(deviceSetting(EmuSetting::PowerSourceVoltage).toDouble(), 12.5);
+    QCOMPARE(deviceSetting(EmuSetting::PrinterHeadTemperature).toInt(), 60);
+    QCOMPARE(deviceSetting(EmuSetting::SensorDrift).toBool(), false);
+    QCOMPARE(deviceSetting(EmuSetting::NotificationSize).toInt(), 512);
+    QCOMPARE(deviceSetting(EmuSetting::FMFlagsEx).toInt(), 0x09);
 
     // The device now answers on its new port only.
     m_drv->setTimeout(0);
@@ -199,6 +219,19 @@ void TestEmuProperties::savesDeviceSettings()
     m_drv->setComNumber(4);
     m_drv->setBaudRate(9);
     QCOMPARE(m_drv->Connect(), 0);
+}
+
+// The dialog with all its groups fits a 1366 x 768 screen, with room for
+// the window frame and the task bar.
+void TestEmuProperties::fitsOnASmallScreen()
+{
+    const int code = showDialog([](QDialog *dlg) {
+        const QSize size = dlg->sizeHint();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768 - 80,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        click(dlg, "btnCancel");
+    });
+    QCOMPARE(code, 0);
 }
 
 void TestEmuProperties::refusesEmptySerialNumber()

@@ -4,6 +4,8 @@
 #include "EmuFN.h"
 #include "VirtualDeviceSupport.h"
 #include "EmuFNArchive.h"
+#include "EmuModels.h"
+#include "EmuStatus.h"
 #include "EmuSettings.h"
 #include "EmuTables.h"
 #include "EmuTape.h"
@@ -49,12 +51,14 @@ struct TDriverObject
         QCOMPARE(ChangeDevice(component->device(), edit), 0);
     }
 
-    int writeCell(int table, int field, qint64 value)
+    int writeCell(int table, int field, qint64 value) { return writeText(table, field, QString::number(value)); }
+
+    int writeText(int table, int field, const QString &text)
     {
         drv.setTableNumber(table);
         drv.setRowNumber(1);
         drv.setFieldNumber(field);
-        drv.setValueOfFieldString(QString::number(value));
+        drv.setValueOfFieldString(text);
         return drv.WriteTable();
     }
 
@@ -83,7 +87,12 @@ struct TDriverObject
     TTarvo drv;
 };
 
+// States of the device a service command may meet.
+enum class TFNState { New, Registered, ShiftOpen, ReceiptOpen, DocumentBegun, Closed };
+
 } // namespace
+
+Q_DECLARE_METATYPE(TFNState)
 
 class TestEmuFN : public QObject
 {
@@ -103,6 +112,10 @@ private Q_SLOTS:
     void calculationStateCountsUnconfirmed();
     void debugResetStartsAFreshFN();
     void noFNAnswersClearly();
+    void serviceCommandRefusals_data();
+    void serviceCommandRefusals();
+    void documentSizeReportsTheNotification();
+    void cashCoreRegistrationReadsItsTables();
 
 private:
     QTemporaryDir m_dir;
@@ -427,6 +440,149 @@ void TestEmuFN::noFNAnswersClearly()
     QCOMPARE(drv.ECRInput().left(5), QStringLiteral("E0 1E"));
     drv.FNGetSerial();
     QVERIFY2(drv.ECRInput().startsWith(QStringLiteral("FF 02")), qPrintable(drv.ECRInput()));
+}
+
+void TestEmuFN::serviceCommandRefusals_data()
+{
+    QTest::addColumn<TFNState>("state");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("code");
+
+    const int badState = EmuCode::FnBadState;
+    const int noData = EmuCode::FnNoData;
+    const int shiftOpen = EmuCode::ShiftOpenWrongCommand;
+    const int receiptOpen = EmuCode::ReceiptOpenWrongCommand;
+    const struct
+    {
+        const char *name;
+        TFNState state;
+        const char *method;
+        int code;
+    } rows[] = {
+        {"new: serial", TFNState::New, "FNGetSerial", 0},
+        {"new: version", TFNState::New, "FNGetVersion", 0},
+        {"new: expiry", TFNState::New, "FNGetExpirationTime", badState},
+        {"new: document size", TFNState::New, "FNGetDocumentSize", badState},
+        {"new: counters sync", TFNState::New, "FNCountersSync", badState},
+        {"new: shift parameters", TFNState::New, "FNGetCurrentSessionParams", badState},
+        {"new: begin shift", TFNState::New, "FNBeginOpenSession", badState},
+        {"new: calculation state", TFNState::New, "FNBuildCalculationStateReport", badState},
+        {"new: close fiscal mode", TFNState::New, "FNCloseFiscalMode", badState},
+        {"new: cancel", TFNState::New, "FNCancelDocument", badState},
+        {"new: barcode", TFNState::New, "FNReadFiscalBarcode", noData},
+        {"registered: expiry", TFNState::Registered, "FNGetExpirationTime", 0},
+        {"registered: document size", TFNState::Registered, "FNGetDocumentSize", 0},
+        {"registered: counters sync", TFNState::Registered, "FNCountersSync", 0},
+        {"registered: shift parameters", TFNState::Registered, "FNGetCurrentSessionParams", 0},
+        {"registered: begin closing a closed shift", TFNState::Registered, "FNBeginCloseSession",
+         EmuCode::ShiftClosedWrongCommand},
+        {"registered: cancel with nothing begun", TFNState::Registered, "FNCancelDocument", badState},
+        {"registered: barcode of the registration", TFNState::Registered, "FNReadFiscalBarcode", noData},
+        {"shift open: counters sync", TFNState::ShiftOpen, "FNCountersSync", shiftOpen},
+        {"shift open: begin shift", TFNState::ShiftOpen, "FNBeginOpenSession", shiftOpen},
+        {"shift open: begin closing the FN", TFNState::ShiftOpen, "FNBeginCloseFiscalMode", shiftOpen},
+        {"shift open: shift parameters", TFNState::ShiftOpen, "FNGetCurrentSessionParams", 0},
+        {"receipt open: cancel", TFNState::ReceiptOpen, "FNCancelDocument", receiptOpen},
+        {"receipt open: counters sync", TFNState::ReceiptOpen, "FNCountersSync", receiptOpen},
+        {"receipt open: calculation state", TFNState::ReceiptOpen, "FNBeginCalculationStateReport", receiptOpen},
+        {"receipt open: reset", TFNState::ReceiptOpen, "FNResetState", receiptOpen},
+        {"receipt open: begin closing the shift", TFNState::ReceiptOpen, "FNBeginCloseSession", receiptOpen},
+        {"begun: cancel", TFNState::DocumentBegun, "FNCancelDocument", 0},
+        {"begun: another document", TFNState::DocumentBegun, "FNBeginOpenSession", badState},
+        {"closed: shift parameters", TFNState::Closed, "FNGetCurrentSessionParams", 0},
+        {"closed: expiry", TFNState::Closed, "FNGetExpirationTime", 0},
+        {"closed: counters sync", TFNState::Closed, "FNCountersSync", badState},
+        {"closed: calculation state", TFNState::Closed, "FNBuildCalculationStateReport", badState},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.state << QString::fromLatin1(row.method) << row.code;
+}
+
+// The FN status page's service commands answer as a device does in each
+// state, and a refused command leaves the FN as it was.
+void TestEmuFN::serviceCommandRefusals()
+{
+    QFETCH(TFNState, state);
+    QFETCH(QString, method);
+    QFETCH(int, code);
+    TTarvo &drv = m_obj->drv;
+    if (state != TFNState::New)
+        QCOMPARE(m_obj->registration(), 0);
+    if (state == TFNState::ShiftOpen || state == TFNState::ReceiptOpen)
+        QCOMPARE(drv.OpenSession(), 0);
+    if (state == TFNState::ReceiptOpen)
+        m_obj->change([](TEmuDevice &dev) { dev.setValue(EmuKey::ReceiptOpen, true); });
+    if (state == TFNState::DocumentBegun)
+        QCOMPARE(drv.FNBeginCalculationStateReport(), 0);
+    if (state == TFNState::Closed)
+        QCOMPARE(drv.FNCloseFiscalMode(), 0);
+    QCOMPARE(drv.FNGetStatus(), 0);
+    const int lastDocument = drv.DocumentNumber();
+    const int phase = drv.FNLifeState();
+    const int current = drv.FNCurrentDocument();
+
+    TarvoMember member{};
+    QVERIFY(TarvoMemberByName(method, &member));
+    QCOMPARE(m_obj->component->Invoke(member), code);
+    QCOMPARE(drv.ResultCodeDescription(), EmuErrorText(code));
+
+    QCOMPARE(drv.FNGetStatus(), 0);
+    QCOMPARE(drv.DocumentNumber(), lastDocument);
+    QCOMPARE(drv.FNLifeState(), phase);
+    QCOMPARE(drv.FNCurrentDocument(), code == 0 && method == QLatin1String("FNCancelDocument") ? 0 : current);
+}
+
+// The size of the marking notification is the device setting's under FFD
+// 1.2; below it there are no notifications.
+void TestEmuFN::documentSizeReportsTheNotification()
+{
+    TTarvo &drv = m_obj->drv;
+    QCOMPARE(m_obj->registration(), 0);
+    m_obj->change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::NotificationSize), 300); });
+    QCOMPARE(drv.FNGetDocumentSize(), 0);
+    QVERIFY(drv.DocumentSize() > 0); // the registration report waits for the OFD
+    QCOMPARE(drv.NotificationSize(), 300);
+    m_obj->change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FFDVersion), 3); });
+    QCOMPARE(drv.FNGetDocumentSize(), 0);
+    QCOMPARE(drv.NotificationSize(), 0);
+}
+
+// On the cash core the registration takes the data the wizard's cash-core
+// branch writes: the FFD version through table 10 field 29, the extended
+// work modes and reasons from table 13, the automat number from table 16.
+void TestEmuFN::cashCoreRegistrationReadsItsTables()
+{
+    TTarvo &drv = m_obj->drv;
+    m_obj->change([](TEmuDevice &dev) {
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId);
+    });
+    QCOMPARE(m_obj->writeCell(EmuTableNo::Service, EmuServiceField::AltTableLayout, 1), 0);
+    QCOMPARE(m_obj->writeCell(EmuTableNo::Service, EmuServiceField::FFDVersionToSet, 3), 0);
+    QCOMPARE(m_obj->writeCell(EmuAltTableNo::Core, EmuFnField::WorkModeEx, 0x01), 0);
+    QCOMPARE(m_obj->writeText(EmuAltTableNo::Automat, 1, QStringLiteral("A-17")), 0);
+    QCOMPARE(m_obj->writeText(EmuTableNo::FN, EmuFnField::User, QStringLiteral("ООО Ромашка")), 0);
+
+    drv.setINN(kInn);
+    drv.setKKTRegistrationNumber(rnmFor(kInn));
+    drv.setTaxType(1);
+    drv.setWorkMode(0x04); // automatic mode: the automat number goes in
+    QCOMPARE(drv.FNBuildRegistrationReport(), 0);
+    QCOMPARE(drv.FNGetFiscalizationResult(), 0);
+    QCOMPARE(drv.WorkModeEx(), 0x01);
+    drv.setRegistrationNumber(1);
+    const QVector<QPair<int, QByteArray>> tags = {
+        {1036, "A-17"}, {1209, QByteArray(1, char(3))}, {1207, QByteArray(1, char(1))}};
+    for (const auto &tag : tags) {
+        drv.setTagNumber(tag.first);
+        QCOMPARE(drv.FNRequestRegistrationTLV(), 0);
+        QCOMPARE(drv.TLVData().toLatin1().mid(4), tag.second);
+    }
+
+    QCOMPARE(m_obj->writeCell(EmuAltTableNo::Core, EmuFnField::ReasonCodesEx, 0x80000004u), 0);
+    drv.setRegistrationReasonCode(3);
+    QCOMPARE(drv.FNBuildReregistrationReport(), 0);
+    QCOMPARE(drv.FNGetFiscalizationResult(), 0);
+    QCOMPARE(quint32(drv.RegistrationReasonCodeEx()), 0x80000004u);
 }
 
 QTEST_MAIN(TestEmuFN)

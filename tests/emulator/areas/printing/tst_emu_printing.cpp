@@ -3,6 +3,7 @@
 #include "EmuCp866.h"
 #include "VirtualDeviceSupport.h"
 #include "EmuDevice.h"
+#include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "EmuStore.h"
@@ -11,6 +12,7 @@
 #include "EmuUiInstall.h"
 #include "Tarvo.h"
 #include "VirtualTarvo.h"
+#include "untDriver.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -46,6 +48,10 @@ private Q_SLOTS:
     void feedAndCutMarkers();
     void printBufferAndDelayedLines();
     void tapeIsTrimmed();
+    void slowPrinterRefusesWhilePrinting_data();
+    void slowPrinterRefusesWhilePrinting();
+    void waitForPrintingCatchesUp();
+    void facadePrintTextRetriesABusyPrinter();
 
     void exchangeBytes_data();
     void exchangeBytes();
@@ -60,6 +66,7 @@ private:
     // Changes the device memory the way a command does.
     void change(const std::function<void(TEmuDevice &)> &edit);
     void setModel(int id) { QCOMPARE(SetDeviceModel(m_virtual->device(), id), 0); }
+    void setPrintSpeed(int linesPerSecond);
     // The tape as another program sees it: through a connection of its own.
     QVector<TEmuTapeRecord> tape();
     QStringList tapeTexts();
@@ -355,6 +362,85 @@ void TestEmuPrinting::tapeIsTrimmed()
     records = tape();
     QCOMPARE(records.size(), 10);
     QCOMPARE(records.last().kind, EmuTapeKind::Feed);
+}
+
+void TestEmuPrinting::setPrintSpeed(int linesPerSecond)
+{
+    change([=](TEmuDevice &d) { EmuSetSettingValue(d, QLatin1String(EmuSetting::PrintSpeed), linesPerSecond); });
+}
+
+void TestEmuPrinting::slowPrinterRefusesWhilePrinting_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("print a line") << EmuDefaultModelId << "PrintString" << 0x50;
+    QTest::newRow("print in a font") << EmuDefaultModelId << "PrintStringWithFont" << 0x50;
+    QTest::newRow("feed") << EmuDefaultModelId << "FeedDocument" << 0x50;
+    QTest::newRow("cut") << EmuDefaultModelId << "CutCheck" << 0x50;
+    QTest::newRow("shift report without FN") << 6 << "OpenSession" << 0x50;
+    QTest::newRow("status") << EmuDefaultModelId << "GetECRStatus" << 0;
+    QTest::newRow("table") << EmuDefaultModelId << "ReadTable" << 0;
+}
+
+// One line a second: the line just printed keeps the printer busy, so a
+// command that prints answers 50h and changes nothing (no tape, no shift),
+// while the others work and the status shows the printing sub-mode.
+void TestEmuPrinting::slowPrinterRefusesWhilePrinting()
+{
+    QFETCH(int, model);
+    QFETCH(QString, method);
+    QFETCH(int, code);
+    setModel(model);
+    setPrintSpeed(1);
+    m_drv->setStringForPrinting(QStringLiteral("первая"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    QCOMPARE(m_drv->GetShortECRStatus(), 0);
+    QCOMPARE(m_drv->ECRAdvancedMode(), 5);
+
+    m_drv->setStringForPrinting(QStringLiteral("вторая"));
+    m_drv->setFontType(1);
+    m_drv->setStringQuantity(2);
+    m_drv->setTableNumber(1);
+    m_drv->setRowNumber(1);
+    m_drv->setFieldNumber(1);
+    TarvoMember member{};
+    QVERIFY(TarvoMemberByName(method, &member));
+    QCOMPARE(m_virtual->Invoke(member), code);
+    QCOMPARE(tapeTexts(), QStringList{QStringLiteral("первая")});
+    QCOMPARE(m_drv->GetECRStatus(), 0);
+    QCOMPARE(m_drv->ECRMode(), 4); // no shift was opened
+}
+
+// WaitForPrinting returns once the tape has caught up: then the printer
+// takes the next line at once.
+void TestEmuPrinting::waitForPrintingCatchesUp()
+{
+    setPrintSpeed(20);
+    m_drv->setStringForPrinting(QStringLiteral("1\n2\n3\n4"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    QCOMPARE(m_drv->WaitForPrinting(), 0);
+    QCOMPARE(m_drv->GetShortECRStatus(), 0);
+    QCOMPARE(m_drv->ECRAdvancedMode(), 0);
+    m_drv->setStringForPrinting(QStringLiteral("5"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    QCOMPARE(tapeTexts(), (QStringList{"1", "2", "3", "4", "5"}));
+}
+
+// The facade's PrintText prints line by line and retries a line the busy
+// printer refused, so a slow printer still gets every line once.
+void TestEmuPrinting::facadePrintTextRetriesABusyPrinter()
+{
+    setPrintSpeed(20);
+    TDriver facade(m_virtual);
+    LinkToVirtualDevice(facade);
+    try {
+        facade.PrintText(QStringLiteral("один\nдва\nтри"), 1);
+    } catch (const EAbort &) {
+        QFAIL(qPrintable(facade.ResultCodeDescription()));
+    }
+    QCOMPARE(tapeTexts(), (QStringList{"один", "два", "три"}));
 }
 
 void TestEmuPrinting::exchangeBytes_data()

@@ -59,7 +59,13 @@ private Q_SLOTS:
     void flagsFollowPrinterState();
     void shortStatusReportsOpenReceipt();
     void statusExchangeBytes();
+    void cashCoreFlags_data();
+    void cashCoreFlags();
+    void sensorReadings_data();
+    void sensorReadings();
+    void errorDescriptions_data();
     void errorDescriptions();
+    void everyDeviceCodeIsDescribed();
 
 private:
     // Changes the device's memory the way a command does: under the device
@@ -149,6 +155,9 @@ void TestEmuStatus::modelParamValues_data()
     QTest::newRow("FM model: EKLZ sensor") << 6 << 10 << QVariant(true);
     QTest::newRow("FM model: tax password lock") << 6 << 40 << QVariant(true);
     QTest::newRow("SKNO model: SKNO") << 7 << 57 << QVariant(true);
+    QTest::newRow("cash core: cash core") << EmuCashCoreModelId << 28 << QVariant(true);
+    QTest::newRow("cash core: FN table") << EmuCashCoreModelId << 72 << QVariant(18);
+    QTest::newRow("cash core: automat table") << EmuCashCoreModelId << 75 << QVariant(16);
 }
 
 void TestEmuStatus::modelParamValues()
@@ -437,16 +446,146 @@ void TestEmuStatus::statusExchangeBytes()
     QCOMPARE(m_drv->GetShortECRStatus(), 0);
 }
 
+void TestEmuStatus::cashCoreFlags_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("setting");      // the device setting FMFlagsEx
+    QTest::addColumn<QVariantMap>("state");
+    QTest::addColumn<int>("flags");        // FMFlagsEx reported
+    QTest::addColumn<bool>("capCashCore");
+
+    const QString shiftOpen = QLatin1String(EmuKey::ShiftOpen);
+    const QString blocked = QLatin1String(EmuKey::TaxPasswordBlocked);
+    QTest::newRow("classic model reports none") << EmuDefaultModelId << 0x0D << QVariantMap{{shiftOpen, true}} << 0
+                                                << false;
+    QTest::newRow("new cash core") << EmuCashCoreModelId << 0 << QVariantMap{} << 0 << true;
+    QTest::newRow("ASPD mode") << EmuCashCoreModelId << 0x01 << QVariantMap{} << 0x01 << true;
+    QTest::newRow("corrupted records") << EmuCashCoreModelId << 0x0C << QVariantMap{} << 0x0C << true;
+    QTest::newRow("state bits are not settable") << EmuCashCoreModelId << 0xFF << QVariantMap{} << 0x0D << true;
+    QTest::newRow("shift open, blocked") << EmuCashCoreModelId << 0 << QVariantMap{{shiftOpen, true}, {blocked, true}}
+                                         << 0x12 << true;
+}
+
+// The cash-core block of the long status: the flag properties are bits of
+// FMFlagsEx, part settable, part following the device's state.
+void TestEmuStatus::cashCoreFlags()
+{
+    QFETCH(int, model);
+    QFETCH(int, setting);
+    QFETCH(QVariantMap, state);
+    QFETCH(int, flags);
+    QFETCH(bool, capCashCore);
+
+    setModel(model);
+    change([&](TEmuDevice &dev) {
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::FMFlagsEx), setting);
+        for (auto it = state.cbegin(); it != state.cend(); ++it)
+            dev.setValue(it.key(), it.value());
+        dev.setValue(EmuKey::ShiftOpenedAt, EmuDeviceNow(dev));
+    });
+    QCOMPARE(m_drv->CapCashCore(), capCashCore);
+    QCOMPARE(m_drv->GetECRStatus(), 0);
+    QCOMPARE(m_drv->FMFlagsEx(), flags);
+    QCOMPARE(m_drv->IsASPDMode(), bool(flags & 0x01));
+    QCOMPARE(m_drv->IsCorruptedFMRecords(), bool(flags & 0x04));
+    QCOMPARE(m_drv->IsCorruptedFiscalizationInfo(), bool(flags & 0x08));
+    QCOMPARE(m_drv->IsBlockedByWrongTaxPassword(), state.value(QLatin1String(EmuKey::TaxPasswordBlocked)).toBool());
+}
+
+void TestEmuStatus::sensorReadings_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("drift");
+    QTest::addColumn<double>("swing");     // largest distance from the value
+    QTest::addColumn<int>("frameByte");    // where the answer frame has it (-1: not there)
+    QTest::addColumn<double>("frameStep"); // its unit there
+
+    const QString battery = QLatin1String(EmuSetting::BatteryVoltage);
+    const QString power = QLatin1String(EmuSetting::PowerSourceVoltage);
+    const QString head = QLatin1String(EmuSetting::PrinterHeadTemperature);
+    QTest::newRow("battery, set") << battery << 2.76 << false << 0.0 << 8 << 0.02;
+    QTest::newRow("power source, set") << power << 12.0 << false << 0.0 << 9 << 0.2;
+    QTest::newRow("head temperature, set") << head << 55.0 << false << 0.0 << -1 << 0.0;
+    QTest::newRow("battery, wandering") << battery << 3.12 << true << 0.045 << 8 << 0.02;
+    QTest::newRow("power source, wandering") << power << 24.3 << true << 0.35 << 9 << 0.2;
+    QTest::newRow("head temperature, wandering") << head << 31.0 << true << 2.0 << -1 << 0.0;
+}
+
+// The short status reads each sensor from its setting: exactly with the
+// drift off, close to it with the drift on; the answer frame carries the
+// same voltage.
+void TestEmuStatus::sensorReadings()
+{
+    QFETCH(QString, setting);
+    QFETCH(double, value);
+    QFETCH(bool, drift);
+    QFETCH(double, swing);
+    QFETCH(int, frameByte);
+    QFETCH(double, frameStep);
+
+    change([&](TEmuDevice &dev) {
+        EmuSetSettingValue(dev, setting, value);
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::SensorDrift), drift);
+    });
+    QCOMPARE(m_drv->GetShortECRStatus(), 0);
+    const double reading = setting == QLatin1String(EmuSetting::BatteryVoltage) ? m_drv->BatteryVoltage()
+        : setting == QLatin1String(EmuSetting::PowerSourceVoltage)              ? m_drv->PowerSourceVoltage()
+                                                                                : m_drv->PrinterHeadTemperature();
+    QVERIFY2(qAbs(reading - value) <= swing + 1e-9, QByteArray::number(reading));
+    if (frameByte >= 0) {
+        const int raw = m_drv->ECROutput().split(QLatin1Char(' ')).value(frameByte).toInt(nullptr, 16);
+        QVERIFY2(qAbs(raw * frameStep - reading) <= frameStep / 2 + 1e-9, qPrintable(m_drv->ECROutput()));
+    }
+}
+
+void TestEmuStatus::errorDescriptions_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+
+    // Texts the pages, tests and documentation rely on.
+    QTest::newRow("none") << 0 << "Ошибок нет";
+    QTest::newRow("FN state") << 0x02 << "ФН: другое состояние ФН";
+    QTest::newRow("FN not answering") << 0x30 << "ФН: ФН не отвечает";
+    QTest::newRow("bad parameters") << 0x33 << "Некорректные параметры в команде";
+    QTest::newRow("not supported") << 0x37 << "Команда не поддерживается в данной реализации ККТ";
+    QTest::newRow("printing") << 0x50 << "Идет печать результатов выполнения предыдущей команды";
+    QTest::newRow("no paper") << 0x6B << "Нет чековой ленты";
+    QTest::newRow("cutter") << 0x71 << "Ошибка отрезчика";
+    QTest::newRow("confirm the date") << 0xC0 << "Контроль даты и времени (подтвердите дату и время)";
+    QTest::newRow("past the list") << 0xFF << "Неизвестная ошибка (255)";
+}
+
+// ReadErrorDescription gives the device's text for every one-byte code,
+// and an answer with a code carries the same text.
 void TestEmuStatus::errorDescriptions()
 {
-    m_drv->setErrorCode(0);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    m_drv->setErrorCode(code);
     QCOMPARE(m_drv->ReadErrorDescription(), 0);
-    QCOMPARE(m_drv->ErrorDescription(), QStringLiteral("Ошибок нет"));
-    m_drv->setErrorCode(0x4F);
-    QCOMPARE(m_drv->ReadErrorDescription(), 0);
-    QCOMPARE(m_drv->ErrorDescription(), EmuErrorText(0x4F));
+    QCOMPARE(m_drv->ErrorDescription(), text);
+    if (code != 0) {
+        change([code](TEmuDevice &dev) { dev.setFault(QStringLiteral("GetShortECRStatus"), code, false); });
+        QCOMPARE(m_drv->GetShortECRStatus(), code);
+        QCOMPARE(m_drv->ResultCodeDescription(), text);
+    }
     m_drv->setErrorCode(256);
     QCOMPARE(m_drv->ReadErrorDescription(), 0x33);
+}
+
+// The device's list covers the FN's codes and the cash register's: no code
+// up to CFh reads as unknown, and the FN's codes say they are the FN's.
+void TestEmuStatus::everyDeviceCodeIsDescribed()
+{
+    for (int code = 0x01; code <= 0xCF; ++code) {
+        const QString text = EmuErrorText(code);
+        QVERIFY2(!text.startsWith(QStringLiteral("Неизвестная ошибка")), QByteArray::number(code, 16));
+        QVERIFY2(code > 0x2F || text.startsWith(QStringLiteral("ФН: ")), qPrintable(text));
+    }
+    for (int code : {-1, -3, -20, -22, -45, -50})
+        QVERIFY2(!EmuErrorText(code).startsWith(QStringLiteral("Неизвестная ошибка")), QByteArray::number(code));
 }
 
 QTEST_MAIN(TestEmuStatus)

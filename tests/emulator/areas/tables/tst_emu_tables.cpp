@@ -1,5 +1,6 @@
 // The virtual cash register's settings tables, read and written through the
 // driver classes the programs use, and its table editor dialog.
+#include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuTables.h"
 #include "EmuTablesDialog.h"
@@ -27,7 +28,8 @@ struct TCellUse
     bool isString;
 };
 
-// Every cell the programs read or write, with the kind they expect.
+// Every cell the programs read or write on the classic layout, with the
+// kind they expect.
 QVector<TCellUse> cellsInUse()
 {
     QVector<TCellUse> cells = {
@@ -56,7 +58,26 @@ QVector<TCellUse> cellsInUse()
     return cells;
 }
 
+// The cells the wizard's cash-core branch reads and writes (the alternative
+// layout): FFD version, layout switch, extended work modes and reasons,
+// automat number, registration and OFD data, the administrator's name.
+QVector<TCellUse> cashCoreCellsInUse()
+{
+    QVector<TCellUse> cells = {
+        {10, 1, 4, false}, {10, 1, 29, false}, {10, 1, 32, false}, {13, 1, 21, false}, {13, 1, 22, false},
+        {16, 1, 1, true}, {2, 30, 2, true}, {19, 1, 1, true}, {19, 1, 2, false}, {19, 1, 5, true},
+        {19, 1, 6, false},
+    };
+    for (int f = 1; f <= 20; ++f) {
+        const bool text = (f >= 1 && f <= 4) || (f >= 7 && f <= 15) || f == 18;
+        cells.append({18, 1, f, text});
+    }
+    return cells;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TEmuTableLayout)
 
 class TestEmuTables : public QObject
 {
@@ -66,6 +87,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 
+    void schemaIsConsistent_data();
     void schemaIsConsistent();
     void cellsInUseExist_data();
     void cellsInUseExist();
@@ -77,6 +99,7 @@ private Q_SLOTS:
     void fieldsFollowDeviceSettings();
     void valuesPersist();
     void tableWalkEndsWith93();
+    void cashCoreLayout();
     void initTableKeepsDeviceState();
     void exportImportRoundTrip();
     void importIsAllOrNothing_data();
@@ -153,9 +176,18 @@ QString TestEmuTables::writeFile(const QByteArray &content)
     return name;
 }
 
+void TestEmuTables::schemaIsConsistent_data()
+{
+    QTest::addColumn<TEmuTableLayout>("layout");
+    QTest::newRow("classic") << TEmuTableLayout::Classic;
+    QTest::newRow("alternative") << TEmuTableLayout::Alternative;
+}
+
 void TestEmuTables::schemaIsConsistent()
 {
-    const auto &schema = EmuTableSchema();
+    QFETCH(TEmuTableLayout, layout);
+    const auto &schema = EmuTableSchema(layout);
+    QCOMPARE(schema.size(), EmuTableCount());
     for (int t = 0; t < schema.size(); ++t) {
         const TEmuTableInfo &table = schema[t];
         QCOMPARE(table.number, t + 1);
@@ -182,8 +214,13 @@ void TestEmuTables::cellsInUseExist_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("field");
     QTest::addColumn<bool>("isString");
+    QTest::addColumn<int>("model");
     for (const TCellUse &c : cellsInUse())
-        QTest::addRow("%d/%d/%d", c.table, c.row, c.field) << c.table << c.row << c.field << c.isString;
+        QTest::addRow("%d/%d/%d", c.table, c.row, c.field) << c.table << c.row << c.field << c.isString
+                                                           << EmuDefaultModelId;
+    for (const TCellUse &c : cashCoreCellsInUse())
+        QTest::addRow("cash core %d/%d/%d", c.table, c.row, c.field) << c.table << c.row << c.field << c.isString
+                                                                     << EmuCashCoreModelId;
 }
 
 void TestEmuTables::cellsInUseExist()
@@ -192,6 +229,8 @@ void TestEmuTables::cellsInUseExist()
     QFETCH(int, row);
     QFETCH(int, field);
     QFETCH(bool, isString);
+    QFETCH(int, model);
+    onDevice([model](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), model); });
     auto d = driver();
     QCOMPARE(read(*d, table, row, field), 0);
     QCOMPARE(d->FieldType(), isString);
@@ -359,6 +398,55 @@ void TestEmuTables::tableWalkEndsWith93()
     QCOMPARE(d->GetTableStruct(), 0);
     QCOMPARE(d->RowNumber(), 30);
     QCOMPARE(d->FieldNumber(), 2);
+}
+
+// The cash core's tables: the FFD version set through table 10 field 29
+// (what the wizard's cash-core branch writes) is the device's, the fields
+// that moved to table 13 are gone from table 18, and tables of the same
+// structure keep their cells across the layouts while table 13 does not.
+void TestEmuTables::cashCoreLayout()
+{
+    auto d = driver();
+    QCOMPARE(write(*d, 24, 1, 1, QStringLiteral("A-17")), 0);   // the classic automat table
+    QCOMPARE(write(*d, 13, 1, 1, 2), 0);                        // the classic peripherals
+    QCOMPARE(write(*d, 16, 1, 7, 192), 0);                      // the classic network: gateway
+    onDevice([](TEmuDevice &dev) {
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId);
+    });
+
+    QCOMPARE(write(*d, 10, 1, 29, 2), 0);
+    QCOMPARE(read(*d, 10, 1, 4), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 2);
+    QCOMPARE(read(*d, 17, 1, 17), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 2);
+    QCOMPARE(write(*d, 10, 1, 4, 3), 51); // shows the version, read only
+
+    QCOMPARE(read(*d, 18, 1, 21), 93);
+    QCOMPARE(write(*d, 13, 1, 22, -1), 0);
+    QCOMPARE(read(*d, 13, 1, 22), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("4294967295"));
+
+    QCOMPARE(read(*d, 16, 1, 1), 0);
+    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("A-17"));
+    QCOMPARE(read(*d, 24, 1, 7), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 192);
+    QCOMPARE(read(*d, 13, 1, 1), 0);
+    QCOMPARE(d->ValueOfFieldInteger(), 1); // the core's default, not the peripherals' cell
+
+    int n = 1;
+    for (d->setTableNumber(n); d->GetTableStruct() == 0; d->setTableNumber(++n)) {
+    }
+    QCOMPARE(d->ResultCode(), 93);
+    QCOMPARE(n - 1, EmuTableCount());
+
+    // The table editor shows the same tables.
+    auto device = TEmuDevice::Shared(m_path);
+    TEmuTablesDialog dialog(*device);
+    auto *tables = dialog.findChild<QListWidget *>(QStringLiteral("lbTables"));
+    auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("sgTable"));
+    QCOMPARE(tables->item(13 - 1)->text(), QStringLiteral("13. Параметры кассового ядра"));
+    tables->setCurrentRow(18 - 1);
+    QCOMPARE(grid->rowCount(), 20);
 }
 
 void TestEmuTables::initTableKeepsDeviceState()
