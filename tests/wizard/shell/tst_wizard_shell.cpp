@@ -3,15 +3,13 @@
 // buttons' states, the driver settings button, closing; the page
 // collection; the controller's record reset; the caption and Z7 marker.
 
+#include "ControlParams.h"
+#include "FormControls.h"
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
-#include "FormControls.h"
 #include "VersionInfo.h"
-#include "ErrorReport.h"
-#include "fmuMain.h"
-#include "untController.h"
+#include "WizardTestSupport.h"
 #include "untWizardDriver.h"
-#include "ControlParams.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -85,15 +83,9 @@ class TDerivedC : public TPageC
     Q_OBJECT
 };
 
-template <class T>
-T *Page()
-{
-    return Controller().FindPage<T>();
-}
-
 } // namespace
 
-class TestWizardShell : public QObject
+class TestWizardShell : public QObject, private TWizardTestBase
 {
     Q_OBJECT
 
@@ -117,36 +109,23 @@ private slots:
     void clearRegParams();
 
 private:
-    QPushButton *Button(const char *name) const { return FWindow->findChild<QPushButton *>(QLatin1String(name)); }
-    QString Header() const { return FWindow->findChild<QLabel *>(QStringLiteral("pnlTop"))->text(); }
-    void ClickNext() { QTest::mouseClick(Button("btnNext"), Qt::LeftButton); }
-    void ClickBack() { QTest::mouseClick(Button("btnPrev"), Qt::LeftButton); }
-    TParamPage *Shown() const { return FWindow->Pages().GetItem(FWindow->PageIndex()); }
     TRecordingDriver &Recorder() const { return *static_cast<TRecordingDriver *>(Driver().Component()); }
-
-    TfmMain *FWindow = nullptr;
-    QStringList FMessages;
 };
 
 void TestWizardShell::init()
 {
     g_events.clear();
-    FMessages.clear();
-    SetErrorReportHook([this](const QString &message) { FMessages << message; });
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TRecordingDriver; });
     TWizardPageList list;
     list.Pages = {PageFactory<TStartPage>(), PageFactory<TWorkTypePage>(), PageFactory<TPageB>(),
                   PageFactory<TPageC>(), PageFactory<TBigPage>()};
     list.WorkTypePage = &TWorkTypePage::staticMetaObject;
-    FWindow = new TfmMain(list);
-    FWindow->show();
+    OpenWizard(list);
 }
 
 void TestWizardShell::cleanup()
 {
-    delete FWindow;
-    FWindow = nullptr;
-    SetErrorReportHook({});
+    CloseWizard();
     TarvoComponent::SetFactoryOverride({});
 }
 

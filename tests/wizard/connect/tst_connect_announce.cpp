@@ -2,14 +2,13 @@
 // datagrams on the loopback address, and the virtual cash register
 // announcing itself.
 
+#include "ConnectTestSupport.h"
 #include "EmuAnnounce.h"
-#include "EmuSettings.h"
 #include "TCPDeviceSearch.h"
 #include "Tarvo.h"
 #include "VirtualTarvo.h"
 
 #include <QNetworkDatagram>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
@@ -39,21 +38,6 @@ public:
     TTCPDeviceSearch search;
     QUdpSocket sender;
 };
-
-void setDeviceSetting(const char *name, const QVariant &value)
-{
-    TEmuDevice::Shared()->runCommand(true, [&] {
-        EmuSetSettingValue(*TEmuDevice::Shared(), QLatin1String(name), value);
-        return 0;
-    });
-}
-
-QString publishedPort()
-{
-    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
-    settings.beginGroup(QStringLiteral("Ports"));
-    return settings.childGroups().join(QLatin1Char(','));
-}
 
 } // namespace
 
@@ -212,9 +196,9 @@ void TestConnectAnnounce::virtualRegisterAnnouncesItself()
     if (!listener.bind(QHostAddress(QHostAddress::LocalHost), EmuAnnouncePort))
         QSKIP("UDP port 16327 is in use by another program");
     TTarvo driver(std::make_shared<TVirtualTarvo>());
-    setDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("ANNOUNCE-TEST-1"));
-    setDeviceSetting(EmuSetting::TcpPort, 7790);
-    setDeviceSetting(EmuSetting::ComNumber, 5);
+    SetDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("ANNOUNCE-TEST-1"));
+    SetDeviceSetting(EmuSetting::TcpPort, 7790);
+    SetDeviceSetting(EmuSetting::ComNumber, 5);
     driver.Disconnect(); // the process's first driver command
 
     const QByteArray expected = "SN=ANNOUNCE-TEST-1;IP=127.0.0.1; port=7790";
@@ -227,13 +211,13 @@ void TestConnectAnnounce::virtualRegisterAnnouncesItself()
         return received.contains(datagram);
     };
     QTRY_VERIFY_WITH_TIMEOUT(receivedOurs(expected), 10000);
-    QCOMPARE(publishedPort(), QStringLiteral("COM5"));
+    QCOMPARE(PublishedPorts(), QStringList{QStringLiteral("COM5")});
 
     // Silenced: the next round publishes the new port but sends nothing.
-    setDeviceSetting(EmuSetting::Announce, false);
-    setDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("ANNOUNCE-TEST-2"));
-    setDeviceSetting(EmuSetting::ComNumber, 6);
-    QTRY_COMPARE_WITH_TIMEOUT(publishedPort(), QStringLiteral("COM6"), 10000);
+    SetDeviceSetting(EmuSetting::Announce, false);
+    SetDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("ANNOUNCE-TEST-2"));
+    SetDeviceSetting(EmuSetting::ComNumber, 6);
+    QTRY_COMPARE_WITH_TIMEOUT(PublishedPorts(), QStringList{QStringLiteral("COM6")}, 10000);
     QVERIFY(!receivedOurs("SN=ANNOUNCE-TEST-2;IP=127.0.0.1; port=7790"));
 
     // One announcer per process, whatever number of driver objects.

@@ -4,24 +4,21 @@
 // virtual cash register (and the recording driver where the call order
 // matters).
 
-#include "EmuSettings.h"
+#include "ConnectTestSupport.h"
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
-#include "ErrorReport.h"
+#include "WizardTestSupport.h"
 #include "fmuConnectDevice.h"
-#include "fmuMain.h"
 #include "fmuSearchDevice.h"
 #include "fmuSelectPortType.h"
 #include "fmuTCPParams.h"
-#include "untController.h"
 #include "untWizardDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -34,32 +31,7 @@ public:
     TfmSelectWorkType() { setWindowTitle(QStringLiteral("Выберите тип работы")); }
 };
 
-namespace {
-
-void setDeviceSetting(const char *name, const QVariant &value)
-{
-    TEmuDevice::Shared()->runCommand(true, [&] {
-        EmuSetSettingValue(*TEmuDevice::Shared(), QLatin1String(name), value);
-        return 0;
-    });
-}
-
-QStringList publishedPorts()
-{
-    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
-    settings.beginGroup(QStringLiteral("Ports"));
-    return settings.childGroups();
-}
-
-template <class T>
-T *Page()
-{
-    return Controller().FindPage<T>();
-}
-
-} // namespace
-
-class TestConnectPages : public QObject
+class TestConnectPages : public QObject, private TWizardTestBase
 {
     Q_OBJECT
 
@@ -77,22 +49,13 @@ private Q_SLOTS:
     void tcpRoadChecksAndListsAnnouncedDevice();
 
 private:
-    void OpenWizard();
-    QPushButton *Button(const char *name) const { return FWindow->findChild<QPushButton *>(QLatin1String(name)); }
-    template <class W>
-    W *Control(const char *name) const
-    {
-        return Controller().CurrentPage->findChild<W *>(QLatin1String(name));
-    }
-    TParamPage *Shown() const { return FWindow->Pages().GetItem(FWindow->PageIndex()); }
-    void ClickNext() { QTest::mouseClick(Button("btnNext"), Qt::LeftButton); }
+    // The connection pages and a stand-in for the work-type page.
+    void OpenConnectionPages();
     // From the start page to the port-type page's choice of row, then Next.
     void ChoosePortType(int row);
 
     QTemporaryDir FDir;
     int FDbCount = 0;
-    TfmMain *FWindow = nullptr;
-    QStringList FMessages;
 };
 
 void TestConnectPages::initTestCase()
@@ -104,29 +67,24 @@ void TestConnectPages::initTestCase()
 void TestConnectPages::init()
 {
     qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount))));
-    FMessages.clear();
     Controller().KKTName.clear();
     Controller().KKTSN.clear();
-    SetErrorReportHook([this](const QString &message) { FMessages << message; });
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
 }
 
 void TestConnectPages::cleanup()
 {
-    delete FWindow;
-    FWindow = nullptr;
-    SetErrorReportHook({});
+    CloseWizard();
     TarvoComponent::SetFactoryOverride({});
 }
 
-void TestConnectPages::OpenWizard()
+void TestConnectPages::OpenConnectionPages()
 {
     TWizardPageList list;
     list.Pages = {PageFactory<TfmConnectDevice>(), PageFactory<TfmSearchDevice>(), PageFactory<TfmSelectWorkType>(),
                   PageFactory<TfmSelectPortType>(), PageFactory<TfmTCPParams>()};
     list.WorkTypePage = &TfmSelectWorkType::staticMetaObject;
-    FWindow = new TfmMain(list);
-    FWindow->show();
+    OpenWizard(list);
 }
 
 void TestConnectPages::ChoosePortType(int row)
@@ -159,7 +117,7 @@ void TestConnectPages::startPageChecksDriverVersion()
         driver->preset(TarvoMember::DriverBuild, version[3]);
         return driver;
     });
-    OpenWizard();
+    OpenConnectionPages();
     auto *lblInfo = Control<QLabel>("lblInfo");
     QVERIFY(DriverExists());
     QCOMPARE(lblInfo->isVisible(), warned);
@@ -173,7 +131,7 @@ void TestConnectPages::startPageChecksDriverVersion()
 void TestConnectPages::startPageWithoutDriver()
 {
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return nullptr; });
-    OpenWizard();
+    OpenConnectionPages();
     QVERIFY(!DriverExists());
     auto *lblInfo = Control<QLabel>("lblInfo");
     QVERIFY(lblInfo->isVisible());
@@ -189,7 +147,7 @@ void TestConnectPages::startPageWithoutDriver()
 // password is a conversion error that keeps the page.
 void TestConnectPages::portTypeChoosesTheRoad()
 {
-    OpenWizard();
+    OpenConnectionPages();
     ClickNext();
     QCOMPARE(Shown(), Page<TfmSelectPortType>());
     auto *listBox = Control<QListWidget>("listBox");
@@ -229,11 +187,11 @@ void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
     // A port number no system device has: the device is listed through the
     // port entry its driver publishes.
     TTarvo holder(std::make_shared<TVirtualTarvo>());
-    setDeviceSetting(EmuSetting::ComNumber, 201);
+    SetDeviceSetting(EmuSetting::ComNumber, 201);
     holder.Disconnect();
-    QTRY_COMPARE_WITH_TIMEOUT(publishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(PublishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
 
-    OpenWizard();
+    OpenConnectionPages();
     ChoosePortType(0);
     QCOMPARE(Shown(), Page<TfmSearchDevice>());
     QVERIFY(!Button("btnNext")->isEnabled());
@@ -292,7 +250,7 @@ void TestConnectPages::tcpCheckCallsInOrder()
         driver->preset(TarvoMember::SerialNumber, QStringLiteral("0012345678  "));
         return driver;
     });
-    OpenWizard();
+    OpenConnectionPages();
     auto &driver = *static_cast<TRecordingDriver *>(Driver().Component());
     driver.setResult(TarvoMember::GetECRStatus, statusCode);
     ChoosePortType(1);
@@ -313,8 +271,8 @@ void TestConnectPages::tcpCheckCallsInOrder()
 // fails on another, and coming back to the page starts with Next off.
 void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
 {
-    OpenWizard();
-    setDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("0499000000077777"));
+    OpenConnectionPages();
+    SetDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("0499000000077777"));
     ChoosePortType(1);
     QCOMPARE(Shown(), Page<TfmTCPParams>());
     auto *edtIP = Control<QLineEdit>("edtIP");
