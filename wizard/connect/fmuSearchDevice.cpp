@@ -1,9 +1,10 @@
 #include "fmuSearchDevice.h"
 
-#include "ConnectUtils.h"
+#include "DisconnectGuard.h"
+#include "ErrorReport.h"
 #include "FormControls.h"
 #include "TarvoBaudrate.h"
-#include "ErrorReport.h"
+#include "WizardControls.h"
 #include "untController.h"
 #include "untWizardDriver.h"
 
@@ -157,7 +158,7 @@ ISearchDevice *TfmSearchDevice::SearchOfPort(int PortNumber) const
 void TfmSearchDevice::Next()
 {
     Stop();
-    Controller().NextPageClass = WorkTypePageClass();
+    Controller().NextPageClass = Controller().WorkTypePageClass();
     Driver().Disconnect();
     const QList<QListWidgetItem *> selected = lvDevices->selectedItems();
     if (selected.isEmpty())

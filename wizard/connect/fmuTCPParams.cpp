@@ -1,10 +1,12 @@
 #include "fmuTCPParams.h"
 
-#include "ConnectUtils.h"
+#include "DisconnectGuard.h"
+#include "ErrorReport.h"
 #include "FormControls.h"
 #include "TCPDeviceSearch.h"
-#include "ErrorReport.h"
+#include "WizardControls.h"
 #include "untController.h"
+#include "untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QGridLayout>
@@ -151,7 +153,7 @@ void TfmTCPParams::StopListening()
 void TfmTCPParams::Next()
 {
     Driver().Disconnect();
-    Controller().NextPageClass = WorkTypePageClass();
+    Controller().NextPageClass = Controller().WorkTypePageClass();
     StopListening();
 }
 

@@ -261,6 +261,11 @@ void TfmMain::EnableHome(bool Enable) { btnHome->setEnabled(Enable); }
 
 void TfmMain::EnableSettings(bool Enable) { btnMenu->setEnabled(Enable); }
 
+const QMetaObject *TfmMain::WorkTypePage() const
+{
+    return FPages->PageByClass(FWorkTypePage) ? FWorkTypePage : nullptr;
+}
+
 TParamPage *TfmMain::CurrentPage() const { return Controller().CurrentPage; }
 
 void TfmMain::ShowPage(int Index)

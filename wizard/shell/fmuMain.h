@@ -46,6 +46,9 @@ public:
     void ShowPage(int Index);
 
     TParamPages &Pages() { return *FPages; }
+    // The class of the page list's work-type page, when a page of it was
+    // created; null otherwise.
+    const QMetaObject *WorkTypePage() const;
     // Index of the page shown, -1 before the first.
     int PageIndex() const { return FIndex; }
 

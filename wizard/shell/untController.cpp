@@ -56,6 +56,11 @@ TParamPage *TController::FindPageByClass(const QMetaObject *Class) const
     return FMainWindow ? FMainWindow->Pages().PageByClass(Class) : nullptr;
 }
 
+const QMetaObject *TController::WorkTypePageClass() const
+{
+    return FMainWindow ? FMainWindow->WorkTypePage() : nullptr;
+}
+
 void TController::ClearRegParams()
 {
     TRegParams &p = RegParams;

@@ -51,6 +51,9 @@ public:
     void Prev();
     // The first page of Class or derived from it, or null.
     TParamPage *FindPageByClass(const QMetaObject *Class) const;
+    // The class of the work-type page, the page that follows a connection
+    // and Home; null while the wizard has no such page.
+    const QMetaObject *WorkTypePageClass() const;
     template <class T>
     T *FindPage() const
     {

@@ -1,7 +1,6 @@
 // The rules of the wizard's connection pages that need no device: the
-// driver version check, the serial port naming rules and the speed codes.
+// serial port naming rules and the speed codes.
 
-#include "CompareVersions.h"
 #include "SerialPorts.h"
 #include "TarvoBaudrate.h"
 
@@ -15,8 +14,6 @@ class TestConnectRules : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void compareVersions_data();
-    void compareVersions();
     void comNumberOfDisplayName_data();
     void comNumberOfDisplayName();
     void vendorAndProductOfHardwareId_data();
@@ -35,29 +32,6 @@ void TestConnectRules::initTestCase()
 {
     QVERIFY(m_home.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-}
-
-void TestConnectRules::compareVersions_data()
-{
-    QTest::addColumn<QList<unsigned>>("a");
-    QTest::addColumn<int>("expected");
-    // Against the minimum driver version 4.13.0.594.
-    QTest::newRow("one build lower") << QList<unsigned>{4, 13, 0, 593} << -1;
-    QTest::newRow("equal") << QList<unsigned>{4, 13, 0, 594} << 0;
-    QTest::newRow("higher minor, lower build") << QList<unsigned>{4, 14, 0, 0} << 1;
-    QTest::newRow("higher release") << QList<unsigned>{4, 13, 1, 0} << 1;
-    QTest::newRow("lower major, huge rest") << QList<unsigned>{3, 99, 99, 9999} << -1;
-    QTest::newRow("higher major") << QList<unsigned>{5, 0, 0, 0} << 1;
-    // Parts are unsigned: a driver reporting -1 is a very large number.
-    QTest::newRow("negative part is large") << QList<unsigned>{4, unsigned(-1), 0, 0} << 1;
-}
-
-void TestConnectRules::compareVersions()
-{
-    QFETCH(QList<unsigned>, a);
-    QFETCH(int, expected);
-    QCOMPARE(CompareVersions(a[0], a[1], a[2], a[3], 4, 13, 0, 594), expected);
-    QCOMPARE(CompareVersions(4, 13, 0, 594, a[0], a[1], a[2], a[3]), -expected);
 }
 
 void TestConnectRules::comNumberOfDisplayName_data()

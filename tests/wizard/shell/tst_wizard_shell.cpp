@@ -100,6 +100,7 @@ private slots:
     void disabledButtonsIgnoreController();
     void pageKeepingNextPageClassStays();
     void homeFromAnyPage();
+    void workTypePageLookup();
     void showHandlerErrorAfterSwitch();
     void settingsButtonOpensDriverDialog();
     void closeAndDestroy();
@@ -305,6 +306,21 @@ void TestWizardShell::homeFromAnyPage()
 
     ClickNext();
     QCOMPARE(Shown(), Page<TWorkTypePage>());
+}
+
+// The work-type page is the page list's, while a page of it exists; a
+// list that names it without creating it, and no window, give none.
+void TestWizardShell::workTypePageLookup()
+{
+    QCOMPARE(Controller().WorkTypePageClass(), &TWorkTypePage::staticMetaObject);
+
+    CloseWizard();
+    QCOMPARE(Controller().WorkTypePageClass(), nullptr);
+    TWizardPageList list;
+    list.Pages = {PageFactory<TStartPage>(), PageFactory<TPageB>()};
+    list.WorkTypePage = &TWorkTypePage::staticMetaObject;
+    OpenWizard(list);
+    QCOMPARE(Controller().WorkTypePageClass(), nullptr);
 }
 
 // A show handler's error is reported after the switch: the new page is
