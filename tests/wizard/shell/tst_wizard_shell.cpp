@@ -36,7 +36,10 @@ public:
         auto *grid = new QGridLayout(this);
         edtValue = NewEdit(this, "edtValue");
         AddRow(grid, 0, "lblValue", QStringLiteral("Значение:"), edtValue);
-        grid->setRowStretch(1, 1);
+        btnAction = NewButton(this, "btnAction", QStringLiteral("Проверить связь c ККТ"));
+        grid->addWidget(btnAction, 1, 1);
+        grid->setRowStretch(2, 1);
+        connect(btnAction, &QPushButton::clicked, this, [this] { g_events << objectName() + QStringLiteral(".btnAction"); });
     }
     std::function<void()> OnNext, OnPrev, OnHome, OnShow;
 
@@ -47,6 +50,7 @@ public:
     void CloseEvent() override { g_events << objectName() + QStringLiteral(".CloseEvent"); }
 
     QLineEdit *edtValue;
+    QPushButton *btnAction;
 
 private:
     void Run(const char *handler, const std::function<void()> &action)
@@ -97,6 +101,8 @@ private slots:
     void nextAndBackFollowPredecessors();
     void errorFromNextKeepsPage_data();
     void errorFromNextKeepsPage();
+    void enterPressesFocusedButtonElseNext_data();
+    void enterPressesFocusedButtonElseNext();
     void disabledButtonsIgnoreController();
     void pageKeepingNextPageClassStays();
     void homeFromAnyPage();
@@ -237,6 +243,45 @@ void TestWizardShell::errorFromNextKeepsPage()
     QCOMPARE(g_events, QStringList{QStringLiteral("fmWorkType.Next")});
     QVERIFY(Page<TPageB>()->PrevPage.isNull());
     QVERIFY(Button("btnNext")->isEnabled());
+}
+
+// Enter on a focused button presses that button (Back, Home, a page's own
+// button); anywhere else it presses Next, the keypad's Enter too.
+void TestWizardShell::enterPressesFocusedButtonElseNext_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("shown");
+    const QString next = QStringLiteral("fmWorkType.Next");
+    QTest::newRow("field") << "edtValue" << int(Qt::Key_Return) << QStringList{next, "fmB.FormShow"} << "fmB";
+    QTest::newRow("field, keypad Enter") << "edtValue" << int(Qt::Key_Enter) << QStringList{next, "fmB.FormShow"}
+                                         << "fmB";
+    QTest::newRow("Next") << "btnNext" << int(Qt::Key_Return) << QStringList{next, "fmB.FormShow"} << "fmB";
+    QTest::newRow("Back") << "btnPrev" << int(Qt::Key_Return)
+                          << QStringList{"fmWorkType.Prev", "fmStart.FormShow"} << "fmStart";
+    QTest::newRow("Home") << "btnHome" << int(Qt::Key_Enter)
+                          << QStringList{"fmWorkType.Home", "fmStart.FormShow"} << "fmStart";
+    QTest::newRow("page's button") << "btnAction" << int(Qt::Key_Return) << QStringList{"fmWorkType.btnAction"}
+                                   << "fmWorkType";
+}
+
+void TestWizardShell::enterPressesFocusedButtonElseNext()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    Page<TWorkTypePage>()->OnNext = [] { Controller().SetNextPage<TPageB>(); };
+    ClickNext();
+    QCOMPARE(Shown(), Page<TWorkTypePage>());
+    QWidget *target = Shown()->findChild<QWidget *>(focused);
+    if (!target)
+        target = FWindow->findChild<QWidget *>(focused);
+    target->setFocus();
+    QCOMPARE(FWindow->focusWidget(), target);
+    g_events.clear();
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTEST(g_events, "events");
+    QTEST(Shown()->objectName(), "shown");
 }
 
 // The controller's Next and Prev do nothing while their buttons are off;
