@@ -96,6 +96,10 @@ void TfmSearchDevice::Start()
     lvDevices->clear();
     FSearchDevices.clear(); // waits for the threads of the previous search
     FPorts.EnumPorts();
+    // The timer runs before any search starts: when a later port's driver
+    // object cannot be made (the error goes to the caller), it still lists
+    // what the started searches find and shows their end.
+    Timer->start();
     for (int i = 0; i < FPorts.Count(); ++i) {
         const TSerialPortRec &port = FPorts.Item(i);
         if (port.VendorID() == kSkippedVendor || port.ProductID() == kSkippedProduct)
@@ -109,7 +113,6 @@ void TfmSearchDevice::Start()
         FSearchDevices.push_back(search);
         search->Search();
     }
-    Timer->start();
 }
 
 void TfmSearchDevice::Stop()

@@ -32,6 +32,8 @@ public:
     void CloseEvent() override;
 
     // Starts a new search of all ports (the previous searches are released).
+    // A driver object that cannot be made raises EDriverError; the searches
+    // started before it go on and are shown.
     void Start();
     // Asks every search to end; the timer shows the end when they have.
     void Stop();

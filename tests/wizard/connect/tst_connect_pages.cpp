@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void startPageWithoutDriver();
     void portTypeChoosesTheRoad();
     void serialRoadFindsAndConnectsTheDevice();
+    void searchGoesOnWhenADriverObjectCannotBeMade();
     void tcpCheckCallsInOrder_data();
     void tcpCheckCallsInOrder();
     void tcpRoadChecksAndListsAnnouncedDevice();
@@ -219,6 +221,48 @@ void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
     QVERIFY(!Driver().Connected()); // the port is free between steps
     QCOMPARE(Driver().GetECRStatus(), 0);
     Driver().Disconnect();
+}
+
+// The driver object of a later port cannot be made: the error is shown,
+// and the searches started before it still end on screen, with their
+// devices listed and "Повторить поиск" on.
+void TestConnectPages::searchGoesOnWhenADriverObjectCannotBeMade()
+{
+    TTarvo holder(std::make_shared<TVirtualTarvo>());
+    SetDeviceSetting(EmuSetting::ComNumber, 201);
+    holder.Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(PublishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
+
+    OpenConnectionPages();
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmSelectPortType>());
+    // A second component port, listed after the device's one. The virtual
+    // cash register rewrites the port list on its timer, so everything up to
+    // the search's port list runs without serving events.
+    QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo"))
+        .setValue(QStringLiteral("Ports/COM202/FriendlyName"), QStringLiteral("Второй порт (COM202)"));
+    TSerialPorts ports;
+    ports.EnumPorts();
+    const int searches = ports.Count();
+    QCOMPARE(ports.IndexOfComNumber(202), searches - 1);
+    int made = 0;
+    TarvoComponent::SetFactoryOverride([&made, searches]() -> ITarvo51 * {
+        if (++made == searches)
+            throw EDriverError(QStringLiteral("Класс не зарегистрирован"));
+        return new TVirtualTarvo;
+    });
+    Controller().Next();
+    QCOMPARE(Shown(), Page<TfmSearchDevice>());
+    QCOMPARE(made, searches);
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY2(FMessages.first().contains(QStringLiteral("Класс не зарегистрирован")), qPrintable(FMessages.first()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(Control<QLabel>("lblStatus")->text(), QStringLiteral("Поиск завершен"), 20000);
+    auto *lvDevices = Control<QListWidget>("lvDevices");
+    QCOMPARE(lvDevices->count(), 1);
+    QVERIFY(lvDevices->item(0)->text().startsWith(QStringLiteral("ВИРТУАЛ-01Ф, COM201, ")));
+    QVERIFY(Control<QPushButton>("btnStart")->isEnabled());
+    QVERIFY(Control<QWidget>("gifProgress")->isHidden());
 }
 
 void TestConnectPages::tcpCheckCallsInOrder_data()
