@@ -161,24 +161,26 @@ ISearchDevice *TfmSearchDevice::SearchOfPort(int PortNumber) const
 void TfmSearchDevice::Next()
 {
     Stop();
-    Controller().NextPageClass = Controller().WorkTypePageClass();
     Driver().Disconnect();
     const QList<QListWidgetItem *> selected = lvDevices->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int port = selected.first()->data(Qt::UserRole).toInt();
-    ISearchDevice *search = SearchOfPort(port);
-    if (!search)
-        return;
-    Controller().KKTName = search->GetName();
-    Controller().KKTSN = search->GetSerial();
+    if (!selected.isEmpty()) {
+        if (const ISearchDevice *search = SearchOfPort(selected.first()->data(Qt::UserRole).toInt()))
+            ConnectFoundDevice(*search);
+    }
+    Controller().SetNextPageWorkType();
+}
+
+void TfmSearchDevice::ConnectFoundDevice(const ISearchDevice &Search)
+{
+    Controller().KKTName = Search.GetName();
+    Controller().KKTSN = Search.GetSerial();
 
     TDisconnectGuard disconnect;
     TTarvo &driver = Driver();
     driver.setConnectionType(0);
     driver.setProtocolType(0);
-    driver.setComNumber(port);
-    driver.setBaudRate(TTarvoBaudrate::BaudrateToCode(search->GetParams().Baudrate));
+    driver.setComNumber(Search.GetParams().PortNumber);
+    driver.setBaudRate(TTarvoBaudrate::BaudrateToCode(Search.GetParams().Baudrate));
     driver.setTimeout(1000);
     Check(driver.GetECRStatus());
     const QDate firmware = driver.ECRSoftDate();

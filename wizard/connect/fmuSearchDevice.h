@@ -45,6 +45,9 @@ private:
     void UpdateView();
     void UpdateNext();
     ISearchDevice *SearchOfPort(int PortNumber) const;
+    // Hands the found device's port and speed to the shared driver and
+    // checks that it answers with firmware recent enough.
+    void ConnectFoundDevice(const ISearchDevice &Search);
 
     QLabel *lblStatus;
     QLabel *lblNext;

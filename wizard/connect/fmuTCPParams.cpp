@@ -153,7 +153,7 @@ void TfmTCPParams::StopListening()
 void TfmTCPParams::Next()
 {
     Driver().Disconnect();
-    Controller().NextPageClass = Controller().WorkTypePageClass();
+    Controller().SetNextPageWorkType();
     StopListening();
 }
 

@@ -44,15 +44,18 @@ private Q_SLOTS:
     void startPageChecksDriverVersion();
     void startPageWithoutDriver();
     void portTypeChoosesTheRoad();
+    void serialRoadFindsAndConnectsTheDevice_data();
     void serialRoadFindsAndConnectsTheDevice();
     void searchGoesOnWhenADriverObjectCannotBeMade();
     void tcpCheckCallsInOrder_data();
     void tcpCheckCallsInOrder();
     void tcpRoadChecksAndListsAnnouncedDevice();
+    void tcpNextWithoutWorkTypePageSaysSo();
 
 private:
-    // The connection pages and a stand-in for the work-type page.
-    void OpenConnectionPages();
+    // The connection pages and, unless told otherwise, a stand-in for the
+    // work-type page.
+    void OpenConnectionPages(bool WithWorkTypePage = true);
     // From the start page to the port-type page's choice of row, then Next.
     void ChoosePortType(int row);
 
@@ -80,14 +83,24 @@ void TestConnectPages::cleanup()
     TarvoComponent::SetFactoryOverride({});
 }
 
-void TestConnectPages::OpenConnectionPages()
+void TestConnectPages::OpenConnectionPages(bool WithWorkTypePage)
 {
     TWizardPageList list;
-    list.Pages = {PageFactory<TfmConnectDevice>(), PageFactory<TfmSearchDevice>(), PageFactory<TfmSelectWorkType>(),
-                  PageFactory<TfmSelectPortType>(), PageFactory<TfmTCPParams>()};
+    list.Pages = {PageFactory<TfmConnectDevice>(), PageFactory<TfmSearchDevice>(), PageFactory<TfmSelectPortType>(),
+                  PageFactory<TfmTCPParams>()};
+    if (WithWorkTypePage)
+        list.Pages.insert(2, PageFactory<TfmSelectWorkType>());
     list.WorkTypePage = &TfmSelectWorkType::staticMetaObject;
     OpenWizard(list);
 }
+
+namespace {
+
+// What the connection pages say on Next while the wizard has no work-type page.
+const QString NoWorkTypePage =
+    QStringLiteral("Связь с ККТ настроена, но выбор типа работы в этой версии мастера ещё недоступен");
+
+} // namespace
 
 void TestConnectPages::ChoosePortType(int row)
 {
@@ -183,9 +196,18 @@ void TestConnectPages::portTypeChoosesTheRoad()
 }
 
 // Start page -> port type -> search: the virtual device is found on its
-// port at 4800 and, after Next, the shared driver talks to it there.
+// port at 4800 and, after Next, the shared driver talks to it there. While
+// the wizard has no work-type page, Next says so and the page stays.
+void TestConnectPages::serialRoadFindsAndConnectsTheDevice_data()
+{
+    QTest::addColumn<bool>("withWorkTypePage");
+    QTest::newRow("to the work-type page") << true;
+    QTest::newRow("no work-type page yet") << false;
+}
+
 void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
 {
+    QFETCH(bool, withWorkTypePage);
     // A port number no system device has: the device is listed through the
     // port entry its driver publishes.
     TTarvo holder(std::make_shared<TVirtualTarvo>());
@@ -193,7 +215,7 @@ void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
     holder.Disconnect();
     QTRY_COMPARE_WITH_TIMEOUT(PublishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
 
-    OpenConnectionPages();
+    OpenConnectionPages(withWorkTypePage);
     ChoosePortType(0);
     QCOMPARE(Shown(), Page<TfmSearchDevice>());
     QVERIFY(!Button("btnNext")->isEnabled());
@@ -211,8 +233,13 @@ void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
     lvDevices->setCurrentRow(0);
     QVERIFY(Button("btnNext")->isEnabled());
     ClickNext();
-    QCOMPARE(Shown(), Page<TfmSelectWorkType>());
-    QVERIFY(FMessages.isEmpty());
+    if (withWorkTypePage) {
+        QCOMPARE(Shown(), Page<TfmSelectWorkType>());
+        QVERIFY(FMessages.isEmpty());
+    } else {
+        QCOMPARE(Shown(), Page<TfmSearchDevice>());
+        QCOMPARE(FMessages, QStringList{NoWorkTypePage});
+    }
     QCOMPARE(Controller().KKTName, QStringLiteral("ВИРТУАЛ-01Ф"));
     QCOMPARE(Controller().KKTSN, QStringLiteral("0499000000012345"));
     QCOMPARE(Driver().ConnectionType(), 0);
@@ -381,6 +408,26 @@ void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
     QCOMPARE(Shown(), Page<TfmSelectWorkType>());
     QCOMPARE(Controller().KKTSN, QStringLiteral("0499000000077777"));
     QCOMPARE(Driver().ConnectionType(), 6);
+}
+
+// A successful check, then Next while the wizard has no work-type page:
+// the message says why the page stays.
+void TestConnectPages::tcpNextWithoutWorkTypePageSaysSo()
+{
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * {
+        auto *driver = new TRecordingDriver;
+        driver->preset(TarvoMember::DriverMajorVersion, 4);
+        driver->preset(TarvoMember::DriverMinorVersion, 15);
+        return driver;
+    });
+    OpenConnectionPages(false);
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
+    QVERIFY(Button("btnNext")->isEnabled());
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    QCOMPARE(FMessages, QStringList{NoWorkTypePage});
 }
 
 QTEST_MAIN(TestConnectPages)

@@ -354,10 +354,14 @@ void TestWizardShell::homeFromAnyPage()
 }
 
 // The work-type page is the page list's, while a page of it exists; a
-// list that names it without creating it, and no window, give none.
+// list that names it without creating it, and no window, give none. Naming
+// it as the next page then raises the message that says so.
 void TestWizardShell::workTypePageLookup()
 {
     QCOMPARE(Controller().WorkTypePageClass(), &TWorkTypePage::staticMetaObject);
+    Controller().NextPageClass = nullptr;
+    Controller().SetNextPageWorkType();
+    QCOMPARE(Controller().NextPageClass, &TWorkTypePage::staticMetaObject);
 
     CloseWizard();
     QCOMPARE(Controller().WorkTypePageClass(), nullptr);
@@ -366,6 +370,15 @@ void TestWizardShell::workTypePageLookup()
     list.WorkTypePage = &TWorkTypePage::staticMetaObject;
     OpenWizard(list);
     QCOMPARE(Controller().WorkTypePageClass(), nullptr);
+    Controller().NextPageClass = &TPageB::staticMetaObject;
+    try {
+        Controller().SetNextPageWorkType();
+        QFAIL("a missing work-type page must be reported");
+    } catch (const EDriverError &e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Связь с ККТ настроена, но выбор типа работы в этой версии мастера ещё недоступен"));
+    }
+    QCOMPARE(Controller().NextPageClass, &TPageB::staticMetaObject);
 }
 
 // A show handler's error is reported after the switch: the new page is
