@@ -1,9 +1,9 @@
 #pragma once
 // TTCPDeviceSearch: collects the cash registers that announce themselves by
-// UDP. It listens on port 16327 of every local IPv4 address (it sends
-// nothing), reads each datagram as "SN=<serial>;IP=<address>; port=<port>"
-// and keeps one item per serial number; the found-handler is called on the
-// GUI thread for every new item.
+// UDP. It listens on the announcement port (16327, AnnouncementPort) of
+// every local IPv4 address (it sends nothing), reads each datagram as
+// "SN=<serial>;IP=<address>; port=<port>" and keeps one item per serial
+// number; the found-handler is called on the GUI thread for every new item.
 
 #include <QObject>
 #include <QString>
@@ -55,10 +55,18 @@ class TTCPDeviceSearch : public QObject
 
 public:
     using TOnFoundProc = std::function<void(const TTCPSearchItem &Item)>;
+    // The port devices announce themselves to.
     static constexpr quint16 AnnouncePort = 16327;
+    // The environment variable that moves the listener to another port, so
+    // that tests (and a second copy of the program, for diagnosis) need not
+    // compete for the announcement port.
+    static constexpr const char *AnnouncePortVariable = "TARVO_ANNOUNCE_PORT";
+    // The port to listen on: the variable's value when it is a port number
+    // (1 to 65535 in decimal digits), otherwise AnnouncePort.
+    static quint16 AnnouncementPort();
 
     // The listener is created inactive; Port 0 picks a free port (tests).
-    explicit TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port = AnnouncePort, QObject *Parent = nullptr);
+    explicit TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port = AnnouncementPort(), QObject *Parent = nullptr);
     ~TTCPDeviceSearch() override;
 
     // Activates the listener; false (and inactive) when the port cannot be
@@ -69,6 +77,8 @@ public:
     bool Active() const;
     // The port listened on while active.
     quint16 LocalPort() const;
+    // The port the listener was made for (0: any free port).
+    quint16 Port() const { return FPort; }
     const TTCPSearchItems &Items() const { return FItems; }
 
     // The announcement parse: true with the three values when the message

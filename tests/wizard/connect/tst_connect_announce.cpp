@@ -52,6 +52,8 @@ private Q_SLOTS:
     void listsEachSerialOnce();
     void stopForgetsTheDevices();
     void manyDevicesAtOnce();
+    void announcementPortSetting_data();
+    void announcementPortSetting();
     void listensOnTheAnnouncementPort();
     void virtualRegisterAnnouncesItself();
 
@@ -64,6 +66,7 @@ void TestConnectAnnounce::initTestCase()
     QVERIFY(m_dir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(m_dir.filePath(QStringLiteral("device.sqlite"))));
+    qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }
 
 // Each row is one datagram sent to a fresh listener; a valid one is
@@ -172,12 +175,47 @@ void TestConnectAnnounce::manyDevicesAtOnce()
     QCOMPARE(listener.found.last().serial, QStringLiteral("149"));
 }
 
+// The announcement port is 16327 unless the environment names another port
+// in decimal digits.
+void TestConnectAnnounce::announcementPortSetting_data()
+{
+    QTest::addColumn<QByteArray>("value"); // null: not set
+    QTest::addColumn<int>("port");
+    QTest::newRow("not set") << QByteArray() << 16327;
+    QTest::newRow("empty") << QByteArray("") << 16327;
+    QTest::newRow("a port") << QByteArray("40000") << 40000;
+    QTest::newRow("lowest") << QByteArray("1") << 1;
+    QTest::newRow("highest") << QByteArray("65535") << 65535;
+    QTest::newRow("zero") << QByteArray("0") << 16327;
+    QTest::newRow("too high") << QByteArray("65536") << 16327;
+    QTest::newRow("far too long") << QByteArray("000000040000") << 16327;
+    QTest::newRow("sign") << QByteArray("+5") << 16327;
+    QTest::newRow("negative") << QByteArray("-5") << 16327;
+    QTest::newRow("hexadecimal") << QByteArray("0x10") << 16327;
+    QTest::newRow("space") << QByteArray(" 5") << 16327;
+    QTest::newRow("not a number") << QByteArray("port") << 16327;
+}
+
+void TestConnectAnnounce::announcementPortSetting()
+{
+    QFETCH(QByteArray, value);
+    const QByteArray saved = qgetenv(TTCPDeviceSearch::AnnouncePortVariable);
+    if (value.isNull())
+        qunsetenv(TTCPDeviceSearch::AnnouncePortVariable);
+    else
+        qputenv(TTCPDeviceSearch::AnnouncePortVariable, value);
+    const int port = TTCPDeviceSearch::AnnouncementPort();
+    qputenv(TTCPDeviceSearch::AnnouncePortVariable, saved);
+    QTEST(port, "port");
+}
+
+// A listener made with the default port listens on the announcement port
+// (this program's own, through the environment) and holds it alone.
 void TestConnectAnnounce::listensOnTheAnnouncementPort()
 {
-    TListener listener(TTCPDeviceSearch::AnnouncePort);
-    if (!listener.search.Start())
-        QSKIP("UDP port 16327 is in use by another program");
-    QCOMPARE(listener.search.LocalPort(), TTCPDeviceSearch::AnnouncePort);
+    TListener listener(TTCPDeviceSearch::AnnouncementPort());
+    QVERIFY2(listener.search.Start(), "the test program's announcement port is taken");
+    QCOMPARE(listener.search.LocalPort(), TTCPDeviceSearch::AnnouncementPort());
     // A second listener cannot take the port; it stays inactive.
     TTCPDeviceSearch second(nullptr);
     QVERIFY(!second.Start());
@@ -192,9 +230,11 @@ void TestConnectAnnounce::listensOnTheAnnouncementPort()
 // device settings; with "Announce" off it only publishes the port.
 void TestConnectAnnounce::virtualRegisterAnnouncesItself()
 {
+    // The virtual cash register always sends to 16327; while another
+    // program (a running wizard, another test run) holds it, this fails.
     QUdpSocket listener;
-    if (!listener.bind(QHostAddress(QHostAddress::LocalHost), EmuAnnouncePort))
-        QSKIP("UDP port 16327 is in use by another program");
+    QVERIFY2(listener.bind(QHostAddress(QHostAddress::LocalHost), EmuAnnouncePort),
+             "UDP port 16327 is in use by another program");
     TTarvo driver(std::make_shared<TVirtualTarvo>());
     SetDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("ANNOUNCE-TEST-1"));
     SetDeviceSetting(EmuSetting::TcpPort, 7790);

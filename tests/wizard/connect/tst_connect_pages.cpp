@@ -5,6 +5,7 @@
 // matters).
 
 #include "ConnectTestSupport.h"
+#include "EmuAnnounce.h"
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
@@ -12,6 +13,7 @@
 #include "fmuConnectDevice.h"
 #include "fmuSearchDevice.h"
 #include "fmuSelectPortType.h"
+#include "TCPDeviceSearch.h"
 #include "fmuTCPParams.h"
 #include "untWizardDriver.h"
 
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void tcpCheckCallsInOrder();
     void tcpRoadChecksAndListsAnnouncedDevice();
     void tcpNextWithoutWorkTypePageSaysSo();
+    void tcpPageSaysWhenAnnouncementPortIsBusy();
 
 private:
     // The connection pages and, unless told otherwise, a stand-in for the
@@ -67,6 +70,8 @@ void TestConnectPages::initTestCase()
 {
     QVERIFY(FDir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
+    // The TCP page listens on a port of this program's own.
+    qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }
 
 void TestConnectPages::init()
@@ -355,28 +360,22 @@ void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
     QVERIFY(!Button("btnNext")->isEnabled());
 
     // The listening animation shows that the page holds the announcement
-    // port (another program may hold it).
-    const bool listening = Control<QWidget>("gifProgress")->isVisible();
-    if (listening) {
-        // Other test programs may announce their devices too: ours is found
-        // by its serial.
-        QTreeWidgetItem *ours = nullptr;
-        auto findOurs = [&] {
-            const auto rows = ListView->findItems(QStringLiteral("0499000000077777"), Qt::MatchExactly, 0);
-            ours = rows.value(0);
-            return ours != nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(findOurs(), 10000);
-        QCOMPARE(ours->text(1), QStringLiteral("127.0.0.1"));
-        QCOMPARE(ours->text(2), QStringLiteral("7778"));
-        edtIP->clear();
-        edtTCPPort->clear();
-        QTest::mouseClick(ListView->viewport(), Qt::LeftButton, {}, ListView->visualItemRect(ours).center());
-        QCOMPARE(edtIP->text(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(edtTCPPort->text(), QStringLiteral("7778"));
-    } else {
-        qWarning("UDP port 16327 is in use by another program: the announced device is not checked");
-    }
+    // port; the device announces itself as the virtual cash register does.
+    QVERIFY(Control<QWidget>("gifProgress")->isVisible());
+    QVERIFY(Control<QLabel>("lblUDPInfo")->isHidden());
+    const QByteArray announcement =
+        EmuAnnouncement(QStringLiteral("0499000000077777"), QStringLiteral("127.0.0.1"), 7778);
+    SendDatagram(announcement, TTCPDeviceSearch::AnnouncementPort());
+    QTRY_COMPARE(ListView->topLevelItemCount(), 1);
+    QTreeWidgetItem *ours = ListView->topLevelItem(0);
+    QCOMPARE(ours->text(0), QStringLiteral("0499000000077777"));
+    QCOMPARE(ours->text(1), QStringLiteral("127.0.0.1"));
+    QCOMPARE(ours->text(2), QStringLiteral("7778"));
+    edtIP->clear();
+    edtTCPPort->clear();
+    QTest::mouseClick(ListView->viewport(), Qt::LeftButton, {}, ListView->visualItemRect(ours).center());
+    QCOMPARE(edtIP->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(edtTCPPort->text(), QStringLiteral("7778"));
 
     edtTCPPort->setText(QStringLiteral("7779"));
     QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
@@ -400,8 +399,9 @@ void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
     ClickNext();
     QCOMPARE(Shown(), Page<TfmTCPParams>());
     QVERIFY(!Button("btnNext")->isEnabled());
-    if (listening)
-        QTRY_VERIFY_WITH_TIMEOUT(ListView->topLevelItemCount() > 0, 10000);
+    QCOMPARE(ListView->topLevelItemCount(), 0);
+    SendDatagram(announcement, TTCPDeviceSearch::AnnouncementPort());
+    QTRY_COMPARE(ListView->topLevelItemCount(), 1);
 
     QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
     ClickNext();
@@ -428,6 +428,36 @@ void TestConnectPages::tcpNextWithoutWorkTypePageSaysSo()
     ClickNext();
     QCOMPARE(Shown(), Page<TfmTCPParams>());
     QCOMPARE(FMessages, QStringList{NoWorkTypePage});
+}
+
+// Another program holds the announcement port: the page says so, without
+// the listening animation, and lists devices once the port is free.
+void TestConnectPages::tcpPageSaysWhenAnnouncementPortIsBusy()
+{
+    const quint16 port = TTCPDeviceSearch::AnnouncementPort();
+    auto holder = std::make_unique<QUdpSocket>();
+    QVERIFY(holder->bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress));
+    OpenConnectionPages();
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    auto *lblUDPInfo = Control<QLabel>("lblUDPInfo");
+    QVERIFY(lblUDPInfo->isVisible());
+    QCOMPARE(lblUDPInfo->text(), QStringLiteral("Порт UDP %1 занят другой программой: устройства в сети появятся в "
+                                                "списке, когда он освободится")
+                                     .arg(port));
+    QVERIFY(Control<QWidget>("gifProgress")->isHidden());
+
+    holder.reset();
+    QTRY_VERIFY(lblUDPInfo->isHidden());
+    QVERIFY(Control<QWidget>("gifProgress")->isVisible());
+    SendDatagram("SN=0499000000012345;IP=127.0.0.1; port=7778", port);
+    QTRY_COMPARE(Control<QTreeWidget>("ListView")->topLevelItemCount(), 1);
+
+    // Leaving the page gives the port up and forgets the message.
+    QTest::mouseClick(Button("btnPrev"), Qt::LeftButton);
+    QVERIFY(lblUDPInfo->isHidden());
+    QUdpSocket again;
+    QVERIFY(again.bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress));
 }
 
 QTEST_MAIN(TestConnectPages)
