@@ -26,16 +26,20 @@ QString afterFirstSemicolon(const QString &S)
 
 TTCPSearchItem *TTCPSearchItems::Add(const QString &Serial, const QString &IP, int Port)
 {
+    if (FList.size() >= size_t(MaxCount)) {
+        FBySerial.remove(FList.front()->Serial());
+        FList.pop_front();
+    }
     FList.push_back(std::make_unique<TTCPSearchItem>(this, Serial, IP, Port));
-    return FList.back().get();
+    TTCPSearchItem *item = FList.back().get();
+    FBySerial.insert(Serial, item);
+    return item;
 }
 
-TTCPSearchItem *TTCPSearchItems::FindBySerial(const QString &Serial) const
+void TTCPSearchItems::Clear()
 {
-    for (const auto &item : FList)
-        if (item->Serial() == Serial)
-            return item.get();
-    return nullptr;
+    FBySerial.clear();
+    FList.clear();
 }
 
 quint16 TTCPDeviceSearch::AnnouncementPort()
@@ -60,7 +64,15 @@ bool TTCPDeviceSearch::Start()
 {
     if (Active())
         return true;
-    // Not shared: a second listener would take datagrams away from this one.
+    // Every local address of both families (one dual-stack socket): devices
+    // announce themselves by broadcast or to the computer's address on any
+    // of its networks, and only a socket bound to the wildcard address gets
+    // broadcasts. A system without IPv6 gets the IPv4 wildcard. Not shared:
+    // a second listener would take datagrams away from this one.
+    if (FServer->bind(QHostAddress(QHostAddress::Any), FPort, QAbstractSocket::DontShareAddress))
+        return true;
+    if (FServer->error() == QAbstractSocket::AddressInUseError)
+        return false;
     return FServer->bind(QHostAddress(QHostAddress::AnyIPv4), FPort, QAbstractSocket::DontShareAddress);
 }
 
@@ -84,11 +96,11 @@ void TTCPDeviceSearch::ReadDatagrams()
         const QNetworkDatagram datagram = FServer->receiveDatagram();
         if (!datagram.isValid())
             break;
-        HandleDatagram(datagram.data());
+        TakeDatagram(datagram.data());
     }
 }
 
-void TTCPDeviceSearch::HandleDatagram(const QByteArray &Datagram)
+void TTCPDeviceSearch::TakeDatagram(const QByteArray &Datagram)
 {
     QString serial, ip;
     int port = 0;

@@ -1,16 +1,19 @@
 #pragma once
 // TTCPDeviceSearch: collects the cash registers that announce themselves by
 // UDP. It listens on the announcement port (16327, AnnouncementPort) of
-// every local IPv4 address (it sends nothing), reads each datagram as
-// "SN=<serial>;IP=<address>; port=<port>" and keeps one item per serial
-// number; the found-handler is called on the GUI thread for every new item.
+// every local address, IPv4 and IPv6 (it sends nothing), reads each
+// datagram as "SN=<serial>;IP=<address>; port=<port>" and keeps one item
+// per serial number, at most TTCPSearchItems::MaxCount of them; the
+// found-handler is called on the GUI thread for every new item.
 
 #include <QObject>
 #include <QString>
 
+#include <QHash>
+
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QUdpSocket;
 class TTCPSearchItems;
@@ -34,19 +37,29 @@ private:
     QString FIP;
 };
 
+// The devices found, oldest first, at most MaxCount: a network (or a flood
+// of forged announcements) with more devices keeps the latest ones. The
+// items are found by serial number through a hash, in constant time.
 class TTCPSearchItems
 {
 public:
-    // A new item owned by the list.
+    // Far more cash registers than one network segment holds, and a list
+    // still quick to look through on screen.
+    static constexpr int MaxCount = 1000;
+
+    // A new item owned by the list; the serial must not be listed yet. When
+    // the list is full, the oldest item is destroyed first.
     TTCPSearchItem *Add(const QString &Serial, const QString &IP, int Port);
-    // The first item with exactly this serial, or nullptr.
-    TTCPSearchItem *FindBySerial(const QString &Serial) const;
-    void Clear() { FList.clear(); }
+    // The item with exactly this serial, or nullptr.
+    TTCPSearchItem *FindBySerial(const QString &Serial) const { return FBySerial.value(Serial); }
+    void Clear();
     int Count() const { return int(FList.size()); }
+    // Index 0 is the oldest item.
     TTCPSearchItem *Item(int Index) const { return FList.at(size_t(Index)).get(); }
 
 private:
-    std::vector<std::unique_ptr<TTCPSearchItem>> FList;
+    std::deque<std::unique_ptr<TTCPSearchItem>> FList;
+    QHash<QString, TTCPSearchItem *> FBySerial;
 };
 
 class TTCPDeviceSearch : public QObject
@@ -86,9 +99,12 @@ public:
     // integer.
     static bool ParseAnnouncement(const QByteArray &Datagram, QString *Serial, QString *IP, int *Port);
 
+    // One datagram's content as if it had arrived (the socket's reader
+    // calls it; benchmarks call it directly).
+    void TakeDatagram(const QByteArray &Datagram);
+
 private:
     void ReadDatagrams();
-    void HandleDatagram(const QByteArray &Datagram);
 
     QUdpSocket *FServer;
     quint16 FPort;

@@ -140,6 +140,9 @@ void TfmTCPParams::DeviceFound(const TTCPSearchItem &Item)
     // when it stops.
     row->setData(ColIP, Qt::UserRole, Item.IP());
     row->setData(ColPort, Qt::UserRole, Item.Port());
+    // The rows follow the listener's items, which keep the latest devices.
+    while (ListView->topLevelItemCount() > TTCPSearchItems::MaxCount)
+        delete ListView->takeTopLevelItem(0);
 }
 
 void TfmTCPParams::CopySelectedDevice()

@@ -52,6 +52,9 @@ private Q_SLOTS:
     void listsEachSerialOnce();
     void stopForgetsTheDevices();
     void manyDevicesAtOnce();
+    void listKeepsTheLatestDevices();
+    void droppedDeviceIsReportedAgain();
+    void listensOnIPv4AndIPv6();
     void announcementPortSetting_data();
     void announcementPortSetting();
     void listensOnTheAnnouncementPort();
@@ -173,6 +176,59 @@ void TestConnectAnnounce::manyDevicesAtOnce()
         listener.send(QStringLiteral("SN=%1;IP=10.0.%2.%3; port=%1").arg(i).arg(i / 256).arg(i % 256).toLatin1());
     QTRY_COMPARE(listener.found.size(), 150);
     QCOMPARE(listener.found.last().serial, QStringLiteral("149"));
+}
+
+// Past MaxCount the oldest devices leave the list, in order, and are no
+// longer found by serial; the rest are.
+void TestConnectAnnounce::listKeepsTheLatestDevices()
+{
+    TTCPSearchItems items;
+    const int total = TTCPSearchItems::MaxCount + 3;
+    for (int i = 0; i < total; ++i)
+        QCOMPARE(items.Add(QString::number(i), QStringLiteral("10.0.0.1"), i)->Port(), i);
+    QCOMPARE(items.Count(), TTCPSearchItems::MaxCount);
+    QCOMPARE(items.Item(0)->Serial(), QStringLiteral("3"));
+    QCOMPARE(items.Item(items.Count() - 1)->Serial(), QString::number(total - 1));
+    for (int gone : {0, 1, 2})
+        QCOMPARE(items.FindBySerial(QString::number(gone)), nullptr);
+    QCOMPARE(items.FindBySerial(QStringLiteral("3")), items.Item(0));
+    QCOMPARE(items.FindBySerial(QString::number(total - 1))->Port(), total - 1);
+    items.Clear();
+    QCOMPARE(items.Count(), 0);
+    QCOMPARE(items.FindBySerial(QStringLiteral("3")), nullptr);
+}
+
+// A device that left the full list is new again when it announces itself;
+// one still listed is not.
+void TestConnectAnnounce::droppedDeviceIsReportedAgain()
+{
+    TListener listener;
+    const auto announce = [&](int serial) {
+        listener.search.TakeDatagram(QStringLiteral("SN=%1;IP=10.0.0.1; port=7778").arg(serial).toLatin1());
+    };
+    for (int i = 0; i <= TTCPSearchItems::MaxCount; ++i)
+        announce(i);
+    QCOMPARE(listener.found.size(), TTCPSearchItems::MaxCount + 1);
+    announce(TTCPSearchItems::MaxCount); // still listed
+    QCOMPARE(listener.found.size(), TTCPSearchItems::MaxCount + 1);
+    announce(0); // dropped by the device after it
+    QCOMPARE(listener.found.size(), TTCPSearchItems::MaxCount + 2);
+    QCOMPARE(listener.found.last().serial, QStringLiteral("0"));
+    QCOMPARE(listener.search.Items().Count(), TTCPSearchItems::MaxCount);
+}
+
+// One listener gets announcements sent to any local address of either
+// family.
+void TestConnectAnnounce::listensOnIPv4AndIPv6()
+{
+    TListener listener;
+    QVERIFY(listener.search.Start());
+    const quint16 port = listener.search.LocalPort();
+    QUdpSocket v6;
+    if (v6.writeDatagram("SN=six;IP=::1; port=1", QHostAddress(QHostAddress::LocalHostIPv6), port) < 0)
+        QSKIP("this system has no IPv6 loopback");
+    listener.send("SN=four;IP=127.0.0.1; port=1");
+    QTRY_COMPARE(listener.found.size(), 2);
 }
 
 // The announcement port is 16327 unless the environment names another port

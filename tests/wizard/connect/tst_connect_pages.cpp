@@ -54,6 +54,7 @@ private Q_SLOTS:
     void tcpRoadChecksAndListsAnnouncedDevice();
     void tcpNextWithoutWorkTypePageSaysSo();
     void tcpPageSaysWhenAnnouncementPortIsBusy();
+    void tcpPageKeepsTheLatestDevices();
 
 private:
     // The connection pages and, unless told otherwise, a stand-in for the
@@ -458,6 +459,30 @@ void TestConnectPages::tcpPageSaysWhenAnnouncementPortIsBusy()
     QVERIFY(lblUDPInfo->isHidden());
     QUdpSocket again;
     QVERIFY(again.bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress));
+}
+
+// The page's rows follow the listener's bounded list: past its size the
+// oldest rows go.
+void TestConnectPages::tcpPageKeepsTheLatestDevices()
+{
+    OpenConnectionPages();
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    auto *ListView = Control<QTreeWidget>("ListView");
+    const int total = TTCPSearchItems::MaxCount + 5;
+    // In rounds the socket's buffer holds.
+    constexpr int Round = 100;
+    for (int first = 0; first < total; first += Round) {
+        const int last = qMin(first + Round, total);
+        for (int i = first; i < last; ++i)
+            SendDatagram(QStringLiteral("SN=%1;IP=10.0.0.1; port=7778").arg(i).toLatin1(),
+                         TTCPDeviceSearch::AnnouncementPort());
+        QTRY_VERIFY(ListView->topLevelItemCount() > 0 &&
+                    ListView->topLevelItem(ListView->topLevelItemCount() - 1)->text(0) == QString::number(last - 1));
+        QCOMPARE(ListView->topLevelItemCount(), qMin(last, int(TTCPSearchItems::MaxCount)));
+    }
+    QCOMPARE(ListView->topLevelItem(0)->text(0), QStringLiteral("5"));
+    QCOMPARE(ListView->topLevelItem(ListView->topLevelItemCount() - 1)->text(0), QString::number(total - 1));
 }
 
 QTEST_MAIN(TestConnectPages)
