@@ -1,25 +1,22 @@
 #include "TCPDeviceSearch.h"
 
+#include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QUdpSocket>
 
 namespace {
 
-// The value of key in S: from the character after the key and its one
-// separator character up to the first ';' (or the end). The key must be
-// present.
-QString valueAfter(const QString &S, int keyPos, int keyLength)
+// An address as a device announces it: IPv4 in dotted decimal, or IPv6.
+bool IsAddress(const QString &Text)
 {
-    const QString rest = S.mid(keyPos + keyLength + 1);
-    const int end = rest.indexOf(QLatin1Char(';'));
-    return end < 0 ? rest : rest.left(end);
-}
-
-// S without everything up to and including its first ';' (unchanged when
-// there is none).
-QString afterFirstSemicolon(const QString &S)
-{
-    return S.mid(S.indexOf(QLatin1Char(';')) + 1);
+    static const QRegularExpression ipv4(
+        QStringLiteral("^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])){3}\\z"));
+    if (Text.contains(QLatin1Char('.')) && !Text.contains(QLatin1Char(':')))
+        return ipv4.match(Text).hasMatch();
+    QHostAddress address;
+    return Text.contains(QLatin1Char(':')) && address.setAddress(Text) &&
+           address.protocol() == QAbstractSocket::IPv6Protocol;
 }
 
 } // namespace
@@ -102,44 +99,29 @@ void TTCPDeviceSearch::ReadDatagrams()
 
 void TTCPDeviceSearch::TakeDatagram(const QByteArray &Datagram)
 {
-    QString serial, ip;
-    int port = 0;
-    if (!ParseAnnouncement(Datagram, &serial, &ip, &port) || FItems.FindBySerial(serial))
+    const std::optional<TAnnouncement> announcement = ParseAnnouncement(Datagram);
+    if (!announcement || FItems.FindBySerial(announcement->Serial))
         return;
-    const TTCPSearchItem *item = FItems.Add(serial, ip, port);
+    const TTCPSearchItem *item = FItems.Add(announcement->Serial, announcement->IP, announcement->Port);
     if (FOnFound)
         FOnFound(*item);
 }
 
-bool TTCPDeviceSearch::ParseAnnouncement(const QByteArray &Datagram, QString *Serial, QString *IP, int *Port)
+std::optional<TAnnouncement> TTCPDeviceSearch::ParseAnnouncement(const QByteArray &Datagram)
 {
-    // Every byte is one character.
-    QString S = QString::fromLatin1(Datagram);
-    const QLatin1String sn("SN"), ipKey("IP"), portKey("port");
-    if (!S.contains(sn) || !S.contains(ipKey) || !S.contains(portKey))
-        return false;
-
-    const QString serial = valueAfter(S, S.indexOf(sn), sn.size());
-    S = afterFirstSemicolon(S);
-
-    // The keys are read in order; one that is left only before the part
-    // already consumed is missing.
-    const int ipPos = S.indexOf(ipKey);
-    if (ipPos < 0)
-        return false;
-    const QString ip = valueAfter(S, ipPos, ipKey.size());
-    S = afterFirstSemicolon(S).mid(1);
-
-    const int portPos = S.indexOf(portKey);
-    if (portPos < 0)
-        return false;
-    bool ok = false;
-    const int port = S.mid(portPos + portKey.size() + 1).trimmed().toInt(&ok, 10);
-    if (!ok)
-        return false;
-
-    *Serial = serial;
-    *IP = ip;
-    *Port = port;
-    return true;
+    // The separators are the documented ones; the serial and the address
+    // hold no ';' and the address no blank.
+    static const QRegularExpression form(
+        QStringLiteral("^SN=([^;]+);IP=([^;\\s]+); port=[ \\t\\r\\n]*([0-9]{1,5})[ \\t\\r\\n]*\\z"));
+    const QRegularExpressionMatch match = form.match(QString::fromLatin1(Datagram));
+    if (!match.hasMatch())
+        return std::nullopt;
+    TAnnouncement announcement;
+    announcement.Serial = match.captured(1);
+    announcement.IP = match.captured(2);
+    announcement.Port = match.captured(3).toInt();
+    if (announcement.Serial.trimmed().isEmpty() || !IsAddress(announcement.IP) || announcement.Port < 1 ||
+        announcement.Port > 65535)
+        return std::nullopt;
+    return announcement;
 }

@@ -14,9 +14,18 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QUdpSocket;
 class TTCPSearchItems;
+
+// What one announcement says.
+struct TAnnouncement
+{
+    QString Serial;
+    QString IP;
+    int Port = 0;
+};
 
 class TTCPSearchItem
 {
@@ -94,10 +103,14 @@ public:
     quint16 Port() const { return FPort; }
     const TTCPSearchItems &Items() const { return FItems; }
 
-    // The announcement parse: true with the three values when the message
-    // holds "SN", "IP" and "port" in that order and the port is a decimal
-    // integer.
-    static bool ParseAnnouncement(const QByteArray &Datagram, QString *Serial, QString *IP, int *Port);
+    // The announcement parse, a pure function. Each byte of the datagram is
+    // one character (Latin-1). Only the documented form is accepted:
+    //   SN=<serial>;IP=<address>; port=<port>
+    // with a serial that is not blank, an IPv4 address in dotted decimal
+    // (four numbers 0 to 255 without leading zeros) or an IPv6 address, and a
+    // port of 1 to 65535 in decimal digits, which may have blanks around it
+    // (a line end after it, say). Anything else gives nothing.
+    static std::optional<TAnnouncement> ParseAnnouncement(const QByteArray &Datagram);
 
     // One datagram's content as if it had arrived (the socket's reader
     // calls it; benchmarks call it directly).

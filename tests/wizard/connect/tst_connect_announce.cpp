@@ -72,9 +72,10 @@ void TestConnectAnnounce::initTestCase()
     qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }
 
-// Each row is one datagram sent to a fresh listener; a valid one is
-// followed by nothing else, an invalid one by a valid marker, so the test
-// waits for the marker instead of for time.
+// Each row is parsed as it is, then sent as one datagram to a fresh
+// listener; a valid one is followed by nothing else, an invalid one by a
+// valid marker, so the test waits for the marker instead of for time. Only
+// the documented form "SN=<serial>;IP=<address>; port=<port>" is valid.
 void TestConnectAnnounce::parsesAnnouncements_data()
 {
     QTest::addColumn<QByteArray>("datagram");
@@ -86,10 +87,29 @@ void TestConnectAnnounce::parsesAnnouncements_data()
                                  << "0012345678" << "192.168.0.5" << 7778;
     QTest::newRow("more keys after") << QByteArray("SN=1;IP=10.0.0.1; port= 4000 \r\n") << true << "1"
                                      << "10.0.0.1" << 4000;
-    QTest::newRow("any separator") << QByteArray("SN:77;IP 1.2.3.4; port-5") << true << "77" << "1.2.3.4" << 5;
-    QTest::newRow("empty serial") << QByteArray("SN=;IP=1.1.1.1; port=1") << true << "" << "1.1.1.1" << 1;
-    QTest::newRow("high bytes are characters") << QByteArray("SN=\xC0\xFF;IP=h; port=9") << true
-                                               << QString::fromLatin1("\xC0\xFF") << "h" << 9;
+    QTest::newRow("high bytes are characters") << QByteArray("SN=\xC0\xFF;IP=1.2.3.4; port=9") << true
+                                               << QString::fromLatin1("\xC0\xFF") << "1.2.3.4" << 9;
+    QTest::newRow("IPv6 address") << QByteArray("SN=6;IP=fe80::1; port=7778") << true << "6" << "fe80::1" << 7778;
+    QTest::newRow("highest port") << QByteArray("SN=7;IP=0.0.0.0; port=65535") << true << "7" << "0.0.0.0" << 65535;
+    QTest::newRow("other separators") << QByteArray("SN:77;IP 1.2.3.4; port-5") << false << "" << "" << 0;
+    QTest::newRow("empty serial") << QByteArray("SN=;IP=1.1.1.1; port=1") << false << "" << "" << 0;
+    QTest::newRow("blank serial") << QByteArray("SN= ;IP=1.1.1.1; port=1") << false << "" << "" << 0;
+    QTest::newRow("empty address") << QByteArray("SN=5;IP=; port=1") << false << "" << "" << 0;
+    QTest::newRow("address is a name") << QByteArray("SN=5;IP=h; port=9") << false << "" << "" << 0;
+    QTest::newRow("address short") << QByteArray("SN=5;IP=127.1; port=9") << false << "" << "" << 0;
+    QTest::newRow("address octet too large") << QByteArray("SN=5;IP=1.2.3.256; port=9") << false << "" << "" << 0;
+    QTest::newRow("address octet with leading zero") << QByteArray("SN=5;IP=1.2.3.04; port=9") << false << ""
+                                                     << "" << 0;
+    QTest::newRow("address in hexadecimal") << QByteArray("SN=5;IP=0x7f.0.0.1; port=9") << false << "" << "" << 0;
+    QTest::newRow("address with a blank") << QByteArray("SN=5;IP= 1.2.3.4; port=9") << false << "" << "" << 0;
+    QTest::newRow("negative port") << QByteArray("SN=5;IP=1.1.1.1; port=-7778") << false << "" << "" << 0;
+    QTest::newRow("port zero") << QByteArray("SN=5;IP=1.1.1.1; port=0") << false << "" << "" << 0;
+    QTest::newRow("port over 65535") << QByteArray("SN=5;IP=1.1.1.1; port=65536") << false << "" << "" << 0;
+    QTest::newRow("port with a sign") << QByteArray("SN=5;IP=1.1.1.1; port=+7778") << false << "" << "" << 0;
+    QTest::newRow("keys run together") << QByteArray("SN=5IP=1.2.3.4port=7") << false << "" << "" << 0;
+    QTest::newRow("no blank before port") << QByteArray("SN=5;IP=1.2.3.4;port=7") << false << "" << "" << 0;
+    QTest::newRow("more after the port") << QByteArray("SN=5;IP=1.2.3.4; port=7;MAC=1") << false << "" << "" << 0;
+    QTest::newRow("text before") << QByteArray("xSN=5;IP=1.2.3.4; port=7") << false << "" << "" << 0;
     QTest::newRow("no port key") << QByteArray("SN=2;IP=1.1.1.1; prt=7778") << false << "" << "" << 0;
     QTest::newRow("no IP key") << QByteArray("SN=2;ip=1.1.1.1; port=7778") << false << "" << "" << 0;
     QTest::newRow("no SN key") << QByteArray("sn=2;IP=1.1.1.1; port=7778") << false << "" << "" << 0;
@@ -112,11 +132,19 @@ void TestConnectAnnounce::parsesAnnouncements()
 {
     QFETCH(QByteArray, datagram);
     QFETCH(bool, valid);
+    const std::optional<TAnnouncement> parsed = TTCPDeviceSearch::ParseAnnouncement(datagram);
+    QCOMPARE(parsed.has_value(), valid);
+    if (parsed) {
+        QTEST(parsed->Serial, "serial");
+        QTEST(parsed->IP, "ip");
+        QTEST(parsed->Port, "port");
+    }
+
     TListener listener;
     QVERIFY(listener.search.Start());
     listener.send(datagram);
     if (!valid)
-        listener.send("SN=marker;IP=m; port=1");
+        listener.send("SN=marker;IP=127.0.0.1; port=1");
     QTRY_COMPARE(listener.found.size(), 1);
     const TFound f = listener.found.first();
     if (!valid) {
@@ -173,7 +201,8 @@ void TestConnectAnnounce::manyDevicesAtOnce()
     TListener listener;
     QVERIFY(listener.search.Start());
     for (int i = 0; i < 150; ++i)
-        listener.send(QStringLiteral("SN=%1;IP=10.0.%2.%3; port=%1").arg(i).arg(i / 256).arg(i % 256).toLatin1());
+        listener.send(
+            QStringLiteral("SN=%1;IP=10.0.%2.%3; port=%4").arg(i).arg(i / 256).arg(i % 256).arg(i + 1).toLatin1());
     QTRY_COMPARE(listener.found.size(), 150);
     QCOMPARE(listener.found.last().serial, QStringLiteral("149"));
 }

@@ -49,6 +49,16 @@ void TestConnectRules::comNumberOfDisplayName_data()
     QTest::newRow("empty number") << "Port (COM)" << -1;
     QTest::newRow("printer port") << "Printer Port (LPT1)" << -1;
     QTest::newRow("printer port beside a COM part") << "Combo (LPT1) (COM3)" << -1;
+    // Decimal digits only: what a number conversion would also take is not.
+    QTest::newRow("leading zero") << "Port (COM05)" << 5;
+    QTest::newRow("zero") << "Port (COM0)" << 0;
+    QTest::newRow("minus sign") << "Port (COM-0)" << -1;
+    QTest::newRow("plus sign") << "Port (COM+5)" << -1;
+    QTest::newRow("blank before") << "Port (COM 5)" << -1;
+    QTest::newRow("blank after") << "Port (COM5 )" << -1;
+    QTest::newRow("hexadecimal") << "Port (COM0x1F)" << -1;
+    QTest::newRow("too large") << "Port (COM99999999999)" << -1;
+    QTest::newRow("other digits") << "Port (COM\u0663)" << -1;
 }
 
 void TestConnectRules::comNumberOfDisplayName()
@@ -72,6 +82,11 @@ void TestConnectRules::vendorAndProductOfHardwareId_data()
     QTest::newRow("short at the end") << "USB\\VID_04" << 0x04 << 0;
     QTest::newRow("no usb ids") << "ACPI\\PNP0501" << 0 << 0;
     QTest::newRow("virtual port") << "TARVO\\VIRTUAL_COM" << 0 << 0;
+    // Hexadecimal digits only: no sign, no prefix, no blank.
+    QTest::newRow("negative product") << "USB\\VID_1A86&PID_-9" << 0x1A86 << 0;
+    QTest::newRow("prefixed vendor") << "USB\\VID_0x1F&PID_0001" << 0 << 0x0001;
+    QTest::newRow("plus sign") << "USB\\VID_+1A8&PID_+7523" << 0 << 0;
+    QTest::newRow("blank") << "USB\\VID_ 1A8&PID_7523" << 0 << 0x7523;
 }
 
 void TestConnectRules::vendorAndProductOfHardwareId()
