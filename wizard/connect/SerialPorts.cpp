@@ -20,17 +20,32 @@ constexpr TPortFamily kFamilies[] = {
 };
 constexpr int kFamilySize = 32;
 
-// Four hexadecimal digits after the first occurrence of key in the
-// lower-cased identifier; 0 when the key is absent or the digits are not
-// hexadecimal.
+// Whether Text is one or more of the given ASCII digits (no sign, no
+// prefix, no blank: Qt's number conversions would take those).
+bool AllDigits(QStringView Text, int Base)
+{
+    if (Text.isEmpty())
+        return false;
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        const bool decimal = u >= '0' && u <= '9';
+        const bool hex = (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (!decimal && !(Base == 16 && hex))
+            return false;
+    }
+    return true;
+}
+
+// The (up to) four hexadecimal digits after the first occurrence of key in
+// the lower-cased identifier; 0 when the key is absent or those characters
+// are not all hexadecimal digits.
 int hexAfter(const QString &lowered, const QString &key)
 {
     const int pos = lowered.indexOf(key);
     if (pos < 0)
         return 0;
-    bool ok = false;
-    const int value = lowered.mid(pos + key.size(), 4).toInt(&ok, 16);
-    return ok ? value : 0;
+    const QStringView digits = QStringView(lowered).mid(pos + key.size(), 4);
+    return AllDigits(digits, 16) ? digits.toInt(nullptr, 16) : 0;
 }
 
 const TLogger &logger()
@@ -57,9 +72,12 @@ int TSerialPorts::ComNumberOf(const QString &FriendlyName)
     const int close = FriendlyName.indexOf(QLatin1Char(')'), digits);
     if (close < 0)
         return -1;
+    const QStringView number = QStringView(FriendlyName).mid(digits, close - digits);
+    if (!AllDigits(number, 10))
+        return -1;
     bool ok = false;
-    const int number = FriendlyName.mid(digits, close - digits).toInt(&ok, 10);
-    return ok && number >= 0 ? number : -1;
+    const int value = number.toInt(&ok, 10);
+    return ok ? value : -1;
 }
 
 int TSerialPorts::VendorIDOf(const QString &HWStr)
@@ -82,11 +100,9 @@ int TSerialPorts::SystemPortComNumber(const QString &PortName)
         if (!PortName.startsWith(prefix))
             continue;
         const QString digits = PortName.mid(prefix.size());
-        bool ok = !digits.isEmpty();
-        for (QChar c : digits)
-            ok = ok && c.isDigit() && c.unicode() < 128;
-        if (!ok)
+        if (!AllDigits(digits, 10))
             continue; // "ttySAC0" is not of the family "ttyS"
+        bool ok = false;
         const int n = digits.toInt(&ok);
         return ok && n < kFamilySize ? family.firstCom + n : -1;
     }

@@ -47,13 +47,15 @@ public:
     // has a COM number not listed yet.
     void AddDevice(const QString &FriendlyName, const QString &HWStr);
 
-    // The rules, one function each.
+    // The rules, one pure function each (a string in, a number out).
     // The number between "(COM" and the next ")" of a display name; -1 for
-    // an "(LPT" port, a missing part or digits that are not a number.
+    // an "(LPT" port, a missing part, or anything but decimal digits there
+    // (no sign, no blank) or a number too large.
     static int ComNumberOf(const QString &FriendlyName);
-    // The four hexadecimal digits after the first "vid_" / "pid_" of the
-    // lower-cased identifier; 0 when absent or not hexadecimal. The product
-    // number is looked for only when a vendor number key is present.
+    // The (up to) four hexadecimal digits after the first "vid_" / "pid_" of
+    // the lower-cased identifier; 0 when absent or when those characters are
+    // not all hexadecimal digits (a sign or a "0x" prefix is not). The
+    // product number is looked for only when a vendor number key is present.
     static int VendorIDOf(const QString &HWStr);
     static int ProductIDOf(const QString &HWStr);
     // The COM number of a Linux serial device by its name ("ttyS0" -> 1,

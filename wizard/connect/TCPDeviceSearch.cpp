@@ -1,41 +1,52 @@
 #include "TCPDeviceSearch.h"
 
+#include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QRegularExpression>
 #include <QUdpSocket>
 
 namespace {
 
-// The value of key in S: from the character after the key and its one
-// separator character up to the first ';' (or the end). The key must be
-// present.
-QString valueAfter(const QString &S, int keyPos, int keyLength)
+// An address as a device announces it: IPv4 in dotted decimal, or IPv6.
+bool IsAddress(const QString &Text)
 {
-    const QString rest = S.mid(keyPos + keyLength + 1);
-    const int end = rest.indexOf(QLatin1Char(';'));
-    return end < 0 ? rest : rest.left(end);
-}
-
-// S without everything up to and including its first ';' (unchanged when
-// there is none).
-QString afterFirstSemicolon(const QString &S)
-{
-    return S.mid(S.indexOf(QLatin1Char(';')) + 1);
+    static const QRegularExpression ipv4(
+        QStringLiteral("^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])){3}\\z"));
+    if (Text.contains(QLatin1Char('.')) && !Text.contains(QLatin1Char(':')))
+        return ipv4.match(Text).hasMatch();
+    QHostAddress address;
+    return Text.contains(QLatin1Char(':')) && address.setAddress(Text) &&
+           address.protocol() == QAbstractSocket::IPv6Protocol;
 }
 
 } // namespace
 
 TTCPSearchItem *TTCPSearchItems::Add(const QString &Serial, const QString &IP, int Port)
 {
+    if (FList.size() >= size_t(MaxCount)) {
+        FBySerial.remove(FList.front()->Serial());
+        FList.pop_front();
+    }
     FList.push_back(std::make_unique<TTCPSearchItem>(this, Serial, IP, Port));
-    return FList.back().get();
+    TTCPSearchItem *item = FList.back().get();
+    FBySerial.insert(Serial, item);
+    return item;
 }
 
-TTCPSearchItem *TTCPSearchItems::FindBySerial(const QString &Serial) const
+void TTCPSearchItems::Clear()
 {
-    for (const auto &item : FList)
-        if (item->Serial() == Serial)
-            return item.get();
-    return nullptr;
+    FBySerial.clear();
+    FList.clear();
+}
+
+quint16 TTCPDeviceSearch::AnnouncementPort()
+{
+    const QByteArray value = qgetenv(AnnouncePortVariable);
+    bool digits = !value.isEmpty() && value.size() <= 5;
+    for (const char c : value)
+        digits = digits && c >= '0' && c <= '9';
+    const int port = digits ? value.toInt() : 0;
+    return port >= 1 && port <= 65535 ? quint16(port) : AnnouncePort;
 }
 
 TTCPDeviceSearch::TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port, QObject *Parent)
@@ -50,7 +61,15 @@ bool TTCPDeviceSearch::Start()
 {
     if (Active())
         return true;
-    // Not shared: a second listener would take datagrams away from this one.
+    // Every local address of both families (one dual-stack socket): devices
+    // announce themselves by broadcast or to the computer's address on any
+    // of its networks, and only a socket bound to the wildcard address gets
+    // broadcasts. A system without IPv6 gets the IPv4 wildcard. Not shared:
+    // a second listener would take datagrams away from this one.
+    if (FServer->bind(QHostAddress(QHostAddress::Any), FPort, QAbstractSocket::DontShareAddress))
+        return true;
+    if (FServer->error() == QAbstractSocket::AddressInUseError)
+        return false;
     return FServer->bind(QHostAddress(QHostAddress::AnyIPv4), FPort, QAbstractSocket::DontShareAddress);
 }
 
@@ -74,50 +93,35 @@ void TTCPDeviceSearch::ReadDatagrams()
         const QNetworkDatagram datagram = FServer->receiveDatagram();
         if (!datagram.isValid())
             break;
-        HandleDatagram(datagram.data());
+        TakeDatagram(datagram.data());
     }
 }
 
-void TTCPDeviceSearch::HandleDatagram(const QByteArray &Datagram)
+void TTCPDeviceSearch::TakeDatagram(const QByteArray &Datagram)
 {
-    QString serial, ip;
-    int port = 0;
-    if (!ParseAnnouncement(Datagram, &serial, &ip, &port) || FItems.FindBySerial(serial))
+    const std::optional<TAnnouncement> announcement = ParseAnnouncement(Datagram);
+    if (!announcement || FItems.FindBySerial(announcement->Serial))
         return;
-    const TTCPSearchItem *item = FItems.Add(serial, ip, port);
+    const TTCPSearchItem *item = FItems.Add(announcement->Serial, announcement->IP, announcement->Port);
     if (FOnFound)
         FOnFound(*item);
 }
 
-bool TTCPDeviceSearch::ParseAnnouncement(const QByteArray &Datagram, QString *Serial, QString *IP, int *Port)
+std::optional<TAnnouncement> TTCPDeviceSearch::ParseAnnouncement(const QByteArray &Datagram)
 {
-    // Every byte is one character.
-    QString S = QString::fromLatin1(Datagram);
-    const QLatin1String sn("SN"), ipKey("IP"), portKey("port");
-    if (!S.contains(sn) || !S.contains(ipKey) || !S.contains(portKey))
-        return false;
-
-    const QString serial = valueAfter(S, S.indexOf(sn), sn.size());
-    S = afterFirstSemicolon(S);
-
-    // The keys are read in order; one that is left only before the part
-    // already consumed is missing.
-    const int ipPos = S.indexOf(ipKey);
-    if (ipPos < 0)
-        return false;
-    const QString ip = valueAfter(S, ipPos, ipKey.size());
-    S = afterFirstSemicolon(S).mid(1);
-
-    const int portPos = S.indexOf(portKey);
-    if (portPos < 0)
-        return false;
-    bool ok = false;
-    const int port = S.mid(portPos + portKey.size() + 1).trimmed().toInt(&ok, 10);
-    if (!ok)
-        return false;
-
-    *Serial = serial;
-    *IP = ip;
-    *Port = port;
-    return true;
+    // The separators are the documented ones; the serial and the address
+    // hold no ';' and the address no blank.
+    static const QRegularExpression form(
+        QStringLiteral("^SN=([^;]+);IP=([^;\\s]+); port=[ \\t\\r\\n]*([0-9]{1,5})[ \\t\\r\\n]*\\z"));
+    const QRegularExpressionMatch match = form.match(QString::fromLatin1(Datagram));
+    if (!match.hasMatch())
+        return std::nullopt;
+    TAnnouncement announcement;
+    announcement.Serial = match.captured(1);
+    announcement.IP = match.captured(2);
+    announcement.Port = match.captured(3).toInt();
+    if (announcement.Serial.trimmed().isEmpty() || !IsAddress(announcement.IP) || announcement.Port < 1 ||
+        announcement.Port > 65535)
+        return std::nullopt;
+    return announcement;
 }

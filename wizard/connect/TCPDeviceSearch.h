@@ -1,19 +1,31 @@
 #pragma once
 // TTCPDeviceSearch: collects the cash registers that announce themselves by
-// UDP. It listens on port 16327 of every local IPv4 address (it sends
-// nothing), reads each datagram as "SN=<serial>;IP=<address>; port=<port>"
-// and keeps one item per serial number; the found-handler is called on the
-// GUI thread for every new item.
+// UDP. It listens on the announcement port (16327, AnnouncementPort) of
+// every local address, IPv4 and IPv6 (it sends nothing), reads each
+// datagram as "SN=<serial>;IP=<address>; port=<port>" and keeps one item
+// per serial number, at most TTCPSearchItems::MaxCount of them; the
+// found-handler is called on the GUI thread for every new item.
 
 #include <QObject>
 #include <QString>
 
+#include <QHash>
+
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
 
 class QUdpSocket;
 class TTCPSearchItems;
+
+// What one announcement says.
+struct TAnnouncement
+{
+    QString Serial;
+    QString IP;
+    int Port = 0;
+};
 
 class TTCPSearchItem
 {
@@ -34,19 +46,29 @@ private:
     QString FIP;
 };
 
+// The devices found, oldest first, at most MaxCount: a network (or a flood
+// of forged announcements) with more devices keeps the latest ones. The
+// items are found by serial number through a hash, in constant time.
 class TTCPSearchItems
 {
 public:
-    // A new item owned by the list.
+    // Far more cash registers than one network segment holds, and a list
+    // still quick to look through on screen.
+    static constexpr int MaxCount = 1000;
+
+    // A new item owned by the list; the serial must not be listed yet. When
+    // the list is full, the oldest item is destroyed first.
     TTCPSearchItem *Add(const QString &Serial, const QString &IP, int Port);
-    // The first item with exactly this serial, or nullptr.
-    TTCPSearchItem *FindBySerial(const QString &Serial) const;
-    void Clear() { FList.clear(); }
+    // The item with exactly this serial, or nullptr.
+    TTCPSearchItem *FindBySerial(const QString &Serial) const { return FBySerial.value(Serial); }
+    void Clear();
     int Count() const { return int(FList.size()); }
+    // Index 0 is the oldest item.
     TTCPSearchItem *Item(int Index) const { return FList.at(size_t(Index)).get(); }
 
 private:
-    std::vector<std::unique_ptr<TTCPSearchItem>> FList;
+    std::deque<std::unique_ptr<TTCPSearchItem>> FList;
+    QHash<QString, TTCPSearchItem *> FBySerial;
 };
 
 class TTCPDeviceSearch : public QObject
@@ -55,10 +77,18 @@ class TTCPDeviceSearch : public QObject
 
 public:
     using TOnFoundProc = std::function<void(const TTCPSearchItem &Item)>;
+    // The port devices announce themselves to.
     static constexpr quint16 AnnouncePort = 16327;
+    // The environment variable that moves the listener to another port, so
+    // that tests (and a second copy of the program, for diagnosis) need not
+    // compete for the announcement port.
+    static constexpr const char *AnnouncePortVariable = "TARVO_ANNOUNCE_PORT";
+    // The port to listen on: the variable's value when it is a port number
+    // (1 to 65535 in decimal digits), otherwise AnnouncePort.
+    static quint16 AnnouncementPort();
 
     // The listener is created inactive; Port 0 picks a free port (tests).
-    explicit TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port = AnnouncePort, QObject *Parent = nullptr);
+    explicit TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port = AnnouncementPort(), QObject *Parent = nullptr);
     ~TTCPDeviceSearch() override;
 
     // Activates the listener; false (and inactive) when the port cannot be
@@ -69,16 +99,25 @@ public:
     bool Active() const;
     // The port listened on while active.
     quint16 LocalPort() const;
+    // The port the listener was made for (0: any free port).
+    quint16 Port() const { return FPort; }
     const TTCPSearchItems &Items() const { return FItems; }
 
-    // The announcement parse: true with the three values when the message
-    // holds "SN", "IP" and "port" in that order and the port is a decimal
-    // integer.
-    static bool ParseAnnouncement(const QByteArray &Datagram, QString *Serial, QString *IP, int *Port);
+    // The announcement parse, a pure function. Each byte of the datagram is
+    // one character (Latin-1). Only the documented form is accepted:
+    //   SN=<serial>;IP=<address>; port=<port>
+    // with a serial that is not blank, an IPv4 address in dotted decimal
+    // (four numbers 0 to 255 without leading zeros) or an IPv6 address, and a
+    // port of 1 to 65535 in decimal digits, which may have blanks around it
+    // (a line end after it, say). Anything else gives nothing.
+    static std::optional<TAnnouncement> ParseAnnouncement(const QByteArray &Datagram);
+
+    // One datagram's content as if it had arrived (the socket's reader
+    // calls it; benchmarks call it directly).
+    void TakeDatagram(const QByteArray &Datagram);
 
 private:
     void ReadDatagrams();
-    void HandleDatagram(const QByteArray &Datagram);
 
     QUdpSocket *FServer;
     quint16 FPort;

@@ -1,9 +1,10 @@
 #include "fmuSearchDevice.h"
 
-#include "ConnectUtils.h"
+#include "DisconnectGuard.h"
+#include "ErrorReport.h"
 #include "FormControls.h"
 #include "TarvoBaudrate.h"
-#include "ErrorReport.h"
+#include "WizardControls.h"
 #include "untController.h"
 #include "untWizardDriver.h"
 
@@ -95,6 +96,10 @@ void TfmSearchDevice::Start()
     lvDevices->clear();
     FSearchDevices.clear(); // waits for the threads of the previous search
     FPorts.EnumPorts();
+    // The timer runs before any search starts: when a later port's driver
+    // object cannot be made (the error goes to the caller), it still lists
+    // what the started searches find and shows their end.
+    Timer->start();
     for (int i = 0; i < FPorts.Count(); ++i) {
         const TSerialPortRec &port = FPorts.Item(i);
         if (port.VendorID() == kSkippedVendor || port.ProductID() == kSkippedProduct)
@@ -108,7 +113,6 @@ void TfmSearchDevice::Start()
         FSearchDevices.push_back(search);
         search->Search();
     }
-    Timer->start();
 }
 
 void TfmSearchDevice::Stop()
@@ -157,24 +161,26 @@ ISearchDevice *TfmSearchDevice::SearchOfPort(int PortNumber) const
 void TfmSearchDevice::Next()
 {
     Stop();
-    Controller().NextPageClass = WorkTypePageClass();
     Driver().Disconnect();
     const QList<QListWidgetItem *> selected = lvDevices->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int port = selected.first()->data(Qt::UserRole).toInt();
-    ISearchDevice *search = SearchOfPort(port);
-    if (!search)
-        return;
-    Controller().KKTName = search->GetName();
-    Controller().KKTSN = search->GetSerial();
+    if (!selected.isEmpty()) {
+        if (const ISearchDevice *search = SearchOfPort(selected.first()->data(Qt::UserRole).toInt()))
+            ConnectFoundDevice(*search);
+    }
+    Controller().SetNextPageWorkType();
+}
+
+void TfmSearchDevice::ConnectFoundDevice(const ISearchDevice &Search)
+{
+    Controller().KKTName = Search.GetName();
+    Controller().KKTSN = Search.GetSerial();
 
     TDisconnectGuard disconnect;
     TTarvo &driver = Driver();
     driver.setConnectionType(0);
     driver.setProtocolType(0);
-    driver.setComNumber(port);
-    driver.setBaudRate(TTarvoBaudrate::BaudrateToCode(search->GetParams().Baudrate));
+    driver.setComNumber(Search.GetParams().PortNumber);
+    driver.setBaudRate(TTarvoBaudrate::BaudrateToCode(Search.GetParams().Baudrate));
     driver.setTimeout(1000);
     Check(driver.GetECRStatus());
     const QDate firmware = driver.ECRSoftDate();

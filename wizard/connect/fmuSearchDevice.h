@@ -32,6 +32,8 @@ public:
     void CloseEvent() override;
 
     // Starts a new search of all ports (the previous searches are released).
+    // A driver object that cannot be made raises EDriverError; the searches
+    // started before it go on and are shown.
     void Start();
     // Asks every search to end; the timer shows the end when they have.
     void Stop();
@@ -43,6 +45,9 @@ private:
     void UpdateView();
     void UpdateNext();
     ISearchDevice *SearchOfPort(int PortNumber) const;
+    // Hands the found device's port and speed to the shared driver and
+    // checks that it answers with firmware recent enough.
+    void ConnectFoundDevice(const ISearchDevice &Search);
 
     QLabel *lblStatus;
     QLabel *lblNext;

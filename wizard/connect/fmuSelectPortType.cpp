@@ -4,9 +4,8 @@
 #include "fmuSearchDevice.h"
 #include "fmuTCPParams.h"
 #include "untController.h"
+#include "untUtil.h"
 #include "untWizardDriver.h"
-
-#include "ConnectUtils.h"
 
 #include <QGridLayout>
 #include <QLabel>

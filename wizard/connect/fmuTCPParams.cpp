@@ -1,10 +1,13 @@
 #include "fmuTCPParams.h"
 
-#include "ConnectUtils.h"
-#include "FormControls.h"
-#include "TCPDeviceSearch.h"
+#include "DisconnectGuard.h"
 #include "ErrorReport.h"
+#include "FormControls.h"
+#include "Gettext.h"
+#include "TCPDeviceSearch.h"
+#include "WizardControls.h"
 #include "untController.h"
+#include "untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QGridLayout>
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace FormControls;
@@ -23,6 +27,10 @@ namespace {
 constexpr int kTcpConnection = 6;
 
 enum TColumn { ColSerial, ColIP, ColPort };
+
+// How often the page tries to take an announcement port that another
+// program holds.
+constexpr int kListenRetryMs = 1000;
 
 } // namespace
 
@@ -56,6 +64,10 @@ TfmTCPParams::TfmTCPParams(QWidget *parent) : TParamPage(parent)
     ListView->setColumnWidth(ColIP, 140);
     ListView->setColumnWidth(ColPort, 70);
     gifProgress = NewBusyIndicator(this, "gifProgress");
+    lblUDPInfo = NewLabel(this, "lblUDPInfo", QString());
+    lblUDPInfo->setWordWrap(true);
+    lblUDPInfo->setMinimumHeight(lblUDPInfo->fontMetrics().lineSpacing() * 2);
+    lblUDPInfo->hide();
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(20, 16, 20, 12);
@@ -67,13 +79,23 @@ TfmTCPParams::TfmTCPParams(QWidget *parent) : TParamPage(parent)
     grid->addWidget(NewLabel(this, "lblDevices", QStringLiteral("Устройства в сети (поиск по UDP) :"), ListView), 4, 0,
                     1, 2);
     grid->addWidget(gifProgress, 4, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(ListView, 5, 0, 1, 3);
+    grid->addWidget(lblUDPInfo, 5, 0, 1, 3);
+    grid->addWidget(ListView, 6, 0, 1, 3);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     resize(560, 380);
 
     FSearch = new TTCPDeviceSearch([this](const TTCPSearchItem &item) { DeviceFound(item); },
-                                   TTCPDeviceSearch::AnnouncePort, this);
+                                   TTCPDeviceSearch::AnnouncementPort(), this);
+    FListenRetry = new QTimer(this);
+    FListenRetry->setObjectName(QStringLiteral("FListenRetry"));
+    FListenRetry->setInterval(kListenRetryMs);
+    connect(FListenRetry, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            StartListening();
+        else
+            FListenRetry->stop(); // the page was left (Home): try again when it is shown
+    });
 
     connect(btnCheckConnection, &QPushButton::clicked, this, [this] { Guarded([this] { CheckConnection(); }); });
     connect(ListView, &QTreeWidget::itemClicked, this, &TfmTCPParams::CopySelectedDevice);
@@ -92,11 +114,23 @@ void TfmTCPParams::FormShow()
     ListView->clear();
     driver.Disconnect();
     // Listening starts afresh, so devices known from an earlier visit (left
-    // through Home, which does not stop the listener) are listed again. A
-    // port held by another program leaves the list empty, without the
-    // listening animation.
+    // through Home, which does not stop the listener) are listed again.
     FSearch->Stop();
-    gifProgress->setVisible(FSearch->Start());
+    StartListening();
+}
+
+void TfmTCPParams::StartListening()
+{
+    const bool listening = FSearch->Start();
+    gifProgress->setVisible(listening);
+    lblUDPInfo->setVisible(!listening);
+    if (listening) {
+        FListenRetry->stop();
+        return;
+    }
+    lblUDPInfo->setText(_("Порт UDP %1 занят другой программой: устройства в сети появятся в списке, когда он освободится")
+                            .arg(FSearch->Port()));
+    FListenRetry->start();
 }
 
 void TfmTCPParams::DeviceFound(const TTCPSearchItem &Item)
@@ -106,6 +140,9 @@ void TfmTCPParams::DeviceFound(const TTCPSearchItem &Item)
     // when it stops.
     row->setData(ColIP, Qt::UserRole, Item.IP());
     row->setData(ColPort, Qt::UserRole, Item.Port());
+    // The rows follow the listener's items, which keep the latest devices.
+    while (ListView->topLevelItemCount() > TTCPSearchItems::MaxCount)
+        delete ListView->takeTopLevelItem(0);
 }
 
 void TfmTCPParams::CopySelectedDevice()
@@ -144,14 +181,16 @@ void TfmTCPParams::CheckConnection()
 
 void TfmTCPParams::StopListening()
 {
+    FListenRetry->stop();
     FSearch->Stop();
     gifProgress->hide();
+    lblUDPInfo->hide();
 }
 
 void TfmTCPParams::Next()
 {
     Driver().Disconnect();
-    Controller().NextPageClass = WorkTypePageClass();
+    Controller().SetNextPageWorkType();
     StopListening();
 }
 

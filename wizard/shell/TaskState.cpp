@@ -20,6 +20,7 @@ qint64 TTaskState::Tick()
 
 void TTaskState::Start(int ItemCount)
 {
+    QMutexLocker lock(&FLifeLock);
     FDataSize = 0;
     FDataSpeed = 0;
     FStartTime = QDateTime::currentMSecsSinceEpoch();
@@ -45,6 +46,12 @@ void TTaskState::CheckStopFlag() const
 
 void TTaskState::Stop(const QString &Text, bool Succeeded)
 {
+    QMutexLocker lock(&FLifeLock);
+    StopLocked(Text, Succeeded);
+}
+
+void TTaskState::StopLocked(const QString &Text, bool Succeeded)
+{
     SetText(Text);
     FStopFlag = true;
     FCompleted = true;
@@ -58,15 +65,24 @@ void TTaskState::Success() { Stop(SuccessText(), true); }
 
 void TTaskState::Fail(const QString &ErrorText)
 {
-    Stop(_("Ошибка"), false);
+    QMutexLocker lock(&FLifeLock);
+    StopLocked(_("Ошибка"), false);
     FFailedInfo.SetValue(ErrorText);
 }
 
 void TTaskState::UserCancel()
 {
-    Stop(_("Операция отменена"), false);
+    QMutexLocker lock(&FLifeLock);
+    StopLocked(_("Операция отменена"), false);
     FUserCancelled = true;
     FFailedInfo.SetValue(_("Операция отменена пользователем"));
+}
+
+void TTaskState::StopUnlessCompleted(const QString &Text, bool Succeeded)
+{
+    QMutexLocker lock(&FLifeLock);
+    if (!FCompleted)
+        StopLocked(Text, Succeeded);
 }
 
 void TTaskState::StepProgress(int Count) { FItemNumber += Count; }

@@ -4,6 +4,9 @@
 //
 // The texts are copied under a lock; every other field is a single atomic
 // value, so a reader may see a value one update old but never a torn one.
+// The changes of the life below (Start, and the stops) take one lock, so a
+// stop from the GUI thread and the worker's Start never interleave: the
+// state is either running or ended, with its failure text.
 //
 // Life of a task: idle -> running (Start) -> completed, with success
 // (Success, or Stop with true) or failure (Fail, UserCancel, or Stop with
@@ -14,6 +17,7 @@
 #include "ThreadString.h"
 
 #include <QDateTime>
+#include <QMutex>
 
 #include <atomic>
 
@@ -48,6 +52,9 @@ public:
     void Success();
     void Fail(const QString &ErrorText);
     void UserCancel();
+    // Stop(Text, Succeeded) unless the run has completed already; one step,
+    // so a stop made meanwhile on another thread is kept.
+    void StopUnlessCompleted(const QString &Text, bool Succeeded);
     void StepProgress(int Count);
     void UpdateItemNumber(int N);
     void UpdateErrorCount(int N);
@@ -85,6 +92,10 @@ public:
     void SetSuccessText(const QString &Text) { FSuccessText.SetValue(Text); }
 
 private:
+    // Stop without taking FLifeLock (the caller holds it).
+    void StopLocked(const QString &Text, bool Succeeded);
+
+    QMutex FLifeLock;
     TThreadString FText;
     std::atomic<int> FDataSize{0};
     std::atomic<bool> FStopFlag{false};

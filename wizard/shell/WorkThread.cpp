@@ -15,11 +15,13 @@ TWorkThread::~TWorkThread()
 
 void TWorkThread::Execute()
 {
+    // The run number moves on before the wait, which handles pending ends:
+    // the previous run's end, superseded, is dropped there.
+    const quint64 run = ++FRun;
     if (FThread) {
         WaitForThread();
         FThread.reset();
     }
-    const quint64 run = ++FRun;
     FThread = std::make_unique<TNotifyThread>([this](TNotifyThread *) { RunBody(); });
     QObject::connect(FThread.get(), &QThread::finished, FReceiver.get(), [this, run] { Terminated(run); },
                      Qt::QueuedConnection);
@@ -32,29 +34,34 @@ void TWorkThread::Execute()
 void TWorkThread::RunBody()
 {
     FStarted = true;
+    // The task normally ends its state itself. Whatever the work did (raised,
+    // or returned with its state running, as when a stop came before the
+    // work's Start and was reset by it), the page must not wait for a task
+    // that will never complete.
     try {
         DoExecute();
     } catch (...) {
-        // The task normally ends itself; an escaped error must not leave the
-        // page waiting for a task that will never complete.
-        if (!FState.Completed()) {
-            QString message;
-            try {
-                throw;
-            } catch (const ETaskCancelled &e) {
-                message = e.message();
-            } catch (const EAbort &) {
-                message = _("Операция прервана");
-            } catch (const EDriverError &e) {
-                message = e.message();
-            } catch (const std::exception &e) {
-                message = QString::fromUtf8(e.what());
-            } catch (...) {
-                message = _("Ошибка");
-            }
-            FState.Stop(message, false);
+        QString message;
+        try {
+            throw;
+        } catch (const ETaskCancelled &e) {
+            message = e.message();
+        } catch (const EAbort &) {
+            message = _("Операция прервана");
+        } catch (const EDriverError &e) {
+            message = e.message();
+        } catch (const std::exception &e) {
+            message = QString::fromUtf8(e.what());
+        } catch (...) {
+            message = _("Ошибка");
         }
+        FState.StopUnlessCompleted(message, false);
+        return;
     }
+    if (FState.StopFlag())
+        FState.StopUnlessCompleted(_("Операция прервана"), false);
+    else
+        FState.StopUnlessCompleted(FState.SuccessText(), true);
 }
 
 void TWorkThread::Terminated(quint64 Run)

@@ -34,11 +34,16 @@ public:
     TWorkThread(const TWorkThread &) = delete;
     TWorkThread &operator=(const TWorkThread &) = delete;
 
-    // The task's work, on the worker thread. An exception that escapes it
-    // ends a still running task as failed, with the exception's message.
+    // The task's work, on the worker thread. The worker always ends the
+    // state of its run: an exception that escapes the work ends a task that
+    // has not completed as failed, with the exception's message; work that
+    // returns without ending it ends it stopped ("Операция прервана",
+    // failed) when the stop flag is raised, else with success.
     virtual void DoExecute() {}
     // Starts DoExecute on a fresh worker thread (after waiting for the
-    // previous one).
+    // previous one). The new run supersedes the previous one: an end of the
+    // previous run not handled yet is dropped, so OnCompleted never reports
+    // it while the new run works.
     virtual void Execute();
     // Shows "Операция отменяется..." and waits for the worker to end. A
     // task overrides it to tell its work to stop, then calls this one.

@@ -226,10 +226,15 @@ void TfmMain::closeEvent(QCloseEvent *event)
 
 void TfmMain::keyPressEvent(QKeyEvent *event)
 {
-    // Next is the default button: Enter that no control used presses it.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        if (btnNext->isEnabled())
-            btnNext->click();
+    // Enter that no control used (either Enter key, the keypad's too). The
+    // buttons are not auto-default, so a focused button leaves Enter to the
+    // window: it presses that button. Otherwise Next, the default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        QPushButton *button = focused ? focused : btnNext;
+        if (button->isEnabled())
+            button->click();
         event->accept();
         return;
     }
@@ -260,6 +265,11 @@ void TfmMain::EnablePrev(bool Enable)
 void TfmMain::EnableHome(bool Enable) { btnHome->setEnabled(Enable); }
 
 void TfmMain::EnableSettings(bool Enable) { btnMenu->setEnabled(Enable); }
+
+const QMetaObject *TfmMain::WorkTypePage() const
+{
+    return FPages->PageByClass(FWorkTypePage) ? FWorkTypePage : nullptr;
+}
 
 TParamPage *TfmMain::CurrentPage() const { return Controller().CurrentPage; }
 

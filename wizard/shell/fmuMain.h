@@ -4,6 +4,8 @@
 // row holds Home (btnHome), Back and Next (btnPrev, btnNext in pnlButtons,
 // centred) and the driver's settings (btnMenu).
 //
+// Enter presses the focused button, or Next when no button has focus.
+//
 // Navigation is decided by the pages: Next calls the current page's Next,
 // which names the class of the following page in the controller's
 // NextPageClass; the window shows the first page of that class and records
@@ -46,6 +48,9 @@ public:
     void ShowPage(int Index);
 
     TParamPages &Pages() { return *FPages; }
+    // The class of the page list's work-type page, when a page of it was
+    // created; null otherwise.
+    const QMetaObject *WorkTypePage() const;
     // Index of the page shown, -1 before the first.
     int PageIndex() const { return FIndex; }
 

@@ -1,5 +1,6 @@
 #include "untController.h"
 
+#include "Gettext.h"
 #include "fmuMain.h"
 #include "untWizardDriver.h"
 
@@ -54,6 +55,19 @@ void TController::Prev()
 TParamPage *TController::FindPageByClass(const QMetaObject *Class) const
 {
     return FMainWindow ? FMainWindow->Pages().PageByClass(Class) : nullptr;
+}
+
+const QMetaObject *TController::WorkTypePageClass() const
+{
+    return FMainWindow ? FMainWindow->WorkTypePage() : nullptr;
+}
+
+void TController::SetNextPageWorkType()
+{
+    const QMetaObject *page = WorkTypePageClass();
+    if (!page)
+        throw EDriverError(_("Связь с ККТ настроена, но выбор типа работы в этой версии мастера ещё недоступен"));
+    NextPageClass = page;
 }
 
 void TController::ClearRegParams()

@@ -51,6 +51,13 @@ public:
     void Prev();
     // The first page of Class or derived from it, or null.
     TParamPage *FindPageByClass(const QMetaObject *Class) const;
+    // The class of the work-type page, the page that follows a connection
+    // and Home; null while the wizard has no such page.
+    const QMetaObject *WorkTypePageClass() const;
+    // Names the work-type page as the page after Next. While the wizard has
+    // no such page, raises EDriverError saying so: the page stays, instead
+    // of Next leading back to the start page without a word.
+    void SetNextPageWorkType();
     template <class T>
     T *FindPage() const
     {

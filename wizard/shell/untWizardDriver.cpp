@@ -1,5 +1,7 @@
 #include "untWizardDriver.h"
 
+#include <QThread>
+
 #include <memory>
 
 namespace {
@@ -8,8 +10,6 @@ std::unique_ptr<TTarvo> g_driver;
 
 // Result code of a table read when the device has no such table or field.
 constexpr int NoSuchTableOrField = 93;
-
-bool IsBusy(int code) { return code == 80 || code == 75; }
 
 // Reads a model parameter that must hold a whole number.
 int ReadModelParamInt(int number)
@@ -46,10 +46,7 @@ bool ReadCell(int table, int row, int field, bool allowMissing)
 
 void SendTag()
 {
-    int code = Driver().FNSendTag();
-    for (int repeat = 0; IsBusy(code) && repeat < MaxBusyRepeats; ++repeat)
-        code = Driver().FNSendTag();
-    Check(code);
+    Check(RepeatWhileBusy([] { return Driver().FNSendTag(); }, MaxBusyRepeats));
 }
 
 } // namespace
@@ -80,6 +77,19 @@ void Check(int ResultCode)
         return;
     throw EDriverError(QStringLiteral("Ошибка ") + QString::number(ResultCode) + QStringLiteral(", ") +
                        Driver().ResultCodeDescription());
+}
+
+bool IsBusyCode(int ResultCode) { return ResultCode == 80 || ResultCode == 75; }
+
+int RepeatWhileBusy(const std::function<int()> &Call, int MaxRepeats, int PauseMs)
+{
+    int code = Call();
+    for (int repeat = 0; IsBusyCode(code) && repeat < MaxRepeats; ++repeat) {
+        if (PauseMs > 0)
+            QThread::msleep(PauseMs);
+        code = Call();
+    }
+    return code;
 }
 
 int CorrectTableNumber(int Table)

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The shared driver object. Created by the start page through CreateDriver;
 // a use before that creates it the same way (a failure raises EDriverError
 // with the system's message).
@@ -50,8 +52,16 @@ void WriteTableValue(int Table, int Row, int Field, int Value);
 // Writes a number into row 1 without asking for the field's type.
 void WriteTableIntRow1(int Table, int Field, int Value);
 
+// The device's busy answers: it is still printing the previous command's
+// output (80) or its print buffer is full (75). The call may be repeated.
+bool IsBusyCode(int ResultCode);
+// Calls Call until it answers anything but busy, at most MaxRepeats further
+// times, pausing PauseMs milliseconds before each repeat (0: at once).
+// Returns the last answer; the caller decides what to do with it (Check).
+int RepeatWhileBusy(const std::function<int()> &Call, int MaxRepeats, int PauseMs = 0);
+
 // Sends one tag of the fiscal document (string, type 7; byte, type 0),
-// repeating the call while the device answers busy (80 or 75), at most
+// repeating the call at once while the device answers busy, at most
 // MaxBusyRepeats further times; the final code goes to Check.
 constexpr int MaxBusyRepeats = 100;
 void SendTagStr(int Tag, const QString &Text);

@@ -3,15 +3,13 @@
 // buttons' states, the driver settings button, closing; the page
 // collection; the controller's record reset; the caption and Z7 marker.
 
+#include "ControlParams.h"
+#include "FormControls.h"
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
-#include "FormControls.h"
 #include "VersionInfo.h"
-#include "ErrorReport.h"
-#include "fmuMain.h"
-#include "untController.h"
+#include "WizardTestSupport.h"
 #include "untWizardDriver.h"
-#include "ControlParams.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,7 +36,10 @@ public:
         auto *grid = new QGridLayout(this);
         edtValue = NewEdit(this, "edtValue");
         AddRow(grid, 0, "lblValue", QStringLiteral("Значение:"), edtValue);
-        grid->setRowStretch(1, 1);
+        btnAction = NewButton(this, "btnAction", QStringLiteral("Проверить связь c ККТ"));
+        grid->addWidget(btnAction, 1, 1);
+        grid->setRowStretch(2, 1);
+        connect(btnAction, &QPushButton::clicked, this, [this] { g_events << objectName() + QStringLiteral(".btnAction"); });
     }
     std::function<void()> OnNext, OnPrev, OnHome, OnShow;
 
@@ -49,6 +50,7 @@ public:
     void CloseEvent() override { g_events << objectName() + QStringLiteral(".CloseEvent"); }
 
     QLineEdit *edtValue;
+    QPushButton *btnAction;
 
 private:
     void Run(const char *handler, const std::function<void()> &action)
@@ -85,15 +87,9 @@ class TDerivedC : public TPageC
     Q_OBJECT
 };
 
-template <class T>
-T *Page()
-{
-    return Controller().FindPage<T>();
-}
-
 } // namespace
 
-class TestWizardShell : public QObject
+class TestWizardShell : public QObject, private TWizardTestBase
 {
     Q_OBJECT
 
@@ -105,9 +101,12 @@ private slots:
     void nextAndBackFollowPredecessors();
     void errorFromNextKeepsPage_data();
     void errorFromNextKeepsPage();
+    void enterPressesFocusedButtonElseNext_data();
+    void enterPressesFocusedButtonElseNext();
     void disabledButtonsIgnoreController();
     void pageKeepingNextPageClassStays();
     void homeFromAnyPage();
+    void workTypePageLookup();
     void showHandlerErrorAfterSwitch();
     void settingsButtonOpensDriverDialog();
     void closeAndDestroy();
@@ -117,36 +116,23 @@ private slots:
     void clearRegParams();
 
 private:
-    QPushButton *Button(const char *name) const { return FWindow->findChild<QPushButton *>(QLatin1String(name)); }
-    QString Header() const { return FWindow->findChild<QLabel *>(QStringLiteral("pnlTop"))->text(); }
-    void ClickNext() { QTest::mouseClick(Button("btnNext"), Qt::LeftButton); }
-    void ClickBack() { QTest::mouseClick(Button("btnPrev"), Qt::LeftButton); }
-    TParamPage *Shown() const { return FWindow->Pages().GetItem(FWindow->PageIndex()); }
     TRecordingDriver &Recorder() const { return *static_cast<TRecordingDriver *>(Driver().Component()); }
-
-    TfmMain *FWindow = nullptr;
-    QStringList FMessages;
 };
 
 void TestWizardShell::init()
 {
     g_events.clear();
-    FMessages.clear();
-    SetErrorReportHook([this](const QString &message) { FMessages << message; });
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TRecordingDriver; });
     TWizardPageList list;
     list.Pages = {PageFactory<TStartPage>(), PageFactory<TWorkTypePage>(), PageFactory<TPageB>(),
                   PageFactory<TPageC>(), PageFactory<TBigPage>()};
     list.WorkTypePage = &TWorkTypePage::staticMetaObject;
-    FWindow = new TfmMain(list);
-    FWindow->show();
+    OpenWizard(list);
 }
 
 void TestWizardShell::cleanup()
 {
-    delete FWindow;
-    FWindow = nullptr;
-    SetErrorReportHook({});
+    CloseWizard();
     TarvoComponent::SetFactoryOverride({});
 }
 
@@ -259,6 +245,45 @@ void TestWizardShell::errorFromNextKeepsPage()
     QVERIFY(Button("btnNext")->isEnabled());
 }
 
+// Enter on a focused button presses that button (Back, Home, a page's own
+// button); anywhere else it presses Next, the keypad's Enter too.
+void TestWizardShell::enterPressesFocusedButtonElseNext_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("shown");
+    const QString next = QStringLiteral("fmWorkType.Next");
+    QTest::newRow("field") << "edtValue" << int(Qt::Key_Return) << QStringList{next, "fmB.FormShow"} << "fmB";
+    QTest::newRow("field, keypad Enter") << "edtValue" << int(Qt::Key_Enter) << QStringList{next, "fmB.FormShow"}
+                                         << "fmB";
+    QTest::newRow("Next") << "btnNext" << int(Qt::Key_Return) << QStringList{next, "fmB.FormShow"} << "fmB";
+    QTest::newRow("Back") << "btnPrev" << int(Qt::Key_Return)
+                          << QStringList{"fmWorkType.Prev", "fmStart.FormShow"} << "fmStart";
+    QTest::newRow("Home") << "btnHome" << int(Qt::Key_Enter)
+                          << QStringList{"fmWorkType.Home", "fmStart.FormShow"} << "fmStart";
+    QTest::newRow("page's button") << "btnAction" << int(Qt::Key_Return) << QStringList{"fmWorkType.btnAction"}
+                                   << "fmWorkType";
+}
+
+void TestWizardShell::enterPressesFocusedButtonElseNext()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    Page<TWorkTypePage>()->OnNext = [] { Controller().SetNextPage<TPageB>(); };
+    ClickNext();
+    QCOMPARE(Shown(), Page<TWorkTypePage>());
+    QWidget *target = Shown()->findChild<QWidget *>(focused);
+    if (!target)
+        target = FWindow->findChild<QWidget *>(focused);
+    target->setFocus();
+    QCOMPARE(FWindow->focusWidget(), target);
+    g_events.clear();
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTEST(g_events, "events");
+    QTEST(Shown()->objectName(), "shown");
+}
+
 // The controller's Next and Prev do nothing while their buttons are off;
 // a show handler that turns Back off keeps it off.
 void TestWizardShell::disabledButtonsIgnoreController()
@@ -326,6 +351,34 @@ void TestWizardShell::homeFromAnyPage()
 
     ClickNext();
     QCOMPARE(Shown(), Page<TWorkTypePage>());
+}
+
+// The work-type page is the page list's, while a page of it exists; a
+// list that names it without creating it, and no window, give none. Naming
+// it as the next page then raises the message that says so.
+void TestWizardShell::workTypePageLookup()
+{
+    QCOMPARE(Controller().WorkTypePageClass(), &TWorkTypePage::staticMetaObject);
+    Controller().NextPageClass = nullptr;
+    Controller().SetNextPageWorkType();
+    QCOMPARE(Controller().NextPageClass, &TWorkTypePage::staticMetaObject);
+
+    CloseWizard();
+    QCOMPARE(Controller().WorkTypePageClass(), nullptr);
+    TWizardPageList list;
+    list.Pages = {PageFactory<TStartPage>(), PageFactory<TPageB>()};
+    list.WorkTypePage = &TWorkTypePage::staticMetaObject;
+    OpenWizard(list);
+    QCOMPARE(Controller().WorkTypePageClass(), nullptr);
+    Controller().NextPageClass = &TPageB::staticMetaObject;
+    try {
+        Controller().SetNextPageWorkType();
+        QFAIL("a missing work-type page must be reported");
+    } catch (const EDriverError &e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Связь с ККТ настроена, но выбор типа работы в этой версии мастера ещё недоступен"));
+    }
+    QCOMPARE(Controller().NextPageClass, &TPageB::staticMetaObject);
 }
 
 // A show handler's error is reported after the switch: the new page is

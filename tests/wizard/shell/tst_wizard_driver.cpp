@@ -1,11 +1,15 @@
 // The wizard's driver layer against the recording driver: creation, the
 // error message of a failed call, table numbers, table reads and writes,
-// tag sending with its busy repeats and the FFD version cells.
+// repeats while the device is busy, tag sending, the FFD version cells, the
+// disconnect guard and the driver version comparison.
 
+#include "CompareVersions.h"
+#include "DisconnectGuard.h"
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
 #include "untWizardDriver.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -80,10 +84,16 @@ private slots:
     void correctTableNumber();
     void writeTableValueAsksFieldType_data();
     void writeTableValueAsksFieldType();
+    void repeatWhileBusy_data();
+    void repeatWhileBusy();
     void sendTagRepeatsWhileBusy_data();
     void sendTagRepeatsWhileBusy();
     void ffdVersionCells_data();
     void ffdVersionCells();
+    void disconnectGuard_data();
+    void disconnectGuard();
+    void compareVersions_data();
+    void compareVersions();
 
 private:
     int FCreated = 0;
@@ -207,6 +217,41 @@ void TestWizardDriver::writeTableValueAsksFieldType()
     QCOMPARE(Recorder().calls(), QStringList{QStringLiteral("GetFieldStruct()")});
 }
 
+// A call is repeated while it answers busy (80, 75), at most the given
+// number of further times, with the pause before each repeat; any other
+// answer ends the repeats and is returned.
+void TestWizardDriver::repeatWhileBusy_data()
+{
+    QTest::addColumn<QList<int>>("answers"); // the last one stands
+    QTest::addColumn<int>("maxRepeats");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<int>("result");
+    QTest::newRow("done at once") << QList<int>{0} << 5 << 0 << 1 << 0;
+    QTest::newRow("error is not repeated") << QList<int>{3, 0} << 5 << 0 << 1 << 3;
+    QTest::newRow("busy, then done") << QList<int>{80, 75, 0} << 5 << 0 << 3 << 0;
+    QTest::newRow("busy, then an error") << QList<int>{75, 2} << 5 << 0 << 2 << 2;
+    QTest::newRow("stays busy: bounded") << QList<int>{80} << 4 << 0 << 5 << 80;
+    QTest::newRow("no repeat allowed") << QList<int>{75, 0} << 0 << 0 << 1 << 75;
+    QTest::newRow("pause before each repeat") << QList<int>{80, 80, 0} << 4 << 20 << 3 << 0;
+}
+
+void TestWizardDriver::repeatWhileBusy()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(int, maxRepeats);
+    QFETCH(int, pauseMs);
+    QFETCH(int, calls);
+    int made = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const int result = RepeatWhileBusy([&] { return answers.value(made++, answers.last()); }, maxRepeats, pauseMs);
+    QTEST(result, "result");
+    QCOMPARE(made, calls);
+    // A sleep lasts at least its time, so this lower bound never fails by chance.
+    QVERIFY(clock.elapsed() >= qint64(pauseMs) * (calls - 1));
+}
+
 // Busy answers (80, 75) repeat the call at once; any other code ends it.
 // A device that stays busy is given up after MaxBusyRepeats repeats.
 void TestWizardDriver::sendTagRepeatsWhileBusy_data()
@@ -288,6 +333,73 @@ void TestWizardDriver::ffdVersionCells()
     QCOMPARE(Writes(Recorder().log(), {QStringLiteral("FieldNumber")}),
              QStringList{QStringLiteral("FieldNumber=%1").arg(readField)});
 }
+
+// The guard disconnects the shared driver when its scope ends, also when
+// the scope is left by an error; switched off it leaves the connection; it
+// never creates a driver object.
+void TestWizardDriver::disconnectGuard_data()
+{
+    QTest::addColumn<bool>("driverExists");
+    QTest::addColumn<int>("switchedOff"); // 0 on, 1 created off, 2 switched off later
+    QTest::addColumn<bool>("raises");
+    QTest::addColumn<QStringList>("calls");
+    const QStringList work{QStringLiteral("GetECRStatus()")};
+    const QStringList disconnected = work + QStringList{QStringLiteral("Disconnect()")};
+    QTest::newRow("handler ends") << true << 0 << false << disconnected;
+    QTest::newRow("handler raises") << true << 0 << true << disconnected;
+    QTest::newRow("created off") << true << 1 << false << work;
+    QTest::newRow("switched off, then raises") << true << 2 << true << work;
+    QTest::newRow("no driver object") << false << 0 << false << QStringList();
+}
+
+void TestWizardDriver::disconnectGuard()
+{
+    QFETCH(bool, driverExists);
+    QFETCH(int, switchedOff);
+    QFETCH(bool, raises);
+    if (driverExists) {
+        CreateDriver();
+        Recorder().clearLog();
+    }
+    try {
+        TDisconnectGuard guard(switchedOff != 1);
+        if (driverExists)
+            Driver().GetECRStatus();
+        if (switchedOff == 2)
+            guard.SetEnabled(false);
+        if (raises)
+            throw EDriverError(QStringLiteral("Ошибка 2, Ошибка 2"));
+    } catch (const EDriverError &) {
+        QVERIFY(raises);
+    }
+    QCOMPARE(DriverExists(), driverExists);
+    if (driverExists)
+        QTEST(Recorder().calls(), "calls");
+}
+
+void TestWizardDriver::compareVersions_data()
+{
+    QTest::addColumn<QList<unsigned>>("a");
+    QTest::addColumn<int>("expected");
+    // Against the minimum driver version 4.13.0.594.
+    QTest::newRow("one build lower") << QList<unsigned>{4, 13, 0, 593} << -1;
+    QTest::newRow("equal") << QList<unsigned>{4, 13, 0, 594} << 0;
+    QTest::newRow("higher minor, lower build") << QList<unsigned>{4, 14, 0, 0} << 1;
+    QTest::newRow("higher release") << QList<unsigned>{4, 13, 1, 0} << 1;
+    QTest::newRow("lower major, huge rest") << QList<unsigned>{3, 99, 99, 9999} << -1;
+    QTest::newRow("higher major") << QList<unsigned>{5, 0, 0, 0} << 1;
+    // Parts are unsigned: a driver reporting -1 is a very large number.
+    QTest::newRow("negative part is large") << QList<unsigned>{4, unsigned(-1), 0, 0} << 1;
+}
+
+void TestWizardDriver::compareVersions()
+{
+    QFETCH(QList<unsigned>, a);
+    QFETCH(int, expected);
+    QCOMPARE(CompareVersions(a[0], a[1], a[2], a[3], 4, 13, 0, 594), expected);
+    QCOMPARE(CompareVersions(4, 13, 0, 594, a[0], a[1], a[2], a[3]), -expected);
+}
+
 
 QTEST_GUILESS_MAIN(TestWizardDriver)
 #include "tst_wizard_driver.moc"

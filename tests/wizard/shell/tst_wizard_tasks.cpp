@@ -31,6 +31,9 @@ public:
         TWorkThread::Cancel();
     }
     void HandOver(const std::function<void()> &fn) { Thread()->Synchronize(fn); }
+    // The worker of the last run has ended (its end may still be pending on
+    // the GUI thread).
+    bool WorkerEnded() const { return Thread() && Thread()->isFinished(); }
 };
 
 // Sets a flag when it goes out of scope, so a worker waiting for the flag
@@ -62,6 +65,9 @@ private slots:
     void cancelOverrideMarksUserCancel();
     void escapedErrorFailsTask();
     void executeAgainRunsFreshThread();
+    void workerEndsTheStateItStarted_data();
+    void workerEndsTheStateItStarted();
+    void executeDropsThePreviousRunsPendingEnd();
 };
 
 void TestWizardTasks::percents_data()
@@ -318,6 +324,80 @@ void TestWizardTasks::executeAgainRunsFreshThread()
     task.Execute();
     QTRY_COMPARE(completed, 2);
     QCOMPARE(runs.load(), 2);
+    QVERIFY(!task.Started());
+}
+
+// Work that returns with its state still running has the worker end it:
+// with success, or stopped when a stop came. The stop may come before the
+// work's own Start, which then runs the state again.
+void TestWizardTasks::workerEndsTheStateItStarted_data()
+{
+    QTest::addColumn<bool>("stopFirst");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("failedInfo");
+    QTest::newRow("returns without ending") << false << true << "Готово" << "";
+    QTest::newRow("stop before a late Start") << true << false << "Операция прервана" << "Операция прервана";
+}
+
+void TestWizardTasks::workerEndsTheStateItStarted()
+{
+    QFETCH(bool, stopFirst);
+    TTestTask task;
+    task.State().SetSuccessText(QStringLiteral("Готово"));
+    std::atomic<bool> workerStarted{false};
+    int completed = 0;
+    task.SetOnCompleted([&](TWorkThread *) { ++completed; });
+    task.Work = [&](TTestTask &t) {
+        workerStarted = true;
+        if (!stopFirst)
+            return;
+        while (!t.State().Completed()) // the GUI thread's stop has ended the state
+            QThread::yieldCurrentThread();
+        t.State().Start(2);
+    };
+    task.Execute();
+    if (stopFirst) {
+        QTRY_VERIFY(workerStarted);
+        task.Stop();
+    }
+    QTRY_COMPARE(completed, 1);
+    QVERIFY(task.State().Completed());
+    QVERIFY(!task.State().IsRunning());
+    QTEST(task.State().Succeeded(), "succeeded");
+    QTEST(task.State().GetText(), "text");
+    QTEST(task.State().FailedInfo(), "failedInfo");
+}
+
+// A run whose worker ended while its end waits on the GUI thread is
+// superseded by the next Execute: its end is not reported during the new
+// run (it would turn the page's buttons on again); the new run's end is.
+void TestWizardTasks::executeDropsThePreviousRunsPendingEnd()
+{
+    TTestTask task;
+    std::atomic<bool> release{false};
+    TRelease guard{release};
+    QStringList ends;
+    task.SetOnCompleted([&](TWorkThread *sender) { ends << sender->State().GetText(); });
+    task.Work = [](TTestTask &t) {
+        t.State().SetSuccessText(QStringLiteral("первый"));
+        t.State().Success();
+    };
+    task.Execute();
+    while (!task.WorkerEnded()) // no events served: the end stays pending
+        QThread::yieldCurrentThread();
+
+    task.Work = [&](TTestTask &t) {
+        while (!release)
+            QThread::yieldCurrentThread();
+        t.State().SetSuccessText(QStringLiteral("второй"));
+        t.State().Success();
+    };
+    task.Execute();
+    QCOMPARE(ends, QStringList());
+    QVERIFY(task.Started());
+    release = true;
+    QTRY_COMPARE(ends, QStringList{QStringLiteral("второй")});
     QVERIFY(!task.Started());
 }
 

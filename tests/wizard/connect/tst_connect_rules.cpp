@@ -1,7 +1,6 @@
 // The rules of the wizard's connection pages that need no device: the
-// driver version check, the serial port naming rules and the speed codes.
+// serial port naming rules and the speed codes.
 
-#include "CompareVersions.h"
 #include "SerialPorts.h"
 #include "TarvoBaudrate.h"
 
@@ -15,8 +14,6 @@ class TestConnectRules : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void compareVersions_data();
-    void compareVersions();
     void comNumberOfDisplayName_data();
     void comNumberOfDisplayName();
     void vendorAndProductOfHardwareId_data();
@@ -37,29 +34,6 @@ void TestConnectRules::initTestCase()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
 }
 
-void TestConnectRules::compareVersions_data()
-{
-    QTest::addColumn<QList<unsigned>>("a");
-    QTest::addColumn<int>("expected");
-    // Against the minimum driver version 4.13.0.594.
-    QTest::newRow("one build lower") << QList<unsigned>{4, 13, 0, 593} << -1;
-    QTest::newRow("equal") << QList<unsigned>{4, 13, 0, 594} << 0;
-    QTest::newRow("higher minor, lower build") << QList<unsigned>{4, 14, 0, 0} << 1;
-    QTest::newRow("higher release") << QList<unsigned>{4, 13, 1, 0} << 1;
-    QTest::newRow("lower major, huge rest") << QList<unsigned>{3, 99, 99, 9999} << -1;
-    QTest::newRow("higher major") << QList<unsigned>{5, 0, 0, 0} << 1;
-    // Parts are unsigned: a driver reporting -1 is a very large number.
-    QTest::newRow("negative part is large") << QList<unsigned>{4, unsigned(-1), 0, 0} << 1;
-}
-
-void TestConnectRules::compareVersions()
-{
-    QFETCH(QList<unsigned>, a);
-    QFETCH(int, expected);
-    QCOMPARE(CompareVersions(a[0], a[1], a[2], a[3], 4, 13, 0, 594), expected);
-    QCOMPARE(CompareVersions(4, 13, 0, 594, a[0], a[1], a[2], a[3]), -expected);
-}
-
 void TestConnectRules::comNumberOfDisplayName_data()
 {
     QTest::addColumn<QString>("name");
@@ -75,6 +49,16 @@ void TestConnectRules::comNumberOfDisplayName_data()
     QTest::newRow("empty number") << "Port (COM)" << -1;
     QTest::newRow("printer port") << "Printer Port (LPT1)" << -1;
     QTest::newRow("printer port beside a COM part") << "Combo (LPT1) (COM3)" << -1;
+    // Decimal digits only: what a number conversion would also take is not.
+    QTest::newRow("leading zero") << "Port (COM05)" << 5;
+    QTest::newRow("zero") << "Port (COM0)" << 0;
+    QTest::newRow("minus sign") << "Port (COM-0)" << -1;
+    QTest::newRow("plus sign") << "Port (COM+5)" << -1;
+    QTest::newRow("blank before") << "Port (COM 5)" << -1;
+    QTest::newRow("blank after") << "Port (COM5 )" << -1;
+    QTest::newRow("hexadecimal") << "Port (COM0x1F)" << -1;
+    QTest::newRow("too large") << "Port (COM99999999999)" << -1;
+    QTest::newRow("other digits") << "Port (COM\u0663)" << -1;
 }
 
 void TestConnectRules::comNumberOfDisplayName()
@@ -98,6 +82,11 @@ void TestConnectRules::vendorAndProductOfHardwareId_data()
     QTest::newRow("short at the end") << "USB\\VID_04" << 0x04 << 0;
     QTest::newRow("no usb ids") << "ACPI\\PNP0501" << 0 << 0;
     QTest::newRow("virtual port") << "TARVO\\VIRTUAL_COM" << 0 << 0;
+    // Hexadecimal digits only: no sign, no prefix, no blank.
+    QTest::newRow("negative product") << "USB\\VID_1A86&PID_-9" << 0x1A86 << 0;
+    QTest::newRow("prefixed vendor") << "USB\\VID_0x1F&PID_0001" << 0 << 0x0001;
+    QTest::newRow("plus sign") << "USB\\VID_+1A8&PID_+7523" << 0 << 0;
+    QTest::newRow("blank") << "USB\\VID_ 1A8&PID_7523" << 0 << 0x7523;
 }
 
 void TestConnectRules::vendorAndProductOfHardwareId()

@@ -2,7 +2,7 @@
 // sequence, the found device's row text, the port lock, a port that
 // vanishes and a search that is stopped.
 
-#include "EmuSettings.h"
+#include "ConnectTestSupport.h"
 #include "TarvoBaudrate.h"
 #include "TarvoSearchDevice.h"
 #include "VirtualTarvo.h"
@@ -11,14 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-void setDeviceSetting(const char *name, const QVariant &value)
-{
-    TEmuDevice::Shared()->runCommand(true, [&] {
-        EmuSetSettingValue(*TEmuDevice::Shared(), QLatin1String(name), value);
-        return 0;
-    });
-}
 
 std::unique_ptr<TTarvoSearchDevice> newSearch(int port)
 {
@@ -111,11 +103,11 @@ void TestConnectSearch::otherPortsAreNotFound()
 // The device's port disappears while the search tries the wrong speeds.
 void TestConnectSearch::vanishingPortEndsNotFound()
 {
-    setDeviceSetting(EmuSetting::BaudRate, 4); // 38400, the last speed tried
+    SetDeviceSetting(EmuSetting::BaudRate, 4); // 38400, the last speed tried
     auto search = newSearch(1);
     search->Search();
     QTRY_COMPARE_WITH_TIMEOUT(search->GetState().Text, QStringLiteral("Поиск: 4800"), 10000);
-    setDeviceSetting(EmuSetting::ComNumber, 9);
+    SetDeviceSetting(EmuSetting::ComNumber, 9);
     QTRY_VERIFY_WITH_TIMEOUT(search->GetState().Finished, 15000);
     QVERIFY(!search->GetState().Succeded);
     QCOMPARE(search->GetState().Text, QStringLiteral("Не найдено"));
@@ -125,7 +117,7 @@ void TestConnectSearch::vanishingPortEndsNotFound()
 // the search with the cancellation text.
 void TestConnectSearch::stopSkipsTheRemainingSpeeds()
 {
-    setDeviceSetting(EmuSetting::BaudRate, 4);
+    SetDeviceSetting(EmuSetting::BaudRate, 4);
     auto search = newSearch(1);
     search->Search();
     search->Stop();
@@ -134,7 +126,7 @@ void TestConnectSearch::stopSkipsTheRemainingSpeeds()
     QCOMPARE(search->GetState().Text, QStringLiteral("Поиск отменен"));
 
     // A new Search starts afresh.
-    setDeviceSetting(EmuSetting::BaudRate, 1);
+    SetDeviceSetting(EmuSetting::BaudRate, 1);
     search->Search();
     QVERIFY(!search->GetState().Finished);
     QTRY_VERIFY_WITH_TIMEOUT(search->GetState().Finished, 15000);
@@ -145,7 +137,7 @@ void TestConnectSearch::stopSkipsTheRemainingSpeeds()
 // its row carries the code and the description.
 void TestConnectSearch::positiveMetricsCodeStillCountsAsFound()
 {
-    setDeviceSetting(EmuSetting::BaudRate, 6); // 115200, the first speed tried
+    SetDeviceSetting(EmuSetting::BaudRate, 6); // 115200, the first speed tried
     TEmuDevice::Shared()->runCommand(true, [] {
         TEmuDevice::Shared()->setFault(QStringLiteral("GetDeviceMetrics"), 0x37, false);
         return 0;

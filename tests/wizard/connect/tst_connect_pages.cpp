@@ -4,17 +4,17 @@
 // virtual cash register (and the recording driver where the call order
 // matters).
 
-#include "EmuSettings.h"
+#include "ConnectTestSupport.h"
+#include "EmuAnnounce.h"
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
-#include "ErrorReport.h"
+#include "WizardTestSupport.h"
 #include "fmuConnectDevice.h"
-#include "fmuMain.h"
 #include "fmuSearchDevice.h"
 #include "fmuSelectPortType.h"
+#include "TCPDeviceSearch.h"
 #include "fmuTCPParams.h"
-#include "untController.h"
 #include "untWizardDriver.h"
 
 #include <QLabel>
@@ -34,32 +34,7 @@ public:
     TfmSelectWorkType() { setWindowTitle(QStringLiteral("Выберите тип работы")); }
 };
 
-namespace {
-
-void setDeviceSetting(const char *name, const QVariant &value)
-{
-    TEmuDevice::Shared()->runCommand(true, [&] {
-        EmuSetSettingValue(*TEmuDevice::Shared(), QLatin1String(name), value);
-        return 0;
-    });
-}
-
-QStringList publishedPorts()
-{
-    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
-    settings.beginGroup(QStringLiteral("Ports"));
-    return settings.childGroups();
-}
-
-template <class T>
-T *Page()
-{
-    return Controller().FindPage<T>();
-}
-
-} // namespace
-
-class TestConnectPages : public QObject
+class TestConnectPages : public QObject, private TWizardTestBase
 {
     Q_OBJECT
 
@@ -71,63 +46,67 @@ private Q_SLOTS:
     void startPageChecksDriverVersion();
     void startPageWithoutDriver();
     void portTypeChoosesTheRoad();
+    void serialRoadFindsAndConnectsTheDevice_data();
     void serialRoadFindsAndConnectsTheDevice();
+    void searchGoesOnWhenADriverObjectCannotBeMade();
     void tcpCheckCallsInOrder_data();
     void tcpCheckCallsInOrder();
     void tcpRoadChecksAndListsAnnouncedDevice();
+    void tcpNextWithoutWorkTypePageSaysSo();
+    void tcpPageSaysWhenAnnouncementPortIsBusy();
+    void tcpPageKeepsTheLatestDevices();
 
 private:
-    void OpenWizard();
-    QPushButton *Button(const char *name) const { return FWindow->findChild<QPushButton *>(QLatin1String(name)); }
-    template <class W>
-    W *Control(const char *name) const
-    {
-        return Controller().CurrentPage->findChild<W *>(QLatin1String(name));
-    }
-    TParamPage *Shown() const { return FWindow->Pages().GetItem(FWindow->PageIndex()); }
-    void ClickNext() { QTest::mouseClick(Button("btnNext"), Qt::LeftButton); }
+    // The connection pages and, unless told otherwise, a stand-in for the
+    // work-type page.
+    void OpenConnectionPages(bool WithWorkTypePage = true);
     // From the start page to the port-type page's choice of row, then Next.
     void ChoosePortType(int row);
 
     QTemporaryDir FDir;
     int FDbCount = 0;
-    TfmMain *FWindow = nullptr;
-    QStringList FMessages;
 };
 
 void TestConnectPages::initTestCase()
 {
     QVERIFY(FDir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
+    // The TCP page listens on a port of this program's own.
+    qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }
 
 void TestConnectPages::init()
 {
     qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount))));
-    FMessages.clear();
     Controller().KKTName.clear();
     Controller().KKTSN.clear();
-    SetErrorReportHook([this](const QString &message) { FMessages << message; });
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
 }
 
 void TestConnectPages::cleanup()
 {
-    delete FWindow;
-    FWindow = nullptr;
-    SetErrorReportHook({});
+    CloseWizard();
     TarvoComponent::SetFactoryOverride({});
 }
 
-void TestConnectPages::OpenWizard()
+void TestConnectPages::OpenConnectionPages(bool WithWorkTypePage)
 {
     TWizardPageList list;
-    list.Pages = {PageFactory<TfmConnectDevice>(), PageFactory<TfmSearchDevice>(), PageFactory<TfmSelectWorkType>(),
-                  PageFactory<TfmSelectPortType>(), PageFactory<TfmTCPParams>()};
+    list.Pages = {PageFactory<TfmConnectDevice>(), PageFactory<TfmSearchDevice>(), PageFactory<TfmSelectPortType>(),
+                  PageFactory<TfmTCPParams>()};
+    if (WithWorkTypePage)
+        list.Pages.insert(2, PageFactory<TfmSelectWorkType>());
     list.WorkTypePage = &TfmSelectWorkType::staticMetaObject;
-    FWindow = new TfmMain(list);
-    FWindow->show();
+    OpenWizard(list);
 }
+
+namespace {
+
+// What the connection pages say on Next while the wizard has no work-type page.
+const QString NoWorkTypePage =
+    QStringLiteral("Связь с ККТ настроена, но выбор типа работы в этой версии мастера ещё недоступен");
+
+} // namespace
 
 void TestConnectPages::ChoosePortType(int row)
 {
@@ -159,7 +138,7 @@ void TestConnectPages::startPageChecksDriverVersion()
         driver->preset(TarvoMember::DriverBuild, version[3]);
         return driver;
     });
-    OpenWizard();
+    OpenConnectionPages();
     auto *lblInfo = Control<QLabel>("lblInfo");
     QVERIFY(DriverExists());
     QCOMPARE(lblInfo->isVisible(), warned);
@@ -173,7 +152,7 @@ void TestConnectPages::startPageChecksDriverVersion()
 void TestConnectPages::startPageWithoutDriver()
 {
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return nullptr; });
-    OpenWizard();
+    OpenConnectionPages();
     QVERIFY(!DriverExists());
     auto *lblInfo = Control<QLabel>("lblInfo");
     QVERIFY(lblInfo->isVisible());
@@ -189,7 +168,7 @@ void TestConnectPages::startPageWithoutDriver()
 // password is a conversion error that keeps the page.
 void TestConnectPages::portTypeChoosesTheRoad()
 {
-    OpenWizard();
+    OpenConnectionPages();
     ClickNext();
     QCOMPARE(Shown(), Page<TfmSelectPortType>());
     auto *listBox = Control<QListWidget>("listBox");
@@ -223,17 +202,26 @@ void TestConnectPages::portTypeChoosesTheRoad()
 }
 
 // Start page -> port type -> search: the virtual device is found on its
-// port at 4800 and, after Next, the shared driver talks to it there.
+// port at 4800 and, after Next, the shared driver talks to it there. While
+// the wizard has no work-type page, Next says so and the page stays.
+void TestConnectPages::serialRoadFindsAndConnectsTheDevice_data()
+{
+    QTest::addColumn<bool>("withWorkTypePage");
+    QTest::newRow("to the work-type page") << true;
+    QTest::newRow("no work-type page yet") << false;
+}
+
 void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
 {
+    QFETCH(bool, withWorkTypePage);
     // A port number no system device has: the device is listed through the
     // port entry its driver publishes.
     TTarvo holder(std::make_shared<TVirtualTarvo>());
-    setDeviceSetting(EmuSetting::ComNumber, 201);
+    SetDeviceSetting(EmuSetting::ComNumber, 201);
     holder.Disconnect();
-    QTRY_COMPARE_WITH_TIMEOUT(publishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(PublishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
 
-    OpenWizard();
+    OpenConnectionPages(withWorkTypePage);
     ChoosePortType(0);
     QCOMPARE(Shown(), Page<TfmSearchDevice>());
     QVERIFY(!Button("btnNext")->isEnabled());
@@ -251,8 +239,13 @@ void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
     lvDevices->setCurrentRow(0);
     QVERIFY(Button("btnNext")->isEnabled());
     ClickNext();
-    QCOMPARE(Shown(), Page<TfmSelectWorkType>());
-    QVERIFY(FMessages.isEmpty());
+    if (withWorkTypePage) {
+        QCOMPARE(Shown(), Page<TfmSelectWorkType>());
+        QVERIFY(FMessages.isEmpty());
+    } else {
+        QCOMPARE(Shown(), Page<TfmSearchDevice>());
+        QCOMPARE(FMessages, QStringList{NoWorkTypePage});
+    }
     QCOMPARE(Controller().KKTName, QStringLiteral("ВИРТУАЛ-01Ф"));
     QCOMPARE(Controller().KKTSN, QStringLiteral("0499000000012345"));
     QCOMPARE(Driver().ConnectionType(), 0);
@@ -261,6 +254,48 @@ void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
     QVERIFY(!Driver().Connected()); // the port is free between steps
     QCOMPARE(Driver().GetECRStatus(), 0);
     Driver().Disconnect();
+}
+
+// The driver object of a later port cannot be made: the error is shown,
+// and the searches started before it still end on screen, with their
+// devices listed and "Повторить поиск" on.
+void TestConnectPages::searchGoesOnWhenADriverObjectCannotBeMade()
+{
+    TTarvo holder(std::make_shared<TVirtualTarvo>());
+    SetDeviceSetting(EmuSetting::ComNumber, 201);
+    holder.Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(PublishedPorts(), QStringList{QStringLiteral("COM201")}, 10000);
+
+    OpenConnectionPages();
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmSelectPortType>());
+    // A second component port, listed after the device's one. The virtual
+    // cash register rewrites the port list on its timer, so everything up to
+    // the search's port list runs without serving events.
+    QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo"))
+        .setValue(QStringLiteral("Ports/COM202/FriendlyName"), QStringLiteral("Второй порт (COM202)"));
+    TSerialPorts ports;
+    ports.EnumPorts();
+    const int searches = ports.Count();
+    QCOMPARE(ports.IndexOfComNumber(202), searches - 1);
+    int made = 0;
+    TarvoComponent::SetFactoryOverride([&made, searches]() -> ITarvo51 * {
+        if (++made == searches)
+            throw EDriverError(QStringLiteral("Класс не зарегистрирован"));
+        return new TVirtualTarvo;
+    });
+    Controller().Next();
+    QCOMPARE(Shown(), Page<TfmSearchDevice>());
+    QCOMPARE(made, searches);
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY2(FMessages.first().contains(QStringLiteral("Класс не зарегистрирован")), qPrintable(FMessages.first()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(Control<QLabel>("lblStatus")->text(), QStringLiteral("Поиск завершен"), 20000);
+    auto *lvDevices = Control<QListWidget>("lvDevices");
+    QCOMPARE(lvDevices->count(), 1);
+    QVERIFY(lvDevices->item(0)->text().startsWith(QStringLiteral("ВИРТУАЛ-01Ф, COM201, ")));
+    QVERIFY(Control<QPushButton>("btnStart")->isEnabled());
+    QVERIFY(Control<QWidget>("gifProgress")->isHidden());
 }
 
 void TestConnectPages::tcpCheckCallsInOrder_data()
@@ -292,7 +327,7 @@ void TestConnectPages::tcpCheckCallsInOrder()
         driver->preset(TarvoMember::SerialNumber, QStringLiteral("0012345678  "));
         return driver;
     });
-    OpenWizard();
+    OpenConnectionPages();
     auto &driver = *static_cast<TRecordingDriver *>(Driver().Component());
     driver.setResult(TarvoMember::GetECRStatus, statusCode);
     ChoosePortType(1);
@@ -313,8 +348,8 @@ void TestConnectPages::tcpCheckCallsInOrder()
 // fails on another, and coming back to the page starts with Next off.
 void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
 {
-    OpenWizard();
-    setDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("0499000000077777"));
+    OpenConnectionPages();
+    SetDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("0499000000077777"));
     ChoosePortType(1);
     QCOMPARE(Shown(), Page<TfmTCPParams>());
     auto *edtIP = Control<QLineEdit>("edtIP");
@@ -326,28 +361,22 @@ void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
     QVERIFY(!Button("btnNext")->isEnabled());
 
     // The listening animation shows that the page holds the announcement
-    // port (another program may hold it).
-    const bool listening = Control<QWidget>("gifProgress")->isVisible();
-    if (listening) {
-        // Other test programs may announce their devices too: ours is found
-        // by its serial.
-        QTreeWidgetItem *ours = nullptr;
-        auto findOurs = [&] {
-            const auto rows = ListView->findItems(QStringLiteral("0499000000077777"), Qt::MatchExactly, 0);
-            ours = rows.value(0);
-            return ours != nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(findOurs(), 10000);
-        QCOMPARE(ours->text(1), QStringLiteral("127.0.0.1"));
-        QCOMPARE(ours->text(2), QStringLiteral("7778"));
-        edtIP->clear();
-        edtTCPPort->clear();
-        QTest::mouseClick(ListView->viewport(), Qt::LeftButton, {}, ListView->visualItemRect(ours).center());
-        QCOMPARE(edtIP->text(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(edtTCPPort->text(), QStringLiteral("7778"));
-    } else {
-        qWarning("UDP port 16327 is in use by another program: the announced device is not checked");
-    }
+    // port; the device announces itself as the virtual cash register does.
+    QVERIFY(Control<QWidget>("gifProgress")->isVisible());
+    QVERIFY(Control<QLabel>("lblUDPInfo")->isHidden());
+    const QByteArray announcement =
+        EmuAnnouncement(QStringLiteral("0499000000077777"), QStringLiteral("127.0.0.1"), 7778);
+    SendDatagram(announcement, TTCPDeviceSearch::AnnouncementPort());
+    QTRY_COMPARE(ListView->topLevelItemCount(), 1);
+    QTreeWidgetItem *ours = ListView->topLevelItem(0);
+    QCOMPARE(ours->text(0), QStringLiteral("0499000000077777"));
+    QCOMPARE(ours->text(1), QStringLiteral("127.0.0.1"));
+    QCOMPARE(ours->text(2), QStringLiteral("7778"));
+    edtIP->clear();
+    edtTCPPort->clear();
+    QTest::mouseClick(ListView->viewport(), Qt::LeftButton, {}, ListView->visualItemRect(ours).center());
+    QCOMPARE(edtIP->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(edtTCPPort->text(), QStringLiteral("7778"));
 
     edtTCPPort->setText(QStringLiteral("7779"));
     QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
@@ -371,14 +400,89 @@ void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
     ClickNext();
     QCOMPARE(Shown(), Page<TfmTCPParams>());
     QVERIFY(!Button("btnNext")->isEnabled());
-    if (listening)
-        QTRY_VERIFY_WITH_TIMEOUT(ListView->topLevelItemCount() > 0, 10000);
+    QCOMPARE(ListView->topLevelItemCount(), 0);
+    SendDatagram(announcement, TTCPDeviceSearch::AnnouncementPort());
+    QTRY_COMPARE(ListView->topLevelItemCount(), 1);
 
     QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
     ClickNext();
     QCOMPARE(Shown(), Page<TfmSelectWorkType>());
     QCOMPARE(Controller().KKTSN, QStringLiteral("0499000000077777"));
     QCOMPARE(Driver().ConnectionType(), 6);
+}
+
+// A successful check, then Next while the wizard has no work-type page:
+// the message says why the page stays.
+void TestConnectPages::tcpNextWithoutWorkTypePageSaysSo()
+{
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * {
+        auto *driver = new TRecordingDriver;
+        driver->preset(TarvoMember::DriverMajorVersion, 4);
+        driver->preset(TarvoMember::DriverMinorVersion, 15);
+        return driver;
+    });
+    OpenConnectionPages(false);
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
+    QVERIFY(Button("btnNext")->isEnabled());
+    ClickNext();
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    QCOMPARE(FMessages, QStringList{NoWorkTypePage});
+}
+
+// Another program holds the announcement port: the page says so, without
+// the listening animation, and lists devices once the port is free.
+void TestConnectPages::tcpPageSaysWhenAnnouncementPortIsBusy()
+{
+    const quint16 port = TTCPDeviceSearch::AnnouncementPort();
+    auto holder = std::make_unique<QUdpSocket>();
+    QVERIFY(holder->bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress));
+    OpenConnectionPages();
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    auto *lblUDPInfo = Control<QLabel>("lblUDPInfo");
+    QVERIFY(lblUDPInfo->isVisible());
+    QCOMPARE(lblUDPInfo->text(), QStringLiteral("Порт UDP %1 занят другой программой: устройства в сети появятся в "
+                                                "списке, когда он освободится")
+                                     .arg(port));
+    QVERIFY(Control<QWidget>("gifProgress")->isHidden());
+
+    holder.reset();
+    QTRY_VERIFY(lblUDPInfo->isHidden());
+    QVERIFY(Control<QWidget>("gifProgress")->isVisible());
+    SendDatagram("SN=0499000000012345;IP=127.0.0.1; port=7778", port);
+    QTRY_COMPARE(Control<QTreeWidget>("ListView")->topLevelItemCount(), 1);
+
+    // Leaving the page gives the port up and forgets the message.
+    QTest::mouseClick(Button("btnPrev"), Qt::LeftButton);
+    QVERIFY(lblUDPInfo->isHidden());
+    QUdpSocket again;
+    QVERIFY(again.bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress));
+}
+
+// The page's rows follow the listener's bounded list: past its size the
+// oldest rows go.
+void TestConnectPages::tcpPageKeepsTheLatestDevices()
+{
+    OpenConnectionPages();
+    ChoosePortType(1);
+    QCOMPARE(Shown(), Page<TfmTCPParams>());
+    auto *ListView = Control<QTreeWidget>("ListView");
+    const int total = TTCPSearchItems::MaxCount + 5;
+    // In rounds the socket's buffer holds.
+    constexpr int Round = 100;
+    for (int first = 0; first < total; first += Round) {
+        const int last = qMin(first + Round, total);
+        for (int i = first; i < last; ++i)
+            SendDatagram(QStringLiteral("SN=%1;IP=10.0.0.1; port=7778").arg(i).toLatin1(),
+                         TTCPDeviceSearch::AnnouncementPort());
+        QTRY_VERIFY(ListView->topLevelItemCount() > 0 &&
+                    ListView->topLevelItem(ListView->topLevelItemCount() - 1)->text(0) == QString::number(last - 1));
+        QCOMPARE(ListView->topLevelItemCount(), qMin(last, int(TTCPSearchItems::MaxCount)));
+    }
+    QCOMPARE(ListView->topLevelItem(0)->text(0), QStringLiteral("5"));
+    QCOMPARE(ListView->topLevelItem(ListView->topLevelItemCount() - 1)->text(0), QString::number(total - 1));
 }
 
 QTEST_MAIN(TestConnectPages)
