@@ -4,6 +4,7 @@
 #include "ControlParams.h"
 #include "ErrorReport.h"
 #include "LangUtils.h"
+#include "Questions.h"
 #include "VersionInfo.h"
 #include "fmuAbout.h"
 #include "fmuTabbedPage.h"
@@ -22,7 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -464,7 +464,7 @@ void TfmMain::UpdateLanguage()
 
 void TfmMain::ShowRestartMessage()
 {
-    QMessageBox::information(this, _("Внимание"), _("Для измения языка необходимо перезапустить приложение"));
+    ShowInformation(this, _("Внимание"), _("Для измения языка необходимо перезапустить приложение"));
 }
 
 void TfmMain::SelectLanguage(const char *lang)
