@@ -230,14 +230,14 @@ void TfmMain::CreatePages()
         group->setObjectName(QStringLiteral("fmTabbedPage%1").arg(i + 1));
         group->SetOwner(FPages.get());
         FSiteLayout->addWidget(group);
-        const QString name = entry.Translatable ? _(entry.Name) : QString::fromUtf8(entry.Name);
+        const QString name = entry.ShownCaption();
         group->SetEmptyText(name);
         group->setAccessibleName(name);
         ListBox->addItem(QStringLiteral("  %1. %2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(name));
         FGroups << group;
-        for (const TPageFactory &factory : entry.Pages) {
+        for (const TPageEntry &pageEntry : entry.Pages) {
             Guarded([&] {
-                TPage *page = factory(this);
+                TPage *page = pageEntry.Create(this);
                 page->SetOwner(FPages.get());
                 group->AddPage(page);
             });

@@ -102,10 +102,10 @@ public:
 const TPageCatalogue &testCatalogue()
 {
     static const TPageCatalogue catalogue = {
-        {"Состояние", true, {CreatePage<TTestPage>, CreatePage<TSecondPage>}},
-        {"ФН сервис", true, {CreatePage<TThirdPage>}},
-        {"Прочее", true, {}},
-        {"Orbenta", false, {}},
+        {"Состояние", "device", true, {{"Запросы", CreatePage<TTestPage>}, {"Второй", CreatePage<TSecondPage>}}},
+        {"ФН сервис", "fn", true, {{"Третий", CreatePage<TThirdPage>}}},
+        {"Прочее", "misc", true, {}},
+        {"Orbenta", "misc", false, {}},
     };
     return catalogue;
 }
