@@ -59,6 +59,11 @@ QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString 
     return label;
 }
 
+void AddGridItem(QGridLayout *grid, QWidget *widget, int index, int columns, int row, int column)
+{
+    grid->addWidget(widget, row + index / columns, column + index % columns);
+}
+
 QSpinBox *NewSpinBox(QWidget *parent, const char *name, int maximum, int value)
 {
     auto *spin = NewControl<QSpinBox>(parent, name);

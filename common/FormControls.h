@@ -52,4 +52,8 @@ QSpinBox *NewSpinBox(QWidget *parent, const char *name, int maximum, int value =
 QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *field,
                int column = 0, int span = 1);
 
+// Adds widget as item index (from 0) of a run of widgets laid out row by
+// row, columns to a row, from the grid's cell (row, column) on.
+void AddGridItem(QGridLayout *grid, QWidget *widget, int index, int columns, int row = 0, int column = 0);
+
 } // namespace FormControls

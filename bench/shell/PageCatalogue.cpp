@@ -12,46 +12,56 @@
 #include "fmuLogicDevice.h"
 #include "fmuRNM.h"
 
-// Each page's header goes here, and its factory into its group below, in tab
-// order: the group's comment lists the pages it will hold.
+// Each page's header goes here, and its entry into its group below, in tab
+// order: the tab caption (the page's own caption, which the catalogue test
+// compares) and the factory. A group's comment lists the pages it will hold;
+// its folder is where they live (bench/pages/<folder>, library
+// bench_pages_<folder>).
 
 const TPageCatalogue &PageCatalogue()
 {
     static const TPageCatalogue catalogue = {
         // TfmDeviceStatus, TfmFullStatus
-        {"Состояние", true, {CreatePage<TfmDeviceStatus>, CreatePage<TfmFullStatus>}},
+        {"Состояние", "device", true,
+         {{"Запросы", CreatePage<TfmDeviceStatus>}, {"Полное состояние", CreatePage<TfmFullStatus>}}},
         // TfmFN, TfmFNFiscalization, TfmFNData, TfmFNOFD, TfmFNArchive, TfmRNM
-        {"ФН сервис", true, {CreatePage<TfmFN>, CreatePage<TfmFNFiscalization>, CreatePage<TfmRNM>}},
+        {"ФН сервис", "fn", true,
+         {{"Состояние ФН", CreatePage<TfmFN>},
+          {"Фискализация ФН", CreatePage<TfmFNFiscalization>},
+          {"РНМ", CreatePage<TfmRNM>}}},
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent
-        {"ФН чеки (ФФД 1.05-1.2)", true, {}},
+        {"ФН чеки (ФФД 1.05-1.2)", "receipts", true, {}},
         // TfmReceipt, TfmTestReceipt, TfmTestMultiReceipt
-        {"Чеки (ФФД 1.0)", true, {}},
+        {"Чеки (ФФД 1.0)", "legacy", true, {}},
         // TfmReports
-        {"Отчеты", true, {}},
+        {"Отчеты", "legacy", true, {}},
         // TfmPrintText, TfmPrintHeader, TfmPrintAttribute, TfmPrintBuffer,
         // TfmPrintOperations, TfmPrintTest, TfmTestEncoding
-        {"Печать текста", true, {}},
+        {"Печать текста", "printing", true, {}},
         // TfmPrintImage, TfmPrintImage2, TfmPrintBarcode, TfmPrintBarcodePrinter,
         // TfmPrintLine, Tfm2DBarcode, TfmPDF417
-        {"Печать графики", true, {}},
+        {"Печать графики", "printing", true, {}},
         // TfmTable, TfmTotalizers, TfmCashTotalizer, TfmWorkTotalizer, TfmFont,
         // TfmWares, TfmLoader, TfmNonClearableSumm, TfmPrintCheckAttributeParams,
         // TfmMinimizeEF
-        {"Параметры устройства", true, {}},
+        {"Параметры устройства", "device", true, {}},
         // TfmFirmwareUpdate, TfmDateTime, TfmWriteSerial, TfmResetSettings,
         // TfmReadDump, TfmCashDrawer, TfmSDCard, TfmTaxOfficer, TfmTaxOfficer2,
         // TfmAuthKey, TfmReboot
-        {"Сервис", true, {}},
+        {"Сервис", "device", true, {}},
         // TfmDB, TfmDBSession
-        {"БД чеков", true, {}},
+        {"БД чеков", "receipts", true, {}},
         // TfmExtendedService, TfmConnectionTest, TfmLogicDevice, TfmFindDevice,
         // TfmPrintServer, TfmCashControl, TfmPresenter, TfmIBMPrinter, TfmCommand,
         // TfmCashCore, TfmTest, TfmConnection
-        {"Прочее", true, {CreatePage<TfmConnectionTest>, CreatePage<TfmLogicDevice>,
-                          CreatePage<TfmFindDevice>, CreatePage<TfmConnection>}},
+        {"Прочее", "misc", true,
+         {{"Проверка связи", CreatePage<TfmConnectionTest>},
+          {"ЛУ", CreatePage<TfmLogicDevice>},
+          {"Поиск устройства", CreatePage<TfmFindDevice>},
+          {"Связь", CreatePage<TfmConnection>}}},
         // TfmOrben
-        {"Orbenta", false, {}},
+        {"Orbenta", "misc", false, {}},
     };
     return catalogue;
 }

@@ -1,8 +1,15 @@
 #pragma once
 // The page catalogue of the test bench: the page groups in list order, each
-// with the factories of its pages in tab order. The table itself is
-// PageCatalogue() in PageCatalogue.cpp, the one place that lists the pages.
+// with its caption, the folder of its pages' sources and its pages in tab
+// order, each page with its tab caption and its factory. The table itself is
+// PageCatalogue() in PageCatalogue.cpp, the one place that lists the pages,
+// and so the index from a caption on the screen to the code behind it: the
+// page "Состояние ФН" of the group "ФН сервис" (folder "fn") is TfmFN in
+// bench/pages/fn/fmuFN.h/.cpp.
 
+#include "Gettext.h"
+
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -14,11 +21,21 @@ class TPage;
 // usual factory.
 using TPageFactory = std::function<TPage *(QWidget *owner)>;
 
+struct TPageEntry
+{
+    const char *Caption; // the tab caption: the page's own caption (window title) as designed
+    TPageFactory Create;
+};
+
 struct TPageGroup
 {
-    const char *Name;   // the group's name as shown in the list
-    bool Translatable;  // the name goes through the catalogue
-    QVector<TPageFactory> Pages;
+    const char *Caption; // the group's name as shown in the list (before translation)
+    const char *Folder;  // its pages live in bench/pages/<Folder>
+    bool Translatable;   // the caption goes through the catalogue
+    QVector<TPageEntry> Pages;
+
+    // The caption in the user's language.
+    QString ShownCaption() const { return Translatable ? _(Caption) : QString::fromUtf8(Caption); }
 };
 
 using TPageCatalogue = QVector<TPageGroup>;

@@ -4,6 +4,7 @@
 #include "ControlParams.h"
 #include "ErrorReport.h"
 #include "LangUtils.h"
+#include "Questions.h"
 #include "VersionInfo.h"
 #include "fmuAbout.h"
 #include "fmuTabbedPage.h"
@@ -22,7 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -230,14 +230,14 @@ void TfmMain::CreatePages()
         group->setObjectName(QStringLiteral("fmTabbedPage%1").arg(i + 1));
         group->SetOwner(FPages.get());
         FSiteLayout->addWidget(group);
-        const QString name = entry.Translatable ? _(entry.Name) : QString::fromUtf8(entry.Name);
+        const QString name = entry.ShownCaption();
         group->SetEmptyText(name);
         group->setAccessibleName(name);
         ListBox->addItem(QStringLiteral("  %1. %2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(name));
         FGroups << group;
-        for (const TPageFactory &factory : entry.Pages) {
+        for (const TPageEntry &pageEntry : entry.Pages) {
             Guarded([&] {
-                TPage *page = factory(this);
+                TPage *page = pageEntry.Create(this);
                 page->SetOwner(FPages.get());
                 group->AddPage(page);
             });
@@ -464,7 +464,7 @@ void TfmMain::UpdateLanguage()
 
 void TfmMain::ShowRestartMessage()
 {
-    QMessageBox::information(this, _("Внимание"), _("Для измения языка необходимо перезапустить приложение"));
+    ShowInformation(this, _("Внимание"), _("Для измения языка необходимо перезапустить приложение"));
 }
 
 void TfmMain::SelectLanguage(const char *lang)

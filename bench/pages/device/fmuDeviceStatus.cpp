@@ -1,17 +1,15 @@
 #include "fmuDeviceStatus.h"
 
+#include "CommandButtons.h"
 #include "Gettext.h"
 #include "untControls.h"
 #include "untDriver.h"
-#include "untFNPage.h"
 #include "untStatusReport.h"
 #include "untUtil.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTextCursor>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,62 +27,55 @@ QString ModelParamValueToStr(const QVariant &Value)
 
 } // namespace
 
-TfmDeviceStatus::TfmDeviceStatus(QWidget *parent) : TPage(parent)
+TfmDeviceStatus::TfmDeviceStatus(QWidget *parent) : TReportPage(parent)
 {
     setObjectName(QStringLiteral("fmDeviceStatus"));
     setWindowTitle(QStringLiteral("Запросы"));
 
     auto *layout = new QHBoxLayout(this);
-    Memo = NewReportMemo(this, "Memo");
-    layout->addWidget(Memo, 1);
+    layout->addWidget(CreateMemo(), 1);
 
-    pnlButtons = NewControl<QWidget>(this, "pnlButtons");
-    auto *buttons = new QVBoxLayout(pnlButtons);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    auto *pnlButtons = NewControl<QWidget>(this, "pnlButtons");
+    auto *grid = new QGridLayout(pnlButtons);
+    grid->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pnlButtons);
-
-    AddButton("btnGetECRStatus", QStringLiteral("Длинный запрос"), &TfmDeviceStatus::btnLongStatusClick);
-    AddButton("btnGetShortECRStatus", QStringLiteral("Краткий запрос"), &TfmDeviceStatus::btnShortStatusClick);
-    AddButton("btnGetDeviceMetrics", QStringLiteral("Параметры устройства"), &TfmDeviceStatus::btnDeviceMetricsClick);
-    AddButton("btnResetECR", QStringLiteral("Сбросить состояние"), &TfmDeviceStatus::btnResetECRClick);
-    AddButton("btnModelParams", QStringLiteral("Параметры модели"), &TfmDeviceStatus::btnModelParamsClick);
-    AddButton("btnDriverVersion", QStringLiteral("Версия драйвера"), &TfmDeviceStatus::btnDriverVersionClick);
-    AddButton("btnShowTablesDlg", QStringLiteral("Таблицы..."), &TfmDeviceStatus::btnShowTablesClick);
-    AddButton("btnErrorDescriptions", QStringLiteral("Описания ошибок"), &TfmDeviceStatus::btnErrorDescriptionsClick);
-    AddButton("btnReadSerialNumber", QStringLiteral("Заводской номер"), &TfmDeviceStatus::btnSerialNumberClick);
-    buttons->addStretch(1);
+    static const TCommandButton<TfmDeviceStatus> buttons[] = {
+        {"btnGetECRStatus", "Длинный запрос", nullptr, &TfmDeviceStatus::btnLongStatusClick},
+        {"btnGetShortECRStatus", "Краткий запрос", nullptr, &TfmDeviceStatus::btnShortStatusClick},
+        {"btnGetDeviceMetrics", "Параметры устройства", nullptr, &TfmDeviceStatus::btnDeviceMetricsClick},
+        {"btnResetECR", "Сбросить состояние", nullptr, &TfmDeviceStatus::btnResetECRClick},
+        {"btnModelParams", "Параметры модели", nullptr, &TfmDeviceStatus::btnModelParamsClick},
+        {"btnDriverVersion", "Версия драйвера", nullptr, &TfmDeviceStatus::btnDriverVersionClick},
+        {"btnShowTablesDlg", "Таблицы...", nullptr, &TfmDeviceStatus::btnShowTablesClick},
+        {"btnErrorDescriptions", "Описания ошибок", nullptr, &TfmDeviceStatus::btnErrorDescriptionsClick},
+        {"btnReadSerialNumber", "Заводской номер", nullptr, &TfmDeviceStatus::btnSerialNumberClick},
+    };
+    grid->setRowStretch(AddCommandButtons(this, grid, buttons).size(), 1);
 }
 
-QPushButton *TfmDeviceStatus::AddButton(const char *Name, const QString &Caption,
-                                        void (TfmDeviceStatus::*Handler)())
+void TfmDeviceStatus::RunRequest(const std::function<void(TDriver &, TStatusReport &)> &Body, TReportView View)
 {
-    QPushButton *button = NewButton(pnlButtons, Name, Caption);
-    pnlButtons->layout()->addWidget(button);
-    connect(button, &QPushButton::clicked, this, Handler);
-    return button;
+    RunReport(
+        [&] {
+            TStatusReport report(Memo, TStatusLayout::DeviceStatus);
+            Body(Driver(), report);
+        },
+        View);
 }
 
-template <class F>
-void TfmDeviceStatus::RunRequest(F &&Body)
-{
-    RunCommand([this, &Body] {
-        Memo->clear();
-        TStatusReport report(Memo, TStatusLayout::DeviceStatus);
-        Body(Driver(), report);
-    });
-}
-
+// The long answer is read from its first line on.
 void TfmDeviceStatus::btnLongStatusClick()
 {
-    RunRequest([this](TDriver &driver, TStatusReport &report) {
-        Check(driver.GetECRStatus());
-        TStatusCaps caps;
-        caps.FN = driver.CapFN();
-        caps.CashCore = driver.CapCashCore();
-        caps.SKNO = driver.CapSKNO();
-        report.AddLongStatus(driver, caps);
-        Memo->moveCursor(QTextCursor::Start);
-    });
+    RunRequest(
+        [](TDriver &driver, TStatusReport &report) {
+            Check(driver.GetECRStatus());
+            TStatusCaps caps;
+            caps.FN = driver.CapFN();
+            caps.CashCore = driver.CapCashCore();
+            caps.SKNO = driver.CapSKNO();
+            report.AddLongStatus(driver, caps);
+        },
+        TReportView::FromTop);
 }
 
 void TfmDeviceStatus::btnShortStatusClick()

@@ -3,13 +3,12 @@
 // the answer goes into a memo in a fixed-pitch font. Every command clears
 // the memo first; a request the device refuses leaves it empty.
 
-#include "untPages.h"
+#include "ReportPage.h"
 
-class QPlainTextEdit;
-class QPushButton;
+class TDriver;
 class TStatusReport;
 
-class TfmDeviceStatus : public TPage
+class TfmDeviceStatus : public TReportPage
 {
     Q_OBJECT
 
@@ -27,11 +26,8 @@ private:
     void btnErrorDescriptionsClick();
     void btnSerialNumberClick();
 
-    // Runs one request inside the command bracket with the memo cleared.
-    template <class F>
-    void RunRequest(F &&Body);
-    QPushButton *AddButton(const char *Name, const QString &Caption, void (TfmDeviceStatus::*Handler)());
-
-    QPlainTextEdit *Memo;
-    QWidget *pnlButtons;
+    // Runs one request as a report of this page's layout; the memo stays
+    // at the lines written last unless View says otherwise.
+    void RunRequest(const std::function<void(TDriver &, TStatusReport &)> &Body,
+                    TReportView View = TReportView::AsWritten);
 };

@@ -1,18 +1,14 @@
 #include "fmuFullStatus.h"
 
-#include "ErrorReport.h"
+#include "CommandButtons.h"
 #include "Gettext.h"
-#include "untControls.h"
 #include "untDriver.h"
-#include "untFNPage.h"
 #include "untStatusReport.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTextCursor>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -49,48 +45,45 @@ QString TwoDigits(int Value)
 
 } // namespace
 
-TfmFullStatus::TfmFullStatus(QWidget *parent) : TPage(parent)
+TfmFullStatus::TfmFullStatus(QWidget *parent) : TReportPage(parent)
 {
     setObjectName(QStringLiteral("fmFullStatus"));
     setWindowTitle(QStringLiteral("Полное состояние"));
 
     auto *layout = new QHBoxLayout(this);
-    Memo = NewReportMemo(this, "Memo");
-    layout->addWidget(Memo, 1);
+    layout->addWidget(CreateMemo(), 1);
 
-    auto *buttons = new QVBoxLayout;
-    layout->addLayout(buttons);
-    btnGet = NewButton(this, "btnGet", QStringLiteral("Получить"));
-    btnStop = NewButton(this, "btnStop", QStringLiteral("Прервать"));
-    btnSave = NewButton(this, "btnSave", QStringLiteral("Сохранить"));
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
+    static const TCommandButton<TfmFullStatus> buttons[] = {
+        {"btnGet", "Получить", nullptr, &TfmFullStatus::btnGetClick},
+        {"btnStop", "Прервать", nullptr, &TfmFullStatus::btnStopClick},
+        {"btnSave", "Сохранить", nullptr, &TfmFullStatus::SaveAs},
+    };
+    grid->setRowStretch(AddCommandButtons(this, grid, buttons).size(), 1);
+    btnStop = findChild<QPushButton *>(QStringLiteral("btnStop"));
     // Nothing to interrupt until a report runs.
     btnStop->setEnabled(false);
-    buttons->addWidget(btnGet);
-    buttons->addWidget(btnStop);
-    buttons->addWidget(btnSave);
-    buttons->addStretch(1);
-
-    connect(btnGet, &QPushButton::clicked, this, &TfmFullStatus::btnGetClick);
-    connect(btnStop, &QPushButton::clicked, this, &TfmFullStatus::btnStopClick);
-    connect(btnSave, &QPushButton::clicked, this, &TfmFullStatus::btnSaveClick);
 }
 
+// A stop appends its message and ends the command: the memo stays at its
+// last line, where the message is.
 void TfmFullStatus::btnGetClick()
 {
-    RunCommand([this] {
+    RunReport([this] {
         btnStop->setEnabled(true);
         FStopFlag = false;
         FPointsSinceEvents = 0;
         FSinceEvents.start();
-        Memo->clear();
         TStatusReport report(Memo, TStatusLayout::FullStatus);
         try {
             BuildReport(Driver(), report);
-            Memo->moveCursor(QTextCursor::Start);
         } catch (const EReportStop &stop) {
             Memo->appendPlainText(stop.Message());
+            throw;
         } catch (const EAbort &abort) {
             Memo->appendPlainText(QString::fromLatin1(abort.what()));
+            throw;
         }
     });
     btnStop->setEnabled(false);
@@ -99,16 +92,6 @@ void TfmFullStatus::btnGetClick()
 void TfmFullStatus::btnStopClick()
 {
     FStopFlag = true;
-}
-
-void TfmFullStatus::btnSaveClick()
-{
-    Guarded([this] { SaveMemoAs(this, Memo); });
-}
-
-void TfmFullStatus::SaveToFile(const QString &FileName)
-{
-    SaveTextFile(FileName, Memo->toPlainText());
 }
 
 // Running pending messages repaints the memo, which costs far more than a

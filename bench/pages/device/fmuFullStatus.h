@@ -10,31 +10,25 @@
 // user, a failing checked call, a failing cash register) ends the report
 // quietly with the stop's message as the memo's last line.
 
-#include "untPages.h"
+#include "ReportPage.h"
 
 #include <QElapsedTimer>
 
-class QPlainTextEdit;
 class QPushButton;
 class TDriver;
 class TStatusReport;
 struct TStatusCaps;
 
-class TfmFullStatus : public TPage
+class TfmFullStatus : public TReportPage
 {
     Q_OBJECT
 
 public:
     explicit TfmFullStatus(QWidget *parent = nullptr);
 
-    // Writes the memo's lines to FileName, whole or not at all; a file that
-    // cannot be written raises EDriverError with the reason.
-    void SaveToFile(const QString &FileName);
-
 private:
     void btnGetClick();
     void btnStopClick();
-    void btnSaveClick();
 
     void BuildReport(TDriver &Driver, TStatusReport &Report);
     TStatusCaps AddStatusSection(TDriver &Driver, TStatusReport &Report);
@@ -51,10 +45,7 @@ private:
     // "Прервать".
     void ProcessMessages(bool Always = false);
 
-    QPlainTextEdit *Memo;
-    QPushButton *btnGet;
     QPushButton *btnStop;
-    QPushButton *btnSave;
     bool FStopFlag = false;
     int FPointsSinceEvents = 0;
     QElapsedTimer FSinceEvents;

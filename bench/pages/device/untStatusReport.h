@@ -1,8 +1,8 @@
 #pragma once
 // The report lines of the device status pages ("Запросы" and "Полное
 // состояние"): the answers of the status requests turned into labelled
-// lines, flag lines and blocks. Both pages use the FN pages' line format
-// (FNReport.h) with their own widths:
+// lines, flag lines and blocks. Both pages use the report-line format the
+// FN pages use too (FNReport.h, shared pages) with their own widths:
 //
 //   page            labelled line  flag line  separator
 //   device status        26            33         40

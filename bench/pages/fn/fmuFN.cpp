@@ -1,18 +1,18 @@
 #include "fmuFN.h"
 
-#include "ErrorReport.h"
+#include "CommandButtons.h"
 #include "FNReport.h"
 #include "Gettext.h"
+#include "PageHelpers.h"
+#include "Questions.h"
 #include "untControls.h"
 #include "untDriver.h"
 #include "untFNDecode.h"
-#include "untFNPage.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,17 +21,9 @@ namespace {
 // four fixed argument bytes.
 const QByteArray UpdateOKPKeysCommand("\xFE\xE1\x00\x00\x00\x00", 6);
 
-struct TButtonInfo
-{
-    const char *Name;
-    const char *Caption;
-    const char *Hint;  // the driver method it exercises
-    void (TfmFN::*Click)();
-};
-
 } // namespace
 
-TfmFN::TfmFN(QWidget *parent) : TPage(parent)
+TfmFN::TfmFN(QWidget *parent) : TReportPage(parent)
 {
     setObjectName(QStringLiteral("fmFN"));
     setWindowTitle(QStringLiteral("Состояние ФН"));
@@ -52,14 +44,14 @@ TfmFN::TfmFN(QWidget *parent) : TPage(parent)
     inputs->setColumnStretch(1, 1);
     inputs->setColumnStretch(3, 1);
 
-    Memo = NewReportMemo(this, "Memo");
-    Memo->setMinimumHeight(160);
+    CreateMemo()->setMinimumHeight(160);
     layout->addWidget(Memo, 1);
 }
 
 void TfmFN::CreateButtons(QGridLayout *grid)
 {
-    static const TButtonInfo buttons[] = {
+    // The hint names the driver method a button exercises.
+    static const TCommandButton<TfmFN> buttons[] = {
         {"btnFNGetStatus", "Запрос статуса ФН", "FNGetStatus", &TfmFN::btnFNGetStatusClick},
         {"btnFNGetSerial", "Запрос номера ФН", "FNGetSerial", &TfmFN::btnFNGetSerialClick},
         {"btnFNGetExpirationTime", "Запрос срока действ. ФН", "FNGetExpirationTime",
@@ -96,28 +88,9 @@ void TfmFN::CreateButtons(QGridLayout *grid)
          &TfmFN::btnFNReadFiscalBarcodeClick},
         {"btnFNUpdateOKPKeys", "Обновление ключей ОКП", "Требуется прошивка 13.02.23 и новее",
          &TfmFN::btnFNUpdateOKPKeysClick},
-        {"btnSaveAs", "Сохранить...", nullptr, &TfmFN::btnSaveAsClick},
+        {"btnSaveAs", "Сохранить...", nullptr, &TfmFN::SaveAs},
     };
-    constexpr int Columns = 3;
-    int index = 0;
-    for (const TButtonInfo &info : buttons) {
-        QPushButton *button = NewButton(this, info.Name, QString::fromUtf8(info.Caption));
-        if (info.Hint)
-            button->setToolTip(QString::fromUtf8(info.Hint));
-        connect(button, &QPushButton::clicked, this, info.Click);
-        grid->addWidget(button, index / Columns, index % Columns);
-        ++index;
-    }
-}
-
-void TfmFN::RunReport(const std::function<void(TFNReport &)> &body)
-{
-    RunCommand([&] {
-        Memo->clear();
-        TFNReport report(Memo);
-        body(report);
-        ShowMemoTop(Memo);
-    });
+    AddCommandButtons(this, grid, buttons, 3);
 }
 
 void TfmFN::btnFNGetStatusClick()
@@ -331,7 +304,7 @@ void TfmFN::btnFNReadFiscalBarcodeClick()
         TDriver &driver = Driver();
         driver.setDocumentNumber(number);
         Check(driver.FNReadFiscalBarcode());
-        SetMemoText(Memo, driver.BarCode());
+        SetMemoText(driver.BarCode());
     });
 }
 
@@ -344,9 +317,4 @@ void TfmFN::btnFNUpdateOKPKeysClick()
             return;
         report.AddMemoLine(_("Результат обновления ключей ОКП: ") + OKPKeysUpdateAnswerToStr(quint8(answer.at(0))));
     });
-}
-
-void TfmFN::btnSaveAsClick()
-{
-    Guarded([this] { SaveMemoAs(this, Memo); });
 }

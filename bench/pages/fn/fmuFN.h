@@ -3,16 +3,12 @@
 // Each button performs one FN request or service command through the driver
 // and writes a readable account of the answer into the report memo.
 
-#include "untPages.h"
+#include "ReportPage.h"
 
-#include <functional>
-
+class QGridLayout;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class TFNReport;
 
-class TfmFN : public TPage
+class TfmFN : public TReportPage
 {
     Q_OBJECT
 
@@ -20,9 +16,7 @@ public:
     explicit TfmFN(QWidget *parent = nullptr);
 
 private:
-    void CreateButtons(class QGridLayout *grid);
-    // The frame of a command: buttons off, memo cleared, body, buttons on.
-    void RunReport(const std::function<void(TFNReport &)> &body);
+    void CreateButtons(QGridLayout *grid);
 
     void btnFNGetStatusClick();
     void btnFNGetSerialClick();
@@ -47,9 +41,7 @@ private:
     void btnFNFindDocumentClick();
     void btnFNReadFiscalBarcodeClick();
     void btnFNUpdateOKPKeysClick();
-    void btnSaveAsClick();
 
     QLineEdit *edtDocumentNumber = nullptr;
     QLineEdit *edtRequestType = nullptr;
-    QPlainTextEdit *Memo = nullptr;
 };

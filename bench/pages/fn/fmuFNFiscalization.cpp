@@ -1,16 +1,17 @@
 #include "fmuFNFiscalization.h"
 
 #include "BinUtils.h"
+#include "CommandButtons.h"
 #include "ErrorReport.h"
 #include "FNReport.h"
 #include "Gettext.h"
+#include "PageHelpers.h"
+#include "Questions.h"
 #include "fmuReasonCodes.h"
 #include "untControls.h"
 #include "untDriver.h"
 #include "untFNDecode.h"
-#include "untFNPage.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,17 +43,9 @@ constexpr int CodeWrongParameters = 51;
 constexpr int CodeNotSupported = 55;
 constexpr int OSUNotSupported = 255;
 
-const char *const MaskBitProperty = "MaskBit";
 const char *const OSUHint = "Требуется ФФД 1.2 и ФН с поддержкой ОСУ";
 
-struct TBoxInfo
-{
-    const char *Name;
-    const char *Caption;
-    int Bit;
-};
-
-const TBoxInfo TaxBoxes[] = {
+const TBitBox TaxBoxes[] = {
     {"chbTax0", "ОСН", 0},
     {"chbTax1", "УСН доход", 1},
     {"chbTax2", "УСН доход минус расход", 2},
@@ -60,7 +53,7 @@ const TBoxInfo TaxBoxes[] = {
     {"chbTax5", "ПСН", 5},
 };
 
-const TBoxInfo WorkModeBoxes[] = {
+const TBitBox WorkModeBoxes[] = {
     {"chbWorkmode0", "Шифрование", 0},
     {"chbWorkMode1", "Автономный режим", 1},
     {"chbWorkMode2", "Автоматический режим", 2},
@@ -71,7 +64,7 @@ const TBoxInfo WorkModeBoxes[] = {
     {"chbWorkMode7", "Опт. торговля с организациями и ИП*", 7},
 };
 
-const TBoxInfo WorkModeExBoxes[] = {
+const TBitBox WorkModeExBoxes[] = {
     {"chkWorkModeEx0", "Продажа подакцизн. товара", 0},
     {"chkWorkModeEx1", "Проведение азартных игр", 1},
     {"chkWorkModeEx2", "Проведение лотереи", 2},
@@ -141,49 +134,6 @@ QString Utf8(const char *Text)
     return QString::fromUtf8(Text);
 }
 
-int BuildMask(const QList<QCheckBox *> &Boxes)
-{
-    int mask = 0;
-    for (const QCheckBox *box : Boxes)
-        if (box->isChecked())
-            mask |= 1 << box->property(MaskBitProperty).toInt();
-    return mask & 0xFF;
-}
-
-void SetBoxes(const QList<QCheckBox *> &Boxes, int Mask)
-{
-    for (QCheckBox *box : Boxes)
-        box->setChecked((Mask >> box->property(MaskBitProperty).toInt()) & 1);
-}
-
-QCheckBox *BoxForBit(const QList<QCheckBox *> &Boxes, int Bit)
-{
-    for (QCheckBox *box : Boxes)
-        if (box->property(MaskBitProperty).toInt() == Bit)
-            return box;
-    return nullptr;
-}
-
-// Columns of boxes below the mask row of a group's grid (the mask row's
-// label and edit take grid columns 0 and 1).
-template <size_t N>
-QList<QCheckBox *> AddBoxes(QWidget *Parent, QGridLayout *Grid, int FirstRow, int Columns,
-                            const TBoxInfo (&Boxes)[N])
-{
-    // Rows of boxes sit close together, so the page stays compact.
-    Grid->setVerticalSpacing(2);
-    QList<QCheckBox *> list;
-    int index = 0;
-    for (const TBoxInfo &info : Boxes) {
-        QCheckBox *box = NewCheckBox(Parent, info.Name, Utf8(info.Caption));
-        box->setProperty(MaskBitProperty, info.Bit);
-        Grid->addWidget(box, FirstRow + index / Columns, index % Columns);
-        list.append(box);
-        ++index;
-    }
-    return list;
-}
-
 void AddReportNumbers(TFNReport &Report, TDriver &Driver)
 {
     Report.AddLine(_("Номер ФД"), UnsignedInt(Driver.DocumentNumber()));
@@ -192,7 +142,7 @@ void AddReportNumbers(TFNReport &Report, TDriver &Driver)
 
 } // namespace
 
-TfmFNFiscalization::TfmFNFiscalization(QWidget *parent) : TPage(parent)
+TfmFNFiscalization::TfmFNFiscalization(QWidget *parent) : TReportPage(parent)
 {
     setObjectName(QStringLiteral("fmFNFiscalization"));
     setWindowTitle(QStringLiteral("Фискализация ФН"));
@@ -270,8 +220,7 @@ void TfmFNFiscalization::CreateControls()
 
     // Below: the commands, then the report.
     layout->addWidget(CreateButtons());
-    Memo = NewReportMemo(this, "Memo");
-    Memo->setMinimumHeight(120);
+    CreateMemo()->setMinimumHeight(120);
     layout->addWidget(Memo, 1);
 
     connect(cbINNType, &QComboBox::currentIndexChanged, this, [this] { RefreshForm(); });
@@ -285,9 +234,8 @@ QWidget *TfmFNFiscalization::CreateTaxBox()
     auto *grid = new QGridLayout(group);
     edtTaxType = NewEdit(group, "edtTaxType", QStringLiteral("0"), true);
     AddRow(grid, 0, "lblTaxType", QStringLiteral("Код налогообложения:"), edtTaxType);
-    FTaxBoxes = AddBoxes(group, grid, 1, 2, TaxBoxes);
-    for (QCheckBox *box : FTaxBoxes)
-        connect(box, &QCheckBox::toggled, this, [this] { TaxBoxClick(); });
+    FTaxBoxes.Create(grid, TaxBoxes, 2, 1);
+    FTaxBoxes.OnToggled(this, &TfmFNFiscalization::TaxBoxClick);
     return group;
 }
 
@@ -297,13 +245,12 @@ QWidget *TfmFNFiscalization::CreateWorkModeBox()
     auto *grid = new QGridLayout(group);
     edtWorkMode = NewEdit(group, "edtWorkMode", QStringLiteral("0"), true);
     AddRow(grid, 0, "lblWorkMode", QStringLiteral("Режим работы:"), edtWorkMode);
-    FWorkModeBoxes = AddBoxes(group, grid, 1, 2, WorkModeBoxes);
+    FWorkModeBoxes.Create(grid, WorkModeBoxes, 2, 1);
     edtAutomatNumber = NewEdit(group, "edtAutomatNumber");
     AddRow(grid, 5, "lblAutomatNumber", QStringLiteral("Номер автомата:"), edtAutomatNumber);
     for (const int bit : {WorkModeCatering, WorkModeWholesale})
-        BoxForBit(FWorkModeBoxes, bit)->setToolTip(Utf8(OSUHint));
-    for (QCheckBox *box : FWorkModeBoxes)
-        connect(box, &QCheckBox::toggled, this, [this] { WorkModeBoxClick(); });
+        FWorkModeBoxes.Box(bit)->setToolTip(Utf8(OSUHint));
+    FWorkModeBoxes.OnToggled(this, &TfmFNFiscalization::WorkModeBoxClick);
     return group;
 }
 
@@ -313,23 +260,15 @@ QWidget *TfmFNFiscalization::CreateWorkModeExBox()
     auto *grid = new QGridLayout(group);
     edtWorkModeEx = NewEdit(group, "edtWorkModeEx", QStringLiteral("0"), true);
     AddRow(grid, 0, "lblWorkModeEx", QStringLiteral("Расш. режим работы:"), edtWorkModeEx);
-    FWorkModeExBoxes = AddBoxes(group, grid, 1, 1, WorkModeExBoxes);
-    BoxForBit(FWorkModeExBoxes, WorkModeExAutomat)->setToolTip(Utf8(OSUHint));
-    for (QCheckBox *box : FWorkModeExBoxes)
-        connect(box, &QCheckBox::toggled, this, [this] { WorkModeBoxClick(); });
+    FWorkModeExBoxes.Create(grid, WorkModeExBoxes, 1, 1);
+    FWorkModeExBoxes.Box(WorkModeExAutomat)->setToolTip(Utf8(OSUHint));
+    FWorkModeExBoxes.OnToggled(this, &TfmFNFiscalization::WorkModeBoxClick);
     return group;
 }
 
 QWidget *TfmFNFiscalization::CreateButtons()
 {
-    struct TButtonInfo
-    {
-        const char *Name;
-        const char *Caption;
-        const char *Hint;
-        void (TfmFNFiscalization::*Click)();
-    };
-    static const TButtonInfo buttons[] = {
+    static const TCommandButton<TfmFNFiscalization> buttons[] = {
         {"btnFNBeginFiscalization", "Начать отчет о регистрации ККТ", "FNBeginRegistrationReport",
          &TfmFNFiscalization::btnFNBeginFiscalizationClick},
         {"btnFNFiscalization", "Сформировать отчет о регистрации ККТ", "FNBuildRegistrationReport",
@@ -348,21 +287,13 @@ QWidget *TfmFNFiscalization::CreateButtons()
     auto *panel = NewControl<QWidget>(this, "pnlButtons");
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    constexpr int Columns = 3;
-    int index = 0;
-    for (const TButtonInfo &info : buttons) {
-        QPushButton *button = NewButton(panel, info.Name, Utf8(info.Caption));
-        button->setToolTip(Utf8(info.Hint));
-        connect(button, &QPushButton::clicked, this, info.Click);
-        grid->addWidget(button, index / Columns, index % Columns);
-        ++index;
-    }
+    AddCommandButtons(this, grid, buttons, 3);
     return panel;
 }
 
-int TfmFNFiscalization::TaxTypeMask() const { return BuildMask(FTaxBoxes); }
-int TfmFNFiscalization::WorkModeMask() const { return BuildMask(FWorkModeBoxes); }
-int TfmFNFiscalization::WorkModeExMask() const { return BuildMask(FWorkModeExBoxes); }
+int TfmFNFiscalization::TaxTypeMask() const { return int(FTaxBoxes.Mask()); }
+int TfmFNFiscalization::WorkModeMask() const { return int(FWorkModeBoxes.Mask()); }
+int TfmFNFiscalization::WorkModeExMask() const { return int(FWorkModeExBoxes.Mask()); }
 
 QString TfmFNFiscalization::TimeZoneHint(int Index)
 {
@@ -373,7 +304,7 @@ QString TfmFNFiscalization::TimeZoneHint(int Index)
 
 void TfmFNFiscalization::showEvent(QShowEvent *event)
 {
-    TPage::showEvent(event);
+    TReportPage::showEvent(event);
     RefreshForm();
 }
 
@@ -381,7 +312,7 @@ void TfmFNFiscalization::RefreshForm()
 {
     cbTimeZone->setCurrentIndex(-1);
     cbTimeZoneChange();
-    edtAutomatNumber->setEnabled(BoxForBit(FWorkModeBoxes, WorkModeAutomatic)->isChecked());
+    edtAutomatNumber->setEnabled(FWorkModeBoxes.Box(WorkModeAutomatic)->isChecked());
     SetTypingLimit(edtINN, cbINNType->currentIndex() == 1 ? 10 : 12);
 }
 
@@ -406,9 +337,8 @@ void TfmFNFiscalization::cbTimeZoneChange()
 
 bool TfmFNFiscalization::CheckAndQueryforOSU()
 {
-    const bool osuModes = BoxForBit(FWorkModeExBoxes, WorkModeExAutomat)->isChecked()
-        || BoxForBit(FWorkModeBoxes, WorkModeCatering)->isChecked()
-        || BoxForBit(FWorkModeBoxes, WorkModeWholesale)->isChecked();
+    const bool osuModes = FWorkModeExBoxes.Box(WorkModeExAutomat)->isChecked()
+        || FWorkModeBoxes.Box(WorkModeCatering)->isChecked() || FWorkModeBoxes.Box(WorkModeWholesale)->isChecked();
     if (!osuModes)
         return true;
     TDriver &driver = Driver();
@@ -436,16 +366,6 @@ void TfmFNFiscalization::CheckINN() const
         throw EDriverError(_("Длина ИНН должна быть 10 символов"));
 }
 
-void TfmFNFiscalization::RunReport(const std::function<void(TFNReport &)> &Body)
-{
-    RunCommand([&] {
-        Memo->clear();
-        TFNReport report(Memo);
-        Body(report);
-        ShowMemoTop(Memo);
-    });
-}
-
 void TfmFNFiscalization::WriteRegistrationInputs()
 {
     const int taxType = StrToInt(edtTaxType->text());
@@ -455,7 +375,7 @@ void TfmFNFiscalization::WriteRegistrationInputs()
     driver.setKKTRegistrationNumber(edtKKTRegistrationNumber->text().trimmed());
     driver.setTaxType(taxType);
     driver.setWorkMode(workMode);
-    if (BoxForBit(FWorkModeBoxes, WorkModeAutomatic)->isChecked())
+    if (FWorkModeBoxes.Box(WorkModeAutomatic)->isChecked())
         WriteAutomatNumber();
 }
 
@@ -580,9 +500,9 @@ void TfmFNFiscalization::ShowResultInInputs(const QString &INN, int WorkModeEx)
     const int workMode = driver.WorkMode();
     edtINN->setText(INN);
     edtKKTRegistrationNumber->setText(driver.KKTRegistrationNumber().trimmed());
-    SetBoxes(FTaxBoxes, taxType);
-    SetBoxes(FWorkModeBoxes, workMode);
-    SetBoxes(FWorkModeExBoxes, WorkModeEx);
+    FTaxBoxes.SetMask(quint32(taxType));
+    FWorkModeBoxes.SetMask(quint32(workMode));
+    FWorkModeExBoxes.SetMask(quint32(WorkModeEx));
     // The boxes rebuilt the masks; the edits show the driver's values as
     // they came (the tax mask may have bits without a box).
     edtTaxType->setText(QString::number(taxType));
@@ -630,7 +550,7 @@ void TfmFNFiscalization::btnReadRegistrationDocClick()
         driver.setRegistrationNumber(number);
         // Not checked: on failure the memo shows what the driver left.
         driver.FNGetDocumentAsString();
-        SetMemoText(Memo, driver.StringForPrinting());
+        SetMemoText(driver.StringForPrinting());
     });
 }
 
@@ -645,7 +565,7 @@ void TfmFNFiscalization::btnReadRegistrationTagClick()
         // Not checked, like the document request.
         driver.FNRequestRegistrationTLV();
         // TLVData carries one byte per character.
-        SetMemoText(Memo, BytesToHex(driver.TLVData().toLatin1()));
+        SetMemoText(BytesToHex(driver.TLVData().toLatin1()));
     });
 }
 

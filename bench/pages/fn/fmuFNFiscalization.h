@@ -6,22 +6,18 @@
 // registration values that have no driver property into device tables and
 // guards the FFD 1.2 modes that need an FN supporting the OSU function.
 
-#include "untPages.h"
-
-#include <QList>
+#include "BitBoxes.h"
+#include "ReportPage.h"
 
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLineEdit;
-class QPlainTextEdit;
 class TFNReport;
 class TfmReasonCodes;
 
-class TfmFNFiscalization : public TPage
+class TfmFNFiscalization : public TReportPage
 {
     Q_OBJECT
 
@@ -71,7 +67,6 @@ private:
     // The result lines and the inputs they fill.
     void AddFiscalizationResult(TFNReport &Report, const QString &Heading, const QString &OFDINN, int WorkModeEx);
     void ShowResultInInputs(const QString &INN, int WorkModeEx);
-    void RunReport(const std::function<void(TFNReport &)> &Body);
 
     void btnFNBeginFiscalizationClick();
     void btnFNFiscalizationClick();
@@ -86,11 +81,11 @@ private:
     QComboBox *cbINNType = nullptr;
     QLineEdit *edtKKTRegistrationNumber = nullptr;
     QLineEdit *edtTaxType = nullptr;
-    QList<QCheckBox *> FTaxBoxes;        // with their bit in ControlTag
+    TBitBoxes FTaxBoxes;
     QLineEdit *edtWorkMode = nullptr;
-    QList<QCheckBox *> FWorkModeBoxes;   // bits 0-7
+    TBitBoxes FWorkModeBoxes;   // bits 0-7
     QLineEdit *edtWorkModeEx = nullptr;
-    QList<QCheckBox *> FWorkModeExBoxes; // bits 0-7
+    TBitBoxes FWorkModeExBoxes; // bits 0-7
     QLineEdit *edtAutomatNumber = nullptr;
     QComboBox *cbTimeZone = nullptr;
     QLineEdit *edtReasonCodeEx = nullptr;
@@ -98,7 +93,6 @@ private:
     QComboBox *cbReasonCode = nullptr;
     QLineEdit *edtRegistrationNumber = nullptr;
     QLineEdit *edtTagNumber = nullptr;
-    QPlainTextEdit *Memo = nullptr;
     // Used only when the program registered no reason-code dialog.
     std::unique_ptr<TfmReasonCodes> FOwnReasonCodes;
 };

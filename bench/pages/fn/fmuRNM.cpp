@@ -1,13 +1,13 @@
 #include "fmuRNM.h"
 
+#include "CommandButtons.h"
+#include "PageHelpers.h"
 #include "untControls.h"
 #include "untDriver.h"
-#include "untFNPage.h"
 #include "untRNM.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 TfmRNM::TfmRNM(QWidget *parent) : TPage(parent)
 {
@@ -31,17 +31,15 @@ TfmRNM::TfmRNM(QWidget *parent) : TPage(parent)
     edtRNM = NewEdit(this, "edtRNM", QString(), true);
     AddRow(grid, 3, "lblRNM", QStringLiteral("РНМ:"), edtRNM);
 
-    auto *btnGetSerial = NewButton(this, "btnGetSerial", QStringLiteral("Запросить зав. номер"));
-    btnGetSerial->setToolTip(QStringLiteral("ReadSerialNumber"));
-    grid->addWidget(btnGetSerial, 2, 2);
-    auto *btnOpenDrawer = NewButton(this, "btnOpenDrawer", QStringLiteral("Сгенерировать РНМ"));
-    grid->addWidget(btnOpenDrawer, 3, 2);
+    // The buttons stand beside the serial number and the result.
+    static const TCommandButton<TfmRNM> buttons[] = {
+        {"btnGetSerial", "Запросить зав. номер", "ReadSerialNumber", &TfmRNM::btnGetSerialClick},
+        {"btnOpenDrawer", "Сгенерировать РНМ", nullptr, &TfmRNM::btnOpenDrawerClick},
+    };
+    AddCommandButtons(this, grid, buttons, 1, 2, 2);
     // The fields keep their width; the space left over stays empty.
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(4, 1);
-
-    connect(btnOpenDrawer, &QPushButton::clicked, this, &TfmRNM::btnOpenDrawerClick);
-    connect(btnGetSerial, &QPushButton::clicked, this, &TfmRNM::btnGetSerialClick);
 }
 
 void TfmRNM::btnOpenDrawerClick()

@@ -1,5 +1,6 @@
 #include "fmuConnection.h"
 
+#include "CommandButtons.h"
 #include "ConnectionLists.h"
 #include "ControlParams.h"
 #include "ErrorReport.h"
@@ -13,10 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -64,25 +63,18 @@ TfmConnection::TfmConnection(QWidget *parent) : TPage(parent)
     grid->addWidget(chkConnected, 7, 0, 1, 2);
     grid->setRowStretch(8, 1);
 
-    auto *buttons = new QVBoxLayout;
+    auto *buttons = new QGridLayout;
     layout->addLayout(buttons);
-    auto addButton = [&](const char *name, const QString &text, auto slot) {
-        QPushButton *button = NewButton(this, name, text);
-        buttons->addWidget(button);
-        connect(button, &QPushButton::clicked, this, slot);
+    static const TCommandButton<TfmConnection> commands[] = {
+        {"btnConnect", "Установить связь", nullptr, &TfmConnection::btnConnectClick},
+        {"btnDisconnect", "Разорвать связь", nullptr, &TfmConnection::btnDisconnectClick},
+        {"btnGetExchangeParam", "Получить параметры", nullptr, &TfmConnection::btnGetExchangeParamClick},
+        {"btnSetExchangeParam", "Установить параметры", nullptr, &TfmConnection::btnSetExchangeParamClick},
+        {"btnWaitConnection", "Ожидать подключения", nullptr, &TfmConnection::btnWaitConnectionClick},
+        {"btnWaitForPrinting", "Ожидать завершения печати", nullptr, &TfmConnection::btnWaitForPrintingClick},
+        {"btnWaitForCheckClose", "Ожидать закрытия чека", nullptr, &TfmConnection::btnWaitForCheckCloseClick},
     };
-    addButton("btnConnect", QStringLiteral("Установить связь"), &TfmConnection::btnConnectClick);
-    addButton("btnDisconnect", QStringLiteral("Разорвать связь"), &TfmConnection::btnDisconnectClick);
-    addButton("btnGetExchangeParam", QStringLiteral("Получить параметры"), &TfmConnection::btnGetExchangeParamClick);
-    addButton("btnSetExchangeParam", QStringLiteral("Установить параметры"),
-              &TfmConnection::btnSetExchangeParamClick);
-    addButton("btnWaitConnection", QStringLiteral("Ожидать подключения"),
-              [this] { RunWait(&TDriver::WaitConnection); });
-    addButton("btnWaitForPrinting", QStringLiteral("Ожидать завершения печати"),
-              [this] { RunWait(&TDriver::WaitForPrinting); });
-    addButton("btnWaitForCheckClose", QStringLiteral("Ожидать закрытия чека"),
-              [this] { RunWait(&TDriver::WaitForCheckClose); });
-    buttons->addStretch(1);
+    buttons->setRowStretch(AddCommandButtons(this, buttons, commands).size(), 1);
 
     connect(chkConnected, &QCheckBox::clicked, this, &TfmConnection::chkConnectedClick);
     connect(cbPortNumber, &QComboBox::currentIndexChanged, this, &TfmConnection::UpdateTCPControls);
@@ -186,6 +178,12 @@ void TfmConnection::btnSetExchangeParamClick()
         UpdatePage();
     });
 }
+
+void TfmConnection::btnWaitConnectionClick() { RunWait(&TDriver::WaitConnection); }
+
+void TfmConnection::btnWaitForPrintingClick() { RunWait(&TDriver::WaitForPrinting); }
+
+void TfmConnection::btnWaitForCheckCloseClick() { RunWait(&TDriver::WaitForCheckClose); }
 
 void TfmConnection::chkConnectedClick()
 {

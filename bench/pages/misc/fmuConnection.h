@@ -44,6 +44,9 @@ private:
     void btnDisconnectClick();
     void btnGetExchangeParamClick();
     void btnSetExchangeParamClick();
+    void btnWaitConnectionClick();
+    void btnWaitForPrintingClick();
+    void btnWaitForCheckCloseClick();
     void chkConnectedClick();
 
     QComboBox *cbCOMNumber;

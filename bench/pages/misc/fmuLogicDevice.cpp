@@ -1,5 +1,6 @@
 #include "fmuLogicDevice.h"
 
+#include "CommandButtons.h"
 #include "CompName.h"
 #include "ConnectionLists.h"
 #include "Gettext.h"
@@ -12,13 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
-
-namespace {
-
-void Nothing(TDriver &) {}
-
-} // namespace
 
 TfmLogicDevice::TfmLogicDevice(QWidget *parent) : TPage(parent)
 {
@@ -54,33 +48,19 @@ TfmLogicDevice::TfmLogicDevice(QWidget *parent) : TPage(parent)
     grid->setColumnStretch(1, 1);
     connect(btnBrowse, &QPushButton::clicked, this, &TfmLogicDevice::btnBrowseClick);
 
-    auto *buttons = new QVBoxLayout;
+    auto *buttons = new QGridLayout;
     layout->addLayout(buttons);
-    auto addButton = [&](const char *name, const QString &text, auto slot) {
-        QPushButton *button = NewButton(this, name, text);
-        buttons->addWidget(button);
-        connect(button, &QPushButton::clicked, this, slot);
+    static const TCommandButton<TfmLogicDevice> commands[] = {
+        {"btnAddLD", "Добавить ЛУ", nullptr, &TfmLogicDevice::btnAddLDClick},
+        {"btnDeleteLD", "Удалить ЛУ", nullptr, &TfmLogicDevice::btnDeleteLDClick},
+        {"btnGetCountLD", "Количество ЛУ", nullptr, &TfmLogicDevice::btnGetCountLDClick},
+        {"btnEnumLD", "Перечислить ЛУ", nullptr, &TfmLogicDevice::btnEnumLDClick},
+        {"btnSetParamLD", "Установить параметры ЛУ", nullptr, &TfmLogicDevice::btnSetParamLDClick},
+        {"btnGetParamLD", "Получить параметры ЛУ", nullptr, &TfmLogicDevice::btnGetParamLDClick},
+        {"btnSetActiveLD", "Установить активное ЛУ", nullptr, &TfmLogicDevice::btnSetActiveLDClick},
+        {"btnGetActiveLD", "Получить активное ЛУ", nullptr, &TfmLogicDevice::btnGetActiveLDClick},
     };
-    auto setNumber = [this](TDriver &d) { d.setLDNumber(seLDNumber->value()); };
-    addButton("btnAddLD", QStringLiteral("Добавить ЛУ"),
-              [this] { RunLD([this](TDriver &) { SetParams(); }, &TDriver::AddLD, true); });
-    addButton("btnDeleteLD", QStringLiteral("Удалить ЛУ"),
-              [this, setNumber] { RunLD(setNumber, &TDriver::DeleteLD, true); });
-    addButton("btnGetCountLD", QStringLiteral("Количество ЛУ"),
-              [this] { RunLD(Nothing, &TDriver::GetCountLD, true); });
-    addButton("btnEnumLD", QStringLiteral("Перечислить ЛУ"), [this] {
-        RunLD([this](TDriver &d) { d.setLDIndex(seLDIndex->value()); }, &TDriver::EnumLD, true);
-    });
-    addButton("btnSetParamLD", QStringLiteral("Установить параметры ЛУ"), [this, setNumber] {
-        RunLD([this, setNumber](TDriver &d) { setNumber(d); SetParams(); }, &TDriver::SetParamLD, false);
-    });
-    addButton("btnGetParamLD", QStringLiteral("Получить параметры ЛУ"),
-              [this, setNumber] { RunLD(setNumber, &TDriver::GetParamLD, true); });
-    addButton("btnSetActiveLD", QStringLiteral("Установить активное ЛУ"),
-              [this, setNumber] { RunLD(setNumber, &TDriver::SetActiveLD, true); });
-    addButton("btnGetActiveLD", QStringLiteral("Получить активное ЛУ"),
-              [this] { RunLD(Nothing, &TDriver::GetActiveLD, true); });
-    buttons->addStretch(1);
+    buttons->setRowStretch(AddCommandButtons(this, buttons, commands).size(), 1);
 }
 
 void TfmLogicDevice::Initialize() { FillComPortList(cbComNumber, ComPortCount); }
@@ -93,6 +73,16 @@ void TfmLogicDevice::SetParams()
     driver.setLDComNumber(cbComNumber->currentIndex() + 1);
     driver.setLDComputerName(edtComputerName->text());
     driver.setLDTimeout(seTimeout->value());
+}
+
+void TfmLogicDevice::SetNumber() { Driver().setLDNumber(seLDNumber->value()); }
+
+void TfmLogicDevice::SetIndex() { Driver().setLDIndex(seLDIndex->value()); }
+
+void TfmLogicDevice::SetNumberAndParams()
+{
+    SetNumber();
+    SetParams();
 }
 
 void TfmLogicDevice::GetParams()
@@ -108,17 +98,34 @@ void TfmLogicDevice::GetParams()
     seTimeout->setValue(driver.LDTimeout());
 }
 
-void TfmLogicDevice::RunLD(const std::function<void(TDriver &)> &before,
-                           const std::function<int(TDriver &)> &method, bool readBack)
+void TfmLogicDevice::RunLD(void (TfmLogicDevice::*before)(), const std::function<int(TDriver &)> &method,
+                           bool readBack)
 {
     RunCommand([&] {
         TDriver &driver = Driver();
-        before(driver);
+        if (before)
+            (this->*before)();
         method(driver);
         if (readBack)
             GetParams();
     });
 }
+
+void TfmLogicDevice::btnAddLDClick() { RunLD(&TfmLogicDevice::SetParams, &TDriver::AddLD, true); }
+
+void TfmLogicDevice::btnDeleteLDClick() { RunLD(&TfmLogicDevice::SetNumber, &TDriver::DeleteLD, true); }
+
+void TfmLogicDevice::btnGetCountLDClick() { RunLD(nullptr, &TDriver::GetCountLD, true); }
+
+void TfmLogicDevice::btnEnumLDClick() { RunLD(&TfmLogicDevice::SetIndex, &TDriver::EnumLD, true); }
+
+void TfmLogicDevice::btnSetParamLDClick() { RunLD(&TfmLogicDevice::SetNumberAndParams, &TDriver::SetParamLD, false); }
+
+void TfmLogicDevice::btnGetParamLDClick() { RunLD(&TfmLogicDevice::SetNumber, &TDriver::GetParamLD, true); }
+
+void TfmLogicDevice::btnSetActiveLDClick() { RunLD(&TfmLogicDevice::SetNumber, &TDriver::SetActiveLD, true); }
+
+void TfmLogicDevice::btnGetActiveLDClick() { RunLD(nullptr, &TDriver::GetActiveLD, true); }
 
 void TfmLogicDevice::btnBrowseClick()
 {

@@ -22,12 +22,25 @@ public:
     void Initialize() override;
 
 private:
-    // The profile's fields into the driver's LD properties, and back.
+    // What a command writes before its method: the profile's fields, its
+    // number, its index, or the number and the fields.
     void SetParams();
+    void SetNumber();
+    void SetIndex();
+    void SetNumberAndParams();
+    // The driver's LD properties into the fields.
     void GetParams();
-    // One command: before, the method, after (whatever the result).
-    void RunLD(const std::function<void(TDriver &)> &before, const std::function<int(TDriver &)> &method,
-               bool readBack);
+    // One command: before (unless null), the method, then the fields read
+    // back when readBack (whatever the result).
+    void RunLD(void (TfmLogicDevice::*before)(), const std::function<int(TDriver &)> &method, bool readBack);
+    void btnAddLDClick();
+    void btnDeleteLDClick();
+    void btnGetCountLDClick();
+    void btnEnumLDClick();
+    void btnSetParamLDClick();
+    void btnGetParamLDClick();
+    void btnSetActiveLDClick();
+    void btnGetActiveLDClick();
     void btnBrowseClick();
 
     QLineEdit *edtLDName;

@@ -1,15 +1,12 @@
 // The registers of the virtual cash register (GetCashReg, GetCashRegEx,
 // GetOperationReg) and ResetECR, read through the facade the pages use.
+#include "VirtualDeviceFixture.h"
+
 #include "EmuFN.h"
-#include "VirtualDeviceSupport.h"
 #include "EmuModels.h"
 #include "EmuRegisters.h"
-#include "EmuSettings.h"
 #include "EmuStatus.h"
-#include "VirtualTarvo.h"
-#include "untDriver.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -36,36 +33,28 @@ private:
     void change(const std::function<void(TEmuDevice &)> &edit);
     void setModel(int id);
 
-    QTemporaryDir m_dir;
-    int m_dbCount = 0;
-    std::shared_ptr<TVirtualTarvo> m_virtual;
-    std::unique_ptr<TDriver> m_drv;
+    TVirtualDeviceFixture m_virtual;
 };
 
 void TestEmuRegisters::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_virtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestEmuRegisters::init()
 {
-    m_drv.reset();
-    m_virtual.reset();
-    qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount)).toUtf8());
-    m_virtual = std::make_shared<TVirtualTarvo>();
-    m_drv = std::make_unique<TDriver>(m_virtual);
-    LinkToVirtualDevice(*m_drv);
+    m_virtual.Start();
 }
 
 void TestEmuRegisters::change(const std::function<void(TEmuDevice &)> &edit)
 {
-    QCOMPARE(ChangeDevice(m_virtual->device(), edit), 0);
+    QCOMPARE(m_virtual.Change(edit), 0);
 }
 
 void TestEmuRegisters::setModel(int id)
 {
-    QCOMPARE(SetDeviceModel(m_virtual->device(), id), 0);
+    QCOMPARE(m_virtual.SetModel(id), 0);
 }
 
 void TestEmuRegisters::ranges_data()
@@ -91,11 +80,11 @@ void TestEmuRegisters::ranges()
     QFETCH(QString, method);
     QFETCH(int, number);
     QFETCH(int, code);
-    m_drv->setRegisterNumber(number);
+    Driver().setRegisterNumber(number);
     TarvoMember member;
     QVERIFY(TarvoMemberByName(method, &member));
-    QCOMPARE(m_virtual->Invoke(member), code);
-    QCOMPARE(m_drv->ResultCode(), code);
+    QCOMPARE(m_virtual.Component().Invoke(member), code);
+    QCOMPARE(Driver().ResultCode(), code);
 }
 
 // Names are what the full report shows: every register has one that fits
@@ -104,12 +93,12 @@ void TestEmuRegisters::ranges()
 void TestEmuRegisters::everyRegisterHasAName()
 {
     for (int n = 0; n < 256; ++n) {
-        m_drv->setRegisterNumber(n);
-        QCOMPARE(m_drv->GetCashReg(), 0);
-        QVERIFY2(!m_drv->NameCashReg().isEmpty() && m_drv->NameCashReg().size() <= 44, qPrintable(m_drv->NameCashReg()));
-        QCOMPARE(m_drv->GetOperationReg(), 0);
-        QVERIFY2(!m_drv->NameOperationReg().isEmpty() && m_drv->NameOperationReg().size() <= 44,
-                 qPrintable(m_drv->NameOperationReg()));
+        Driver().setRegisterNumber(n);
+        QCOMPARE(Driver().GetCashReg(), 0);
+        QVERIFY2(!Driver().NameCashReg().isEmpty() && Driver().NameCashReg().size() <= 44, qPrintable(Driver().NameCashReg()));
+        QCOMPARE(Driver().GetOperationReg(), 0);
+        QVERIFY2(!Driver().NameOperationReg().isEmpty() && Driver().NameOperationReg().size() <= 44,
+                 qPrintable(Driver().NameOperationReg()));
     }
     for (int n = EmuRegNo::CashExFirst; n <= EmuRegNo::CashExLast; ++n)
         QVERIFY(!EmuCashRegisterExName(n).isEmpty());
@@ -169,7 +158,7 @@ void TestEmuRegisters::pairsCarryIntoTheHighWord()
         EmuAddOperationRegister(dev, low, 3);
         EmuAddOperationRegister(dev, 0, 65537); // a plain counter just wraps
     });
-    const TEmuDevice &dev = m_virtual->device();
+    const TEmuDevice &dev = m_virtual.Device();
     QCOMPARE(EmuOperationRegister(dev, low), 2);
     QCOMPARE(EmuOperationRegister(dev, low + 1), 1);
     QCOMPARE(EmuOperationRegister(dev, 0), 1);
@@ -188,7 +177,7 @@ void TestEmuRegisters::shiftClearingKeepsTheTotals()
             EmuAddOperationRegister(dev, n, 1);
         EmuClearShiftRegisters(dev);
     });
-    const TEmuDevice &dev = m_virtual->device();
+    const TEmuDevice &dev = m_virtual.Device();
     for (int n : {0, 84, 240, int(EmuRegNo::CashIncome)})
         QCOMPARE(EmuCashRegister(dev, n), TCurrency());
     for (int n : {int(EmuRegNo::CashInDrawer), EmuRegNo::NonClearableByType + 3})
@@ -203,20 +192,20 @@ void TestEmuRegisters::shiftClearingKeepsTheTotals()
 void TestEmuRegisters::closingTheShiftClearsItsTotals()
 {
     setModel(6); // a device without FN: the plain shift reports
-    QCOMPARE(m_drv->OpenSession(), 0);
+    QCOMPARE(Driver().OpenSession(), 0);
     change([](TEmuDevice &dev) {
         EmuAddCashRegister(dev, 0, TCurrency::fromRaw(250000));
         EmuAddCashRegister(dev, EmuRegNo::CashInDrawer, TCurrency::fromRaw(250000));
     });
-    m_drv->setRegisterNumber(0);
-    QCOMPARE(m_drv->GetCashReg(), 0);
-    QCOMPARE(m_drv->ContentsOfCashRegister(), TCurrency::fromRaw(250000));
-    QCOMPARE(m_drv->PrintReportWithCleaning(), 0);
-    QCOMPARE(m_drv->GetCashReg(), 0);
-    QCOMPARE(m_drv->ContentsOfCashRegister(), TCurrency());
-    m_drv->setRegisterNumber(EmuRegNo::CashInDrawer);
-    QCOMPARE(m_drv->GetCashReg(), 0);
-    QCOMPARE(m_drv->ContentsOfCashRegister(), TCurrency::fromRaw(250000));
+    Driver().setRegisterNumber(0);
+    QCOMPARE(Driver().GetCashReg(), 0);
+    QCOMPARE(Driver().ContentsOfCashRegister(), TCurrency::fromRaw(250000));
+    QCOMPARE(Driver().PrintReportWithCleaning(), 0);
+    QCOMPARE(Driver().GetCashReg(), 0);
+    QCOMPARE(Driver().ContentsOfCashRegister(), TCurrency());
+    Driver().setRegisterNumber(EmuRegNo::CashInDrawer);
+    QCOMPARE(Driver().GetCashReg(), 0);
+    QCOMPARE(Driver().ContentsOfCashRegister(), TCurrency::fromRaw(250000));
 }
 
 // ResetECR cancels an open receipt with its FN document and leaves the
@@ -232,16 +221,16 @@ void TestEmuRegisters::resetCancelsReceiptAndPrinterState()
         dev.setValue(EmuKey::PrinterAdvancedMode, EmuAdvancedMode::AfterPaperOut);
         EmuFNSetOpenDocument(dev, EmuFNOpenDoc::Receipt);
     });
-    QCOMPARE(m_drv->GetShortECRStatus(), 0);
-    QCOMPARE(m_drv->ECRMode(), EmuMode::DocumentOpen);
-    QCOMPARE(m_drv->ECRAdvancedMode(), EmuAdvancedMode::AfterPaperOut);
+    QCOMPARE(Driver().GetShortECRStatus(), 0);
+    QCOMPARE(Driver().ECRMode(), EmuMode::DocumentOpen);
+    QCOMPARE(Driver().ECRAdvancedMode(), EmuAdvancedMode::AfterPaperOut);
 
-    QCOMPARE(m_drv->ResetECR(), 0);
-    QCOMPARE(m_drv->GetShortECRStatus(), 0);
-    QCOMPARE(m_drv->ECRMode(), EmuMode::ShiftOpen);
-    QCOMPARE(m_drv->ECRAdvancedMode(), EmuAdvancedMode::PaperPresent);
-    QCOMPARE(m_drv->QuantityOfOperations(), 0);
-    QCOMPARE(EmuFNOpenDocument(m_virtual->device()), EmuFNOpenDoc::None);
+    QCOMPARE(Driver().ResetECR(), 0);
+    QCOMPARE(Driver().GetShortECRStatus(), 0);
+    QCOMPARE(Driver().ECRMode(), EmuMode::ShiftOpen);
+    QCOMPARE(Driver().ECRAdvancedMode(), EmuAdvancedMode::PaperPresent);
+    QCOMPARE(Driver().QuantityOfOperations(), 0);
+    QCOMPARE(EmuFNOpenDocument(m_virtual.Device()), EmuFNOpenDoc::None);
 }
 
 QTEST_MAIN(TestEmuRegisters)

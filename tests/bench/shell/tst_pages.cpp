@@ -1,7 +1,7 @@
 // The page framework: buttons around a command, the command bracket, page
 // groups and their tab order, the page collection and the worker thread.
 
-#include "ShellTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "ErrorReport.h"
 #include "NotifyThread.h"

@@ -3,15 +3,14 @@
 // search, the device's exchange parameters, the waits and the logical
 // devices kept in the driver's settings.
 
-#include "EmuDevice.h"
-#include "VirtualDeviceSupport.h"
+#include "PageTestSupport.h"
+#include "VirtualDeviceFixture.h"
+
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "EmuStore.h"
 #include "EmuTape.h"
 #include "ErrorReport.h"
-#include "TarvoComponent.h"
-#include "VirtualTarvo.h"
 #include "fmuConnection.h"
 #include "fmuConnectionTest.h"
 #include "fmuFindDevice.h"
@@ -25,26 +24,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
-
-namespace {
-
-template <class W>
-W *child(QWidget *page, const char *name)
-{
-    W *w = page->findChild<W *>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void click(QWidget *page, const char *name) { child<QAbstractButton>(page, name)->click(); }
-
-} // namespace
 
 class TestMiscVirtual : public QObject
 {
@@ -79,13 +62,8 @@ private Q_SLOTS:
     void logicalDevicesRefused();
 
 private:
-    TVirtualTarvo &virtualDriver()
-    {
-        Driver(); // created through the factory
-        return *FVirtual;
-    }
-    TEmuDevice &device() { return virtualDriver().device(); }
-    void change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(ChangeDevice(device(), edit), 0); }
+    TEmuDevice &device() { return FVirtual.Device(); }
+    void change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(FVirtual.Change(edit), 0); }
     void placeDevice(int comNumber, int baudRate)
     {
         change([=](TEmuDevice &dev) {
@@ -94,40 +72,28 @@ private:
         });
     }
 
-    QTemporaryDir FDir;
-    int FDbCount = 0;
-    TVirtualTarvo *FVirtual = nullptr;
+    TVirtualDeviceFixture FVirtual;
     QStringList FReports;
 };
 
 void TestMiscVirtual::initTestCase()
 {
-    QVERIFY(FDir.isValid());
+    QVERIFY(FVirtual.IsValid());
     QStandardPaths::setTestModeEnabled(true); // the driver's settings go to a test folder
-    TarvoComponent::SetFactoryOverride([this]() -> ITarvo51 * {
-        FVirtual = new TVirtualTarvo;
-        FVirtual->SetProperty(TarvoMember::ConnectionType, 0);
-        return FVirtual;
-    });
     SetErrorReportHook([this](const QString &m) { FReports << m; });
 }
 
 void TestMiscVirtual::init()
 {
-    qputenv("TARVO_VIRTUAL_DB", FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount)).toUtf8());
     QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")).clear();
     FReports.clear();
-    TDriver &driver = Driver();
-    driver.setComNumber(1);
-    driver.setBaudRate(1);
-    driver.setTimeout(20);
-    driver.setPassword(30);
+    FVirtual.Start();
+    Driver().setTimeout(20);
 }
 
 void TestMiscVirtual::cleanup()
 {
     FreeDriver();
-    FVirtual = nullptr;
     QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join('\n')));
 }
 
@@ -159,14 +125,14 @@ void TestMiscVirtual::connectionTestWithFaults()
     if (!faultMethod.isEmpty())
         change([&](TEmuDevice &dev) { dev.setFault(faultMethod, 0x50, always); });
     TfmConnectionTest page;
-    child<QCheckBox>(&page, "chkCheckFM")->setChecked(checkFM);
-    child<QCheckBox>(&page, "chbStopOnError")->setChecked(stopOnError);
+    Child<QCheckBox>(&page, "chkCheckFM")->setChecked(checkFM);
+    Child<QCheckBox>(&page, "chbStopOnError")->setChecked(stopOnError);
 
-    click(&page, "btnStart");
+    Click(&page, "btnStart");
     if (!stopOnError) {
         QTRY_VERIFY(page.RepCount() > 20);
         QVERIFY(page.Running());
-        click(&page, "btnStop");
+        Click(&page, "btnStop");
     }
     QTRY_VERIFY(!page.Running());
 
@@ -177,15 +143,15 @@ void TestMiscVirtual::connectionTestWithFaults()
     } else {
         QCOMPARE(page.ErrCount(), faultMethod.isEmpty() ? 0 : repCount);
     }
-    QCOMPARE(child<QLineEdit>(&page, "edtRepCount")->text(), QString::number(repCount));
-    QCOMPARE(child<QLineEdit>(&page, "edtErrCount")->text(), QString::number(page.ErrCount()));
+    QCOMPARE(Child<QLineEdit>(&page, "edtRepCount")->text(), QString::number(repCount));
+    QCOMPARE(Child<QLineEdit>(&page, "edtErrCount")->text(), QString::number(page.ErrCount()));
     const double errRate = page.ErrCount() * 100.0 / repCount;
-    QCOMPARE(child<QLineEdit>(&page, "edtErrRate")->text(), QLocale().toString(errRate, 'f', 2));
+    QCOMPARE(Child<QLineEdit>(&page, "edtErrRate")->text(), QLocale().toString(errRate, 'f', 2));
     QVERIFY(!Driver().Connected());
     QCOMPARE(Driver().CheckFMConnection(), checkFM);
     QCOMPARE(Driver().StatusCommand(), 2);
-    QVERIFY(child<QPushButton>(&page, "btnStart")->isEnabled());
-    QVERIFY(child<QPushButton>(&page, "btnConnectionTest")->isEnabled());
+    QVERIFY(Child<QPushButton>(&page, "btnStart")->isEnabled());
+    QVERIFY(Child<QPushButton>(&page, "btnConnectionTest")->isEnabled());
 }
 
 void TestMiscVirtual::connectionTestEndsWithPage_data()
@@ -202,9 +168,9 @@ void TestMiscVirtual::connectionTestEndsWithPage()
     QFETCH(bool, destroy);
     auto page = std::make_unique<TfmConnectionTest>();
     page->show();
-    child<QCheckBox>(page.get(), "chkUseShortStatus")->setChecked(true);
-    click(page.get(), "btnStart");
-    QVERIFY(!child<QPushButton>(page.get(), "btnConnectionTest")->isEnabled());
+    Child<QCheckBox>(page.get(), "chkUseShortStatus")->setChecked(true);
+    Click(page.get(), "btnStart");
+    QVERIFY(!Child<QPushButton>(page.get(), "btnConnectionTest")->isEnabled());
     QTRY_VERIFY(page->RepCount() > 20);
     if (destroy) {
         page.reset();
@@ -235,7 +201,7 @@ void TestMiscVirtual::printTest()
     if (fault)
         change([](TEmuDevice &dev) { dev.setFault(QStringLiteral("PrintString"), 0x6B, false); });
     TfmConnectionTest page;
-    click(&page, "btnConnectionTest");
+    Click(&page, "btnConnectionTest");
 
     TEmuStore store;
     QVERIFY(store.open(qEnvironmentVariable("TARVO_VIRTUAL_DB")));
@@ -245,7 +211,7 @@ void TestMiscVirtual::printTest()
         QCOMPARE(tape[i].text, QStringLiteral("Строка для печати"));
     QCOMPARE(tape.last().kind, EmuTapeKind::Cut);
     QCOMPARE(Driver().ResultCode(), 0);
-    QVERIFY(!child<QLineEdit>(&page, "edtTime")->text().isEmpty());
+    QVERIFY(!Child<QLineEdit>(&page, "edtTime")->text().isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -275,9 +241,9 @@ void TestMiscVirtual::findDevice()
     driver.setBaudRate(3);
     TfmFindDevice page;
 
-    click(&page, "btnFind");
+    Click(&page, "btnFind");
 
-    QTEST(child<QPlainTextEdit>(&page, "Memo")->toPlainText(), "memo");
+    QTEST(Child<QPlainTextEdit>(&page, "Memo")->toPlainText(), "memo");
     const bool found = comNumber <= 256;
     QCOMPARE(driver.Connected(), found);
     if (found) {
@@ -298,20 +264,20 @@ void TestMiscVirtual::exchangeParamsKeptInDevice()
     QCOMPARE(Driver().Connect(), 0);
     TfmConnection page;
     page.Initialize();
-    auto *cbPortNumber = child<QComboBox>(&page, "cbPortNumber");
-    auto *seTimeout = child<QSpinBox>(&page, "seTimeout");
-    auto *cbBaudRate = child<QComboBox>(&page, "cbBaudRate");
-    auto *seTCPPortCode = child<QSpinBox>(&page, "seTCPPortCode");
+    auto *cbPortNumber = Child<QComboBox>(&page, "cbPortNumber");
+    auto *seTimeout = Child<QSpinBox>(&page, "seTimeout");
+    auto *cbBaudRate = Child<QComboBox>(&page, "cbBaudRate");
+    auto *seTCPPortCode = Child<QSpinBox>(&page, "seTCPPortCode");
     cbPortNumber->setCurrentIndex(4); // TCP socket
     seTimeout->setValue(250);
     cbBaudRate->setCurrentIndex(3);
     seTCPPortCode->setValue(0x25);
-    click(&page, "btnSetExchangeParam");
+    Click(&page, "btnSetExchangeParam");
     QCOMPARE(Driver().ResultCode(), 0);
     cbPortNumber->setCurrentIndex(2); // USB
     seTimeout->setValue(40);
     cbBaudRate->setCurrentIndex(9);
-    click(&page, "btnSetExchangeParam");
+    Click(&page, "btnSetExchangeParam");
 
     TTarvo other(std::make_shared<TVirtualTarvo>());
     other.setConnectionType(0);
@@ -327,12 +293,12 @@ void TestMiscVirtual::exchangeParamsKeptInDevice()
     seTimeout->setValue(1);
     cbBaudRate->setCurrentIndex(0);
     seTCPPortCode->setValue(0);
-    click(&page, "btnGetExchangeParam");
+    Click(&page, "btnGetExchangeParam");
     QCOMPARE(seTimeout->value(), 250);
     QCOMPARE(cbBaudRate->currentIndex(), 3);
     QCOMPARE(seTCPPortCode->value(), 0x25);
     cbPortNumber->setCurrentIndex(2);
-    click(&page, "btnGetExchangeParam");
+    Click(&page, "btnGetExchangeParam");
     QCOMPARE(seTimeout->value(), 40);
     QCOMPARE(cbBaudRate->currentIndex(), 9);
 }
@@ -384,8 +350,8 @@ void TestMiscVirtual::serialSpeedMovesDevice()
     QCOMPARE(other.Connect(), 0);
 
     TfmFindDevice page;
-    click(&page, "btnFind");
-    QCOMPARE(child<QPlainTextEdit>(&page, "Memo")->toPlainText(),
+    Click(&page, "btnFind");
+    QCOMPARE(Child<QPlainTextEdit>(&page, "Memo")->toPlainText(),
              QStringLiteral("Устройство найдено.\nПорт: COM1, Скорость: 115200"));
 }
 
@@ -443,13 +409,13 @@ void TestMiscVirtual::waits()
     driver.setComNumber(comNumber);
     driver.setTimeout(10);
     TfmConnection page;
-    child<QSpinBox>(&page, "seConnectionTimeout")->setValue(50);
+    Child<QSpinBox>(&page, "seConnectionTimeout")->setValue(50);
 
-    click(&page, method == QLatin1String("WaitConnection") ? "btnWaitConnection" : "btnWaitForCheckClose");
+    Click(&page, method == QLatin1String("WaitConnection") ? "btnWaitConnection" : "btnWaitForCheckClose");
 
     QTEST(driver.ResultCode(), "code");
     QCOMPARE(driver.ConnectionTimeout(), 50);
-    QTEST(child<QCheckBox>(&page, "chkConnected")->isChecked(), "connected");
+    QTEST(Child<QCheckBox>(&page, "chkConnected")->isChecked(), "connected");
 }
 
 // ---------------------------------------------------------------------------
@@ -468,23 +434,23 @@ struct TLDFields
 
 void fillLD(QWidget *page, const TLDFields &f)
 {
-    child<QLineEdit>(page, "edtLDName")->setText(f.name);
-    child<QComboBox>(page, "cbComNumber")->setCurrentIndex(f.comIndex);
-    child<QComboBox>(page, "cbBaudRate")->setCurrentIndex(f.speed);
-    child<QSpinBox>(page, "seTimeout")->setValue(f.timeout);
-    child<QLineEdit>(page, "edtComputerName")->setText(f.computer);
+    Child<QLineEdit>(page, "edtLDName")->setText(f.name);
+    Child<QComboBox>(page, "cbComNumber")->setCurrentIndex(f.comIndex);
+    Child<QComboBox>(page, "cbBaudRate")->setCurrentIndex(f.speed);
+    Child<QSpinBox>(page, "seTimeout")->setValue(f.timeout);
+    Child<QLineEdit>(page, "edtComputerName")->setText(f.computer);
 }
 
 QString shownLD(QWidget *page)
 {
     return QStringLiteral("%1 #%2 [%3] %4 %5 %6 %7 of %8")
-        .arg(child<QLineEdit>(page, "edtLDName")->text())
-        .arg(child<QSpinBox>(page, "seLDNumber")->value())
-        .arg(child<QSpinBox>(page, "seLDIndex")->value())
-        .arg(child<QComboBox>(page, "cbComNumber")->currentText(),
-             child<QComboBox>(page, "cbBaudRate")->currentText())
-        .arg(child<QSpinBox>(page, "seTimeout")->value())
-        .arg(child<QLineEdit>(page, "edtComputerName")->text(), child<QLineEdit>(page, "edtLDCount")->text());
+        .arg(Child<QLineEdit>(page, "edtLDName")->text())
+        .arg(Child<QSpinBox>(page, "seLDNumber")->value())
+        .arg(Child<QSpinBox>(page, "seLDIndex")->value())
+        .arg(Child<QComboBox>(page, "cbComNumber")->currentText(),
+             Child<QComboBox>(page, "cbBaudRate")->currentText())
+        .arg(Child<QSpinBox>(page, "seTimeout")->value())
+        .arg(Child<QLineEdit>(page, "edtComputerName")->text(), Child<QLineEdit>(page, "edtLDCount")->text());
 }
 
 } // namespace
@@ -498,26 +464,26 @@ void TestMiscVirtual::logicalDevices()
     TfmLogicDevice page;
     page.Initialize();
     fillLD(&page, {QStringLiteral("Касса 1"), 2, 1, 500, QStringLiteral("localhost")});
-    click(&page, "btnAddLD");
+    Click(&page, "btnAddLD");
     QCOMPARE(shownLD(&page), QStringLiteral("Касса 1 #1 [0] COM3 4800 500 localhost of 1"));
     fillLD(&page, {QStringLiteral("Касса 2"), 4, 6, 1000, QStringLiteral("server")});
-    click(&page, "btnAddLD");
+    Click(&page, "btnAddLD");
     QCOMPARE(shownLD(&page), QStringLiteral("Касса 2 #2 [1] COM5 115200 1000 server of 2"));
 
-    child<QSpinBox>(&page, "seLDIndex")->setValue(0);
-    click(&page, "btnEnumLD");
+    Child<QSpinBox>(&page, "seLDIndex")->setValue(0);
+    Click(&page, "btnEnumLD");
     QCOMPARE(shownLD(&page), QStringLiteral("Касса 1 #1 [0] COM3 4800 500 localhost of 2"));
 
     fillLD(&page, {QStringLiteral("Касса 1 (зал)"), 6, 2, 700, QStringLiteral("localhost")});
-    click(&page, "btnSetParamLD");
+    Click(&page, "btnSetParamLD");
     QCOMPARE(driver.ResultCode(), 0);
     fillLD(&page, {QString(), 0, 0, 0, QString()});
-    child<QSpinBox>(&page, "seLDNumber")->setValue(1);
-    click(&page, "btnGetParamLD");
+    Child<QSpinBox>(&page, "seLDNumber")->setValue(1);
+    Click(&page, "btnGetParamLD");
     QCOMPARE(shownLD(&page), QStringLiteral("Касса 1 (зал) #1 [0] COM7 9600 700 localhost of 2"));
 
-    child<QSpinBox>(&page, "seLDNumber")->setValue(2);
-    click(&page, "btnSetActiveLD");
+    Child<QSpinBox>(&page, "seLDNumber")->setValue(2);
+    Click(&page, "btnSetActiveLD");
     QCOMPARE(driver.ComNumber(), 5);
     QCOMPARE(driver.BaudRate(), 6);
     QCOMPARE(driver.Timeout(), 1000);
@@ -529,14 +495,14 @@ void TestMiscVirtual::logicalDevices()
     QCOMPARE(other.GetCountLD(), 0);
     QCOMPARE(other.LDCount(), 2);
 
-    child<QSpinBox>(&page, "seLDNumber")->setValue(2);
-    click(&page, "btnDeleteLD");
+    Child<QSpinBox>(&page, "seLDNumber")->setValue(2);
+    Click(&page, "btnDeleteLD");
     QCOMPARE(driver.ResultCode(), 0);
-    QCOMPARE(child<QLineEdit>(&page, "edtLDCount")->text(), QStringLiteral("1"));
-    click(&page, "btnGetActiveLD"); // the active profile is gone
+    QCOMPARE(Child<QLineEdit>(&page, "edtLDCount")->text(), QStringLiteral("1"));
+    Click(&page, "btnGetActiveLD"); // the active profile is gone
     QCOMPARE(driver.ResultCode(), 0x34);
-    click(&page, "btnGetCountLD");
-    QCOMPARE(child<QLineEdit>(&page, "edtLDCount")->text(), QStringLiteral("1"));
+    Click(&page, "btnGetCountLD");
+    QCOMPARE(Child<QLineEdit>(&page, "edtLDCount")->text(), QStringLiteral("1"));
 }
 
 void TestMiscVirtual::logicalDevicesRefused_data()

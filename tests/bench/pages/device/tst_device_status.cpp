@@ -19,7 +19,7 @@ namespace {
 constexpr int W = 26; // labelled lines of this page
 constexpr int S = 40; // its separator
 
-QString L(const char *label, const QString &value) { return Line(QString::fromUtf8(label), value, W); }
+QString L(const char *label, const QString &value) { return ReportLine(QString::fromUtf8(label), value, W); }
 
 QStringList CapReads(const QList<int> &params)
 {
@@ -32,22 +32,22 @@ QStringList CapReads(const QList<int> &params)
 QStringList LongStatusFN()
 {
     return Header(QStringLiteral("Запрос состояния:"), S)
-        + QStringList{QStringLiteral(" Режим: "), QStringLiteral("  4, Закрытая смена"), Sep(S),
-                      L("Версия ПО", "C.4"), L("Сборка ПО", "27614"), L("Дата ПО", "12.04.2023"), Sep(S),
+        + QStringList{QStringLiteral(" Режим: "), QStringLiteral("  4, Закрытая смена"), ReportSeparator(S),
+                      L("Версия ПО", "C.4"), L("Сборка ПО", "27614"), L("Дата ПО", "12.04.2023"), ReportSeparator(S),
                       L("Подрежим", "0, Бумага есть"), L("Статус режима", "0"), L("Номер ККМ в зале", "1"),
                       L("Номер документа", "17"), L("Интерфейс подключения", "1, USB vCOM"),
                       L("Последняя закрытая смена", "3"), L("Дата", "01.02.2024"), L("Время", "09:05:07"),
                       L("Заводской номер", "0499000000012345"), L("ИНН", "не задан")}
-        + DeviceFlags(QStringLiteral("fn"), W, S) + QStringList{Sep(S)};
+        + DeviceFlags(QStringLiteral("fn"), W, S) + QStringList{ReportSeparator(S)};
 }
 
 // Without FN: the fiscal memory lines, the cash core block and the SKNO block.
 QStringList LongStatusFM()
 {
     return Header(QStringLiteral("Запрос состояния:"), S)
-        + QStringList{QStringLiteral(" Режим: "), QStringLiteral("  4, Закрытая смена"), Sep(S),
-                      L("Версия ПО", "B.2"), L("Сборка ПО", "8471"), L("Дата ПО", "15.11.2018"), Sep(S),
-                      L("Версия ПО ФП", "B.1"), L("Сборка ПО ФП", "812"), L("Дата ПО ФП", "24.10.2018"), Sep(S),
+        + QStringList{QStringLiteral(" Режим: "), QStringLiteral("  4, Закрытая смена"), ReportSeparator(S),
+                      L("Версия ПО", "B.2"), L("Сборка ПО", "8471"), L("Дата ПО", "15.11.2018"), ReportSeparator(S),
+                      L("Версия ПО ФП", "B.1"), L("Сборка ПО ФП", "812"), L("Дата ПО ФП", "24.10.2018"), ReportSeparator(S),
                       L("Подрежим", "0, Бумага есть"), L("Статус режима", "0"), L("Номер ККМ в зале", "1"),
                       L("Номер документа", "17"), L("Интерфейс подключения", "0, RS-232"),
                       L("Количество фискализаций", "2"), L("Осталось фискализаций", "14"),
@@ -55,7 +55,7 @@ QStringList LongStatusFM()
                       L("Дата", "01.02.2024"), L("Время", "09:05:07"), L("Заводской номер", "не введен"),
                       L("ИНН", "7700000000")}
         + DeviceFlags(QStringLiteral("fm"), W, S)
-        + QStringList{Sep(S), L("Флаги ФП", "45h, 69"), Sep(S),
+        + QStringList{ReportSeparator(S), L("Флаги ФП", "45h, 69"), ReportSeparator(S),
                       Flag(QStringLiteral("24 часа в ФП кончились"), false),
                       Flag(QStringLiteral("Смена в ФП открыта"), true),
                       Flag(QStringLiteral("Последняя запись в ФП повреждена"), false),
@@ -63,13 +63,13 @@ QStringList LongStatusFM()
                       Flag(QStringLiteral("Переполнение ФП"), false),
                       Flag(QStringLiteral("ФП2 есть"), false),
                       Flag(QStringLiteral("ФП1 есть"), true),
-                      Sep(S),
+                      ReportSeparator(S),
                       Flag(QStringLiteral("Режим АСПД"), false),
                       Flag(QStringLiteral("Блокировка ККТ по неверному паролю НИ"), true),
                       Flag(QStringLiteral("Повреждены 3 или более записей"), false),
                       Flag(QStringLiteral("Повреждена запись фискализации"), false),
                       L("Тип последней записи ФП", "Сменный итог"),
-                      Sep(S),
+                      ReportSeparator(S),
                       QStringLiteral(" Статус СКНО: 0844h"),
                       QStringLiteral(" Занят: [нет]"),
                       QStringLiteral(" СКЗИ: [нет]"),
@@ -88,7 +88,7 @@ QStringList LongStatusFM()
 QStringList ShortStatusHead()
 {
     return Header(QStringLiteral("Краткий запрос состояния:"), S)
-        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), Sep(S),
+        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), ReportSeparator(S),
                       L("Подрежим", "0, Бумага есть"), L("Статус режима", "0"),
                       L("Количество операций в чеке", "2"), L("Напряжение батареи, В", "3,12"),
                       L("Напряжение источника, В", "24,30"), L("Предыдущий режим ККТ", "2"),
@@ -101,12 +101,12 @@ QStringList ShortStatusKeys()
         + QStringList{L("Код ошибки при обновлении ключей", "0, ОБНОВЛЕНО КЛЮЧЕЙ: 1, ОШИБОК НЕТ"),
                       L("Статус обновления ключей", "6, Требуется срочное обновление"),
                       L("Кол-во обновленных ключей", "1"), L("Результат последней печати", "0")}
-        + DeviceFlags(QStringLiteral("fn"), W, S) + QStringList{Sep(S)};
+        + DeviceFlags(QStringLiteral("fn"), W, S) + QStringList{ReportSeparator(S)};
 }
 
 QStringList ShortStatusFM()
 {
-    return ShortStatusHead() + DeviceFlags(QStringLiteral("fm"), W, S) + QStringList{Sep(S)};
+    return ShortStatusHead() + DeviceFlags(QStringLiteral("fm"), W, S) + QStringList{ReportSeparator(S)};
 }
 
 QStringList DeviceMetrics()
@@ -239,18 +239,18 @@ void TestDeviceStatus::commands_data()
         << QStringList{"GetDeviceMetrics()", "ModelParamIndex=0", "ReadModelParam()", "ModelParamIndex=1",
                        "ReadModelParam()", "ModelParamIndex=2", "ReadModelParam()"}
         << Header(QStringLiteral("Параметры Модели:"), S)
-               + QStringList{Line(QStringLiteral("   1. Датчик контрольной ленты"), QStringLiteral("[да]"), 44),
-                             Line(QStringLiteral("  24. Символов в строке шрифтом 1"), QStringLiteral("48"), 44)};
+               + QStringList{ReportLine(QStringLiteral("   1. Датчик контрольной ленты"), QStringLiteral("[да]"), 44),
+                             ReportLine(QStringLiteral("  24. Символов в строке шрифтом 1"), QStringLiteral("48"), 44)};
     QTest::newRow("model parameters refused") << "btnModelParams" << "fn" << "refused"
                                               << QStringList{"GetDeviceMetrics()"} << QStringList();
     QTest::newRow("driver version") << "btnDriverVersion" << "fn" << "version" << QStringList()
                                     << Header(QStringLiteral("Версия драйвера:"), S)
-                                           + QStringList{Line(QStringLiteral("Версия"), QStringLiteral("4"), 14),
-                                                         Line(QStringLiteral("Подверсия"), QStringLiteral("15"), 14),
-                                                         Line(QStringLiteral("Релиз"), QStringLiteral("0"), 14),
-                                                         Line(QStringLiteral("Сборка"), QStringLiteral("612"), 14),
-                                                         Line(QStringLiteral("Полная версия"),
-                                                              QStringLiteral("4.15.0.612"), 14)};
+                                           + QStringList{ReportLine(QStringLiteral("Версия"), QStringLiteral("4"), 14),
+                                                         ReportLine(QStringLiteral("Подверсия"), QStringLiteral("15"), 14),
+                                                         ReportLine(QStringLiteral("Релиз"), QStringLiteral("0"), 14),
+                                                         ReportLine(QStringLiteral("Сборка"), QStringLiteral("612"), 14),
+                                                         ReportLine(QStringLiteral("Полная версия"),
+                                                                    QStringLiteral("4.15.0.612"), 14)};
     QTest::newRow("error descriptions up to the first undescribed code")
         << "btnErrorDescriptions" << "fn" << "errors"
         << QStringList{"GetDeviceMetrics()", "ErrorCode=0", "ReadErrorDescription()", "ErrorCode=1",

@@ -4,11 +4,10 @@
 // status, the document search and the result requests, a re-registration
 // with a reason mask, and the fiscal mode closed.
 
-#include "FNPageTestSupport.h"
+#include "PageTestSupport.h"
+#include "VirtualDeviceFixture.h"
 
 #include "ErrorReport.h"
-#include "TarvoComponent.h"
-#include "VirtualTarvo.h"
 #include "fmuFN.h"
 #include "fmuFNFiscalization.h"
 #include "fmuRNM.h"
@@ -47,6 +46,7 @@ private:
     QString RunButton(QWidget *page, const char *button);
 
     QTemporaryDir FDir;
+    std::unique_ptr<TVirtualDeviceFixture> FVirtual;
     QStringList FReports;
 };
 
@@ -56,23 +56,15 @@ void TestFNPagesVirtual::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("data")).toUtf8());
-    const QString memory = FDir.filePath(QStringLiteral("device.sqlite"));
-    qputenv("TARVO_VIRTUAL_DB", memory.toUtf8());
-    TarvoComponent::SetFactoryOverride([memory]() -> ITarvo51 * {
-        auto *driver = new TVirtualTarvo(memory);
-        driver->SetProperty(TarvoMember::ConnectionType, 0);
-        driver->SetProperty(TarvoMember::ComNumber, 1);
-        driver->SetProperty(TarvoMember::BaudRate, 1);
-        driver->SetProperty(TarvoMember::Timeout, 100);
-        return driver;
-    });
+    FVirtual = std::make_unique<TVirtualDeviceFixture>();
+    FVirtual->Start();
+    Driver().setTimeout(100);
     SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestFNPagesVirtual::cleanupTestCase()
 {
-    FreeDriver();
-    TarvoComponent::SetFactoryOverride({});
+    FVirtual.reset();
 }
 
 QString TestFNPagesVirtual::RunButton(QWidget *page, const char *button)
@@ -123,7 +115,7 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     Child<QComboBox>(&fiscPage, "cbTimeZone")->setCurrentIndex(1);
     RUN(&fiscPage, "btnFNFiscalization");
     QCOMPARE(MemoLines(&fiscPage).mid(0, 3),
-             (QStringList{R(" Сформировать отчет о регистрации ККТ"), ReportSeparator, ReportLine(R("Номер ФД"), "1")}));
+             (QStringList{R(" Сформировать отчет о регистрации ККТ"), ReportSeparator(), ReportLine(R("Номер ФД"), "1")}));
     QCOMPARE(Driver().Timeout(), 100); // put back after the report
     QCOMPARE(Driver().ReadTableInt(17, 1, 66), 2);
     QCOMPARE(Driver().ReadTableStr(24, 1, 1).trimmed(), QStringLiteral("A-17"));
@@ -182,12 +174,14 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     QVERIFY(memo.contains(ReportLine(R("  Иные причины"), R("[да]"), 40)));
 
     // Closing the fiscal mode, confirmed.
-    TBoxAnswer seen;
+    QString asked;
     {
-        const auto answerer = AnswerBoxes(QMessageBox::Ok, &seen);
+        TQuestionAnswerer answerer(true);
         RUN(&fnPage, "btnFNCloseFiscalMode");
+        QCOMPARE(answerer.Asked.size(), 1);
+        asked = answerer.Asked.at(0).Title;
     }
-    QCOMPARE(seen.title, R("Закрытие фискального режима?"));
+    QCOMPARE(asked, R("Закрытие фискального режима?"));
     QCOMPARE(MemoLines(&fnPage).value(0), ReportLine(R("Номер ФД"), "3"));
     RUN(&fnPage, "btnFNGetStatus");
     memo = MemoLines(&fnPage);

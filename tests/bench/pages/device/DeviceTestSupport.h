@@ -1,11 +1,9 @@
 #pragma once
 // What the device status page tests share: the recording driver set up as a
-// device with or without FN, and the report line formats to write expected
-// memos with.
+// device with or without FN, and the report blocks to write expected memos
+// with (the line formats are the page tests' own, PageTestSupport.h).
 
-#include "RecordingDriver.h"
-#include "TarvoComponent.h"
-#include "untDriver.h"
+#include "PageTestSupport.h"
 
 #include <QDate>
 #include <QMap>
@@ -91,62 +89,40 @@ inline void PresetDevice(TRecordingDriver &d, const QString &device)
     }
 }
 
-// Installs a recording driver as the component of Driver(); the previous
-// driver object is freed so each test starts with a fresh one.
-class TDriverFixture
+// Recording drivers as the component of Driver(), each one with the
+// administrator's password; Start gives a fresh one playing a device.
+class TDriverFixture : public TRecordingDriverFixture
 {
 public:
-    TDriverFixture()
-    {
-        TarvoComponent::SetFactoryOverride([this]() -> ITarvo51 * {
-            FDriver = new TRecordingDriver;
-            FDriver->preset(TarvoMember::Password, 30);
-            return FDriver;
-        });
-    }
-    ~TDriverFixture()
-    {
-        FreeDriver();
-        TarvoComponent::SetFactoryOverride({});
-    }
-    // A fresh recording driver playing the device.
+    TDriverFixture() : TRecordingDriverFixture([](TRecordingDriver &d) { d.preset(TarvoMember::Password, 30); }) {}
+
     TRecordingDriver &Start(const QString &device)
     {
-        FreeDriver();
-        Driver();
-        PresetDevice(*FDriver, device);
-        return *FDriver;
+        TRecordingDriver &d = Restart();
+        PresetDevice(d, device);
+        return d;
     }
-    TRecordingDriver &Recorder() { return *FDriver; }
-
-private:
-    TRecordingDriver *FDriver = nullptr;
 };
 
 // --- report lines -----------------------------------------------------------
 
-inline QString Sep(int length) { return QLatin1Char(' ') + QString(length, QLatin1Char('-')); }
-inline QString Line(const QString &label, const QString &value, int width)
-{
-    return QLatin1Char(' ') + label.leftJustified(width, QLatin1Char(' ')) + QLatin1String(": ") + value;
-}
 inline QString Flag(const QString &label, bool on)
 {
-    return Line(label, on ? QStringLiteral("[да]") : QStringLiteral("[нет]"), 33);
+    return ReportLine(label, on ? QStringLiteral("[да]") : QStringLiteral("[нет]"), 33);
 }
 inline QStringList Header(const QString &text, int separator)
 {
-    return {QStringLiteral(" "), Sep(separator), QLatin1Char(' ') + text, Sep(separator)};
+    return {QStringLiteral(" "), ReportSeparator(separator), QLatin1Char(' ') + text, ReportSeparator(separator)};
 }
 
 // The device flag block of the presets above.
 inline QStringList DeviceFlags(const QString &device, int width, int separator)
 {
     const bool fm = device == QLatin1String("fm");
-    QStringList lines = {Sep(separator),
-                         Line(QStringLiteral("Флаги кассовой техники"),
-                              fm ? QStringLiteral("0232h, 562") : QStringLiteral("0212h, 530"), width),
-                         Sep(separator),
+    QStringList lines = {ReportSeparator(separator),
+                         ReportLine(QStringLiteral("Флаги кассовой техники"),
+                                    fm ? QStringLiteral("0232h, 562") : QStringLiteral("0212h, 530"), width),
+                         ReportSeparator(separator),
                          Flag(QStringLiteral("Увеличенная точность количества"), false),
                          Flag(QStringLiteral("Бумага на выходе из накопителя"), false),
                          Flag(QStringLiteral("Бумага на входе в накопитель"), false)};
@@ -166,13 +142,6 @@ inline QStringList DeviceFlags(const QString &device, int width, int separator)
           << Flag(QStringLiteral("Рулон чековой ленты"), true)
           << Flag(QStringLiteral("Рулон контрольной ленты"), false);
     return lines;
-}
-
-inline QStringList MemoLines(const QWidget *page)
-{
-    const auto *memo = page->findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
-    const QString text = memo ? memo->toPlainText() : QString();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 } // namespace DeviceTest

@@ -3,11 +3,9 @@
 // and the form refresh, the reason-code dialog, the result requests and the
 // FN console's answers.
 
-#include "FNPageTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "ErrorReport.h"
-#include "RecordingDriver.h"
-#include "TarvoComponent.h"
 #include "fmuFN.h"
 #include "fmuFNFiscalization.h"
 #include "fmuReasonCodes.h"
@@ -18,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,7 +75,7 @@ private:
     // the FFD version setting (table 17, field 17) as the device reports them.
     void ScriptDevice(int model, int ffd);
 
-    TRecordingDriver *FRec = nullptr;
+    std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
     QTemporaryDir FConfig;
     std::unique_ptr<TfmFNFiscalization> FFisc;
@@ -89,10 +88,7 @@ void TestFNPages::initTestCase()
     // Fixed locale for the date formats.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
-    TarvoComponent::SetFactoryOverride([this]() -> ITarvo51 * {
-        FRec = new TRecordingDriver;
-        return FRec;
-    });
+    FFixture = std::make_unique<TRecordingDriverFixture>();
     SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
@@ -101,7 +97,7 @@ void TestFNPages::init()
     FReports.clear();
     FFisc = std::make_unique<TfmFNFiscalization>();
     FFN = std::make_unique<TfmFN>();
-    Driver();
+    FFixture->Restart();
     ScriptDevice(252, 4);
 }
 
@@ -110,13 +106,12 @@ void TestFNPages::cleanup()
     FFisc.reset();
     FFN.reset();
     FreeDriver();
-    FRec = nullptr;
     SetReasonCodesDialog(nullptr);
 }
 
 TRecordingDriver &TestFNPages::Rec()
 {
-    return *FRec;
+    return FFixture->Recorder();
 }
 
 void TestFNPages::ScriptDevice(int model, int ffd)
@@ -227,7 +222,7 @@ void TestFNPages::registrationSequence()
                                                                           : R(" Сформировать отчет о перерегистрации");
     QStringList memo;
     if (writeResult == 0)
-        memo = QStringList{heading, ReportSeparator};
+        memo = QStringList{heading, ReportSeparator()};
     if (numbersShown)
         memo << ReportLine(R("Номер ФД"), R("5")) << ReportLine(R("Фискальный признак"), R("4294967294"));
     QCOMPARE(MemoLines(&page), memo);
@@ -273,15 +268,17 @@ void TestFNPages::osuGuard()
     Rec().setOutput(TarvoMember::FNGetOSUSupportStatus, TarvoMember::FNOSUSupportStatus, status);
     Rec().clearLog();
 
-    TBoxAnswer seen;
-    const auto answerer = AnswerBoxes(QMessageBox::StandardButton(answer), &seen);
+    TQuestionAnswerer answerer(answer == QMessageBox::Ok);
     Click(FFisc.get(), "btnFNBeginFiscalization");
 
     QCOMPARE(Rec().calls(), calls);
-    QCOMPARE(seen.text, message);
+    QCOMPARE(answerer.Asked.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
-        QCOMPARE(seen.title, R("Внимание"));
-        QCOMPARE(seen.defaultButton, QMessageBox::Cancel);
+        const TQuestion &seen = answerer.Asked.at(0);
+        QCOMPARE(seen.Kind, TQuestionKind::OkCancel);
+        QCOMPARE(seen.Text, message);
+        QCOMPARE(seen.Title, R("Внимание"));
+        QVERIFY(!seen.DefaultAnswer); // Cancel
     }
     QVERIFY(FReports.isEmpty());
 }
@@ -446,8 +443,11 @@ void TestFNPages::reasonCodes()
     edit->setText(text);
 
     QList<int> ticked;
-    TModalAnswerer answerer([&](QWidget *modal) {
-        QCOMPARE(modal, &dialog);
+    QWidget *opened = nullptr;
+    OnNextModalDialog(this, [&](QWidget *modal) {
+        opened = modal;
+        if (modal != &dialog)
+            return;
         for (const int bit : ReasonCodeExBits())
             if (dialog.BoxForBit(bit)->isChecked())
                 ticked << bit;
@@ -460,7 +460,7 @@ void TestFNPages::reasonCodes()
     });
     Click(FFisc.get(), "btn1");
 
-    QCOMPARE(answerer.seen, 1);
+    QCOMPARE(opened, &dialog);
     QCOMPARE(ticked, tickedOnOpen);
     QCOMPARE(edit->text(), result);
     QVERIFY(FReports.isEmpty());
@@ -544,7 +544,7 @@ void TestFNPages::fiscalizationResult()
         QVERIFY(Rec().log().startsWith(QStringLiteral("RegistrationNumber=2")));
     const QStringList memo = MemoLines(FFisc.get());
     QVERIFY(memo.size() > 8);
-    QCOMPARE(memo.mid(0, 5), (QStringList{heading, ReportSeparator, ReportLine(R("ИНН"), R(" 771234567890 ")),
+    QCOMPARE(memo.mid(0, 5), (QStringList{heading, ReportSeparator(), ReportLine(R("ИНН"), R(" 771234567890 ")),
                                           ReportLine(R("ИНН ОФД"), shownOFD),
                                           ReportLine(R("Рег. номер ККТ"), R("0000000001023456  "))}));
     QVERIFY(memo.contains(ReportLine(R("Расширенные признаки работы ККТ"), shownEx)));
@@ -698,14 +698,16 @@ void TestFNPages::closeFiscalModeAsksFirst()
     Child<QPlainTextEdit>(FFN.get(), "Memo")->setPlainText(QStringLiteral("kept"));
     Rec().clearLog();
 
-    TBoxAnswer seen;
-    const auto answerer = AnswerBoxes(QMessageBox::StandardButton(answer), &seen);
+    TQuestionAnswerer answerer(answer == QMessageBox::Ok);
     Click(FFN.get(), "btnFNCloseFiscalMode");
 
-    QCOMPARE(seen.title, R("Закрытие фискального режима?"));
-    QCOMPARE(seen.text, R("Вы уверены, что хотите произвести закрытие фискального режима?\nДанное действие необратимо."));
+    QCOMPARE(answerer.Asked.size(), 1);
+    const TQuestion &seen = answerer.Asked.at(0);
+    QCOMPARE(seen.Kind, TQuestionKind::OkCancel);
+    QCOMPARE(seen.Title, R("Закрытие фискального режима?"));
+    QCOMPARE(seen.Text, R("Вы уверены, что хотите произвести закрытие фискального режима?\nДанное действие необратимо."));
     // An irreversible step: Cancel is the default answer.
-    QCOMPARE(seen.defaultButton, QMessageBox::Cancel);
+    QVERIFY(!seen.DefaultAnswer);
     QCOMPARE(Rec().calls(), calls);
     QCOMPARE(MemoLines(FFN.get()), memo);
 }

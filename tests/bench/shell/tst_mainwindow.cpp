@@ -1,7 +1,7 @@
 // The main window against the recording driver: start-up, saved settings,
 // the result panel, the password field, the caption and the language.
 
-#include "ShellTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "ControlParams.h"
 #include "ErrorReport.h"
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -102,10 +101,10 @@ public:
 const TPageCatalogue &testCatalogue()
 {
     static const TPageCatalogue catalogue = {
-        {"Состояние", true, {CreatePage<TTestPage>, CreatePage<TSecondPage>}},
-        {"ФН сервис", true, {CreatePage<TThirdPage>}},
-        {"Прочее", true, {}},
-        {"Orbenta", false, {}},
+        {"Состояние", "device", true, {{"Запросы", CreatePage<TTestPage>}, {"Второй", CreatePage<TSecondPage>}}},
+        {"ФН сервис", "fn", true, {{"Третий", CreatePage<TThirdPage>}}},
+        {"Прочее", "misc", true, {}},
+        {"Orbenta", "misc", false, {}},
     };
     return catalogue;
 }
@@ -530,11 +529,12 @@ void TestMainWindow::languageSwitch()
 {
     FWindow = newWindow();
     {
-        TMessageBoxCloser closer;
+        TQuestionAnswerer answerer;
         find<QAction>("miEnglish")->trigger();
-        QCOMPARE(closer.seen, 1);
-        QCOMPARE(closer.title, QStringLiteral("Внимание"));
-        QCOMPARE(closer.text, QStringLiteral("Для измения языка необходимо перезапустить приложение"));
+        QCOMPARE(answerer.Asked.size(), 1);
+        QCOMPARE(answerer.Asked.at(0).Kind, TQuestionKind::Information);
+        QCOMPARE(answerer.Asked.at(0).Title, QStringLiteral("Внимание"));
+        QCOMPARE(answerer.Asked.at(0).Text, QStringLiteral("Для измения языка необходимо перезапустить приложение"));
     }
     QSettings ini(GetLanguageParamsFileName(), QSettings::IniFormat);
     QCOMPARE(ini.value(QStringLiteral("Locale/Lang")).toString(), QStringLiteral("EN"));
@@ -624,15 +624,7 @@ void TestMainWindow::formTranslation()
     QCOMPARE(page->findChild<QAction *>(QStringLiteral("miText"))->text(), pick("В&ыход", "E&xit"));
 }
 
-int main(int argc, char *argv[])
-{
-    // Settings, the language file and the device memory go to a throw-away home.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    QApplication app(argc, argv);
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+// Settings, the language file and the device memory go to a throw-away home.
+int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestMainWindow>(argc, argv); }
 
 #include "tst_mainwindow.moc"

@@ -4,21 +4,18 @@
 // line with injected faults, saving the report).
 
 #include "DeviceTestSupport.h"
-#include "VirtualDeviceSupport.h"
+#include "VirtualDeviceFixture.h"
 
 #include "EmuErrors.h"
 #include "EmuModels.h"
 #include "EmuRegisters.h"
-#include "EmuSettings.h"
 #include "EmuTables.h"
 #include "ErrorReport.h"
-#include "VirtualTarvo.h"
 #include "fmuFullStatus.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -30,7 +27,7 @@ constexpr int W = 24; // labelled lines of the full report
 constexpr int S = 52; // its separator
 const QString Aborted = QStringLiteral("Operation aborted");
 
-QString L(const char *label, const QString &value) { return Line(QString::fromUtf8(label), value, W); }
+QString L(const char *label, const QString &value) { return ReportLine(QString::fromUtf8(label), value, W); }
 
 QStringList Range(const QStringList &lines, const QString &from, const QString &to)
 {
@@ -45,9 +42,9 @@ QStringList Range(const QStringList &lines, const QString &from, const QString &
 QStringList StatusSectionsFM()
 {
     return Header(QStringLiteral("Полное состояние"), S) + Header(QStringLiteral("Запрос состояния:"), S)
-        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), Sep(S),
-                      L("Версия ПО", "B.2"), L("Сборка ПО", "8471"), L("Дата ПО", "15.11.2018"), Sep(S),
-                      L("Версия ПО ФП", "B.1"), L("Сборка ПО ФП", "812"), L("Дата ПО ФП", "24.10.2018"), Sep(S),
+        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), ReportSeparator(S),
+                      L("Версия ПО", "B.2"), L("Сборка ПО", "8471"), L("Дата ПО", "15.11.2018"), ReportSeparator(S),
+                      L("Версия ПО ФП", "B.1"), L("Сборка ПО ФП", "812"), L("Дата ПО ФП", "24.10.2018"), ReportSeparator(S),
                       L("Подрежим", "0, Бумага есть"), L("Статус режима", "0"), L("Номер ККМ в зале", "1"),
                       L("Номер документа", "17"), L("Интерфейс подключения", "0, RS-232"),
                       L("Количество фискализаций", "2"), L("Осталось фискализаций", "14"),
@@ -55,7 +52,7 @@ QStringList StatusSectionsFM()
                       L("Дата", "01.02.2024"), L("Время", "09:05:07"), L("Заводской номер", "не введен"),
                       L("ИНН", "7700000000")}
         + DeviceFlags(QStringLiteral("fm"), W, S)
-        + QStringList{Sep(S), L("Флаги ФП", "45h, 69"), L("Доп. Флаги ФП", "03h, 3"), Sep(S),
+        + QStringList{ReportSeparator(S), L("Флаги ФП", "45h, 69"), L("Доп. Флаги ФП", "03h, 3"), ReportSeparator(S),
                       Flag(QStringLiteral("24 часа в ФП кончились"), false),
                       Flag(QStringLiteral("Смена в ФП открыта"), true),
                       Flag(QStringLiteral("Последняя запись в ФП повреждена"), false),
@@ -63,17 +60,17 @@ QStringList StatusSectionsFM()
                       Flag(QStringLiteral("Переполнение ФП"), false),
                       Flag(QStringLiteral("ФП2 есть"), false),
                       Flag(QStringLiteral("ФП1 есть"), true),
-                      Sep(S),
+                      ReportSeparator(S),
                       Flag(QStringLiteral("Режим АСПД"), false),
                       Flag(QStringLiteral("Повреждены 3 или более записей"), false),
                       Flag(QStringLiteral("Повреждена запись фискализации"), false),
-                      Sep(S)}
+                      ReportSeparator(S)}
         + Header(QStringLiteral("Краткий запрос состояния:"), S)
-        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), Sep(S),
+        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), ReportSeparator(S),
                       L("Подрежим", "0, Бумага есть"), L("Статус режима", "0"),
                       L("Количество операций в чеке", "2"), L("Напряжение батареи, В", "3,12"),
                       L("Напряжение источника, В", "24,3"), L("Ошибка ФП", "0"), L("Ошибка ЭКЛЗ", "0")}
-        + DeviceFlags(QStringLiteral("fm"), W, S) + QStringList{Sep(S)}
+        + DeviceFlags(QStringLiteral("fm"), W, S) + QStringList{ReportSeparator(S)}
         + Header(QStringLiteral("Параметры принтера:"), S)
         + QStringList{QStringLiteral(" Кодовая страница    : 0, "),
                       QStringLiteral(" Описание устройства : "),
@@ -155,20 +152,17 @@ private Q_SLOTS:
 private:
     // A virtual cash register of its own for the test (fresh memory).
     void startVirtual(int model);
-    void changeDevice(const std::function<void(TEmuDevice &)> &edit);
     QPushButton *button(const char *name) const { return FPage->findChild<QPushButton *>(QLatin1String(name)); }
 
     TDriverFixture *FFixture = nullptr;
     std::unique_ptr<TfmFullStatus> FPage;
     QStringList FReports;
-    QTemporaryDir FDir;
-    int FDbCount = 0;
-    std::shared_ptr<TVirtualTarvo> FVirtual;
+    TVirtualDeviceFixture FVirtual;
 };
 
 void TestFullStatus::initTestCase()
 {
-    QVERIFY(FDir.isValid());
+    QVERIFY(FVirtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     SetErrorReportHook([this](const QString &m) { FReports << m; });
@@ -186,25 +180,12 @@ void TestFullStatus::cleanup()
     FPage.reset();
     delete FFixture;
     FFixture = nullptr;
-    FVirtual.reset();
 }
 
 void TestFullStatus::startVirtual(int model)
 {
-    FreeDriver();
-    qputenv("TARVO_VIRTUAL_DB", FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount)).toUtf8());
-    FVirtual = std::make_shared<TVirtualTarvo>();
-    TarvoComponent::SetFactoryOverride([this]() -> ITarvo51 * { return new TVirtualTarvo(); });
-    Driver().setConnectionType(0);
-    Driver().setComNumber(1);
-    Driver().setBaudRate(1);
-    Driver().setPassword(30);
-    changeDevice([model](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), model); });
-}
-
-void TestFullStatus::changeDevice(const std::function<void(TEmuDevice &)> &edit)
-{
-    QCOMPARE(ChangeDevice(FVirtual->device(), edit), 0);
+    FVirtual.Start();
+    QCOMPARE(FVirtual.SetModel(model), 0);
 }
 
 // A whole report: the calls of every section in order, the table lines, the
@@ -229,15 +210,15 @@ void TestFullStatus::wholeReportCallsAndLines()
 
     const QStringList lines = MemoLines(FPage.get());
     QStringList tables = Header(QStringLiteral("ТАБЛИЦЫ:"), S);
-    tables << QStringLiteral(" ") << Sep(S) << QStringLiteral(" ТАБЛИЦА 1. Тип и режим кассы. Рядов:2 Полей:2")
-           << QStringLiteral(" Ряд.Поле. Наименование:Значение") << Sep(S)
-           << QStringLiteral(" 01.01. Поле 1:1-1") << QStringLiteral(" 01.02. Поле 2:1-2") << Sep(S)
-           << QStringLiteral(" 02.01. Поле 1:2-1") << QStringLiteral(" 02.02. Поле 2:2-2") << Sep(S);
+    tables << QStringLiteral(" ") << ReportSeparator(S) << QStringLiteral(" ТАБЛИЦА 1. Тип и режим кассы. Рядов:2 Полей:2")
+           << QStringLiteral(" Ряд.Поле. Наименование:Значение") << ReportSeparator(S)
+           << QStringLiteral(" 01.01. Поле 1:1-1") << QStringLiteral(" 01.02. Поле 2:1-2") << ReportSeparator(S)
+           << QStringLiteral(" 02.01. Поле 1:2-1") << QStringLiteral(" 02.02. Поле 2:2-2") << ReportSeparator(S);
     const int tablesAt = lines.indexOf(QStringLiteral(" ТАБЛИЦЫ:")) - 2;
     QVERIFY(tablesAt > 0);
     COMPARE_CALLS(lines.mid(tablesAt, tables.size()), tables);
 
-    QStringList cash = {QStringLiteral(" "), Sep(S), QStringLiteral(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"), Sep(54)};
+    QStringList cash = {QStringLiteral(" "), ReportSeparator(S), QStringLiteral(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"), ReportSeparator(54)};
     cash
          << QStringLiteral("   0.%1 : 0,00").arg(QStringLiteral("Денежный 0").leftJustified(44))
          << QStringLiteral("   1.%1 : 1,23").arg(QStringLiteral("Денежный 1").leftJustified(44));
@@ -248,7 +229,7 @@ void TestFullStatus::wholeReportCallsAndLines()
     QCOMPARE(ops.size(), 1 + 1 + 256 + 1);
     QCOMPARE(ops.at(2), QStringLiteral("   0.%1 : 0,00").arg(QStringLiteral("Операционный 0").leftJustified(44)));
     QCOMPARE(ops.at(257), QStringLiteral(" 255.%1 : 255,00").arg(QStringLiteral("Операционный 255").leftJustified(44)));
-    QCOMPARE(lines.constLast(), Sep(S));
+    QCOMPARE(lines.constLast(), ReportSeparator(S));
 
     auto *memo = FPage->findChild<QPlainTextEdit *>(QStringLiteral("Memo"));
     QCOMPARE(memo->textCursor().position(), 0);
@@ -292,9 +273,9 @@ void TestFullStatus::stops_data()
     QTest::newRow("second table refused") << "GetTableStruct" << QList<int>{0, 0x50} << "GetTableStruct()" << Aborted
                                           << false;
     QTest::newRow("first table missing: tables end, report goes on")
-        << "GetTableStruct" << QList<int>{93} << "GetOperationReg()" << Sep(S) << true;
+        << "GetTableStruct" << QList<int>{93} << "GetOperationReg()" << ReportSeparator(S) << true;
     QTest::newRow("field missing: tables end, report goes on")
-        << "GetFieldStruct" << QList<int>{93} << "GetOperationReg()" << Sep(S) << true;
+        << "GetFieldStruct" << QList<int>{93} << "GetOperationReg()" << ReportSeparator(S) << true;
     QTest::newRow("value refused") << "ReadTable" << QList<int>{0, 0x5F} << "ReadTable()" << Aborted << false;
     QTest::newRow("cash register refused")
         << "GetCashReg" << QList<int>{0, 0x50} << "GetCashReg()" << "<Прервано в результате ошибки: 80 Ошибка 80>"
@@ -345,11 +326,11 @@ void TestFullStatus::virtualReport()
     QFETCH(bool, fiscalMemory);
 
     startVirtual(model);
-    changeDevice([](TEmuDevice &dev) {
+    QCOMPARE(FVirtual.Change([](TEmuDevice &dev) {
         EmuAddCashRegister(dev, EmuRegNo::CashInDrawer, TCurrency::fromRaw(12345000)); // 1234.50
         EmuAddOperationRegister(dev, EmuRegNo::OpCashIncomes, 7);
         QCOMPARE(EmuSetTableValue(dev, EmuTableNo::Operators, 1, 2, QStringLiteral("Иванова")), 0);
-    });
+    }), 0);
     button("btnGet")->click();
 
     const QStringList lines = MemoLines(FPage.get());
@@ -364,7 +345,7 @@ void TestFullStatus::virtualReport()
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ +\\d+\\..{44} : "))).size(), 512);
     QVERIFY(lines.contains(QStringLiteral(" 241.%1 : 1234,50").arg(QStringLiteral("Наличность в кассе").leftJustified(44))));
     QVERIFY(lines.contains(QStringLiteral(" 124.%1 : 7,00").arg(QStringLiteral("Количество внесений за смену").leftJustified(44))));
-    QCOMPARE(lines.constLast(), Sep(S));
+    QCOMPARE(lines.constLast(), ReportSeparator(S));
     QCOMPARE(lines.contains(L("Флаги ФП", "05h, 5")), fiscalMemory);
     QCOMPARE(lines.contains(Flag(QStringLiteral("Батарея ФП заряжена более 80 %"), true)), fiscalMemory);
     QCOMPARE(lines.contains(L("Заводской номер", "0499000000012345")), fiscalMemory);
@@ -403,7 +384,7 @@ void TestFullStatus::userStopDuringRegisters()
 
     // The next report starts afresh: the stop flag was cleared.
     button("btnGet")->click();
-    QCOMPARE(MemoLines(FPage.get()).constLast(), Sep(S));
+    QCOMPARE(MemoLines(FPage.get()).constLast(), ReportSeparator(S));
 }
 
 void TestFullStatus::injectedFaults_data()
@@ -420,7 +401,7 @@ void TestFullStatus::injectedFaults_data()
     QTest::newRow("no link") << "GetCashReg" << int(EmuCode::NoLink) << true << false
                              << stopped.arg(int(EmuCode::NoLink)).arg(EmuErrorText(EmuCode::NoLink));
     QTest::newRow("first table answers 93") << "GetTableStruct" << int(EmuCode::TableNotDefined) << false << true
-                                            << Sep(S);
+                                            << ReportSeparator(S);
     QTest::newRow("table refused") << "GetTableStruct" << int(EmuCode::PrinterBusy) << false << false << Aborted;
     QTest::newRow("operation register") << "GetOperationReg" << int(EmuCode::PrinterBusy) << true << true << Aborted;
     QTest::newRow("short status") << "GetShortECRStatus" << int(EmuCode::PrinterBusy) << false << false << Aborted;
@@ -437,14 +418,14 @@ void TestFullStatus::injectedFaults()
     QFETCH(QString, lastLine);
 
     startVirtual(EmuDefaultModelId);
-    changeDevice([&](TEmuDevice &dev) { dev.setFault(method, code, false); });
+    QCOMPARE(FVirtual.Change([&](TEmuDevice &dev) { dev.setFault(method, code, false); }), 0);
     button("btnGet")->click();
 
     const QStringList lines = MemoLines(FPage.get());
     QCOMPARE(lines.constLast(), lastLine);
     QCOMPARE(!lines.filter(QRegularExpression(QStringLiteral("^ ТАБЛИЦА \\d+"))).isEmpty(), tables);
     QCOMPARE(lines.contains(QStringLiteral(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:")), registers);
-    QCOMPARE(Driver().ResultCode(), lastLine == Sep(S) ? 0 : code);
+    QCOMPARE(Driver().ResultCode(), lastLine == ReportSeparator(S) ? 0 : code);
     QVERIFY(FReports.isEmpty());
 }
 
@@ -456,13 +437,13 @@ void TestFullStatus::saveReport()
     button("btnGet")->click();
     const QStringList lines = MemoLines(FPage.get());
 
-    const QString path = FDir.filePath(QStringLiteral("status.txt"));
+    const QString path = FVirtual.FilePath(QStringLiteral("status.txt"));
     FPage->SaveToFile(path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
 
-    const QString bad = FDir.filePath(QStringLiteral("missing/status.txt"));
+    const QString bad = FVirtual.FilePath(QStringLiteral("missing/status.txt"));
     QVERIFY_THROWS_EXCEPTION(EDriverError, FPage->SaveToFile(bad));
     QVERIFY(!QFile::exists(bad));
 }

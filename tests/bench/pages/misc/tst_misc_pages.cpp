@@ -1,10 +1,10 @@
 // The connection pages against the recording driver: the exact driver calls
 // of every command and what each page shows afterwards.
 
+#include "PageTestSupport.h"
+
 #include "ControlParams.h"
 #include "ErrorReport.h"
-#include "RecordingDriver.h"
-#include "TarvoComponent.h"
 #include "fmuConnection.h"
 #include "fmuConnectionTest.h"
 #include "fmuFindDevice.h"
@@ -26,17 +26,6 @@
 namespace {
 
 using TScript = std::function<void(TRecordingDriver &)>;
-
-template <class W>
-W *child(QWidget *page, const char *name)
-{
-    W *w = page->findChild<W *>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void click(QWidget *page, const char *name) { child<QAbstractButton>(page, name)->click(); }
 
 } // namespace
 
@@ -70,22 +59,14 @@ private Q_SLOTS:
     void connectionTestCalls();
 
 private:
-    TRecordingDriver &driver()
-    {
-        Driver(); // creates the recording driver through the factory
-        return *FDriver;
-    }
+    TRecordingDriver &driver() { return FFixture.Recorder(); }
 
-    TRecordingDriver *FDriver = nullptr;
+    TRecordingDriverFixture FFixture;
     QStringList FReports;
 };
 
 void TestMiscPages::initTestCase()
 {
-    TarvoComponent::SetFactoryOverride([this]() -> ITarvo51 * {
-        FDriver = new TRecordingDriver;
-        return FDriver;
-    });
     SetErrorReportHook([this](const QString &m) { FReports << m; });
 }
 
@@ -98,7 +79,6 @@ void TestMiscPages::init()
 void TestMiscPages::cleanup()
 {
     FreeDriver();
-    FDriver = nullptr;
     QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join('\n')));
 }
 
@@ -181,21 +161,21 @@ void TestMiscPages::connectionCommands()
     QFETCH(QStringList, calls);
     TfmConnection page;
     page.Initialize();
-    child<QComboBox>(&page, "cbCOMNumber")->setCurrentIndex(2);
-    child<QComboBox>(&page, "cbBaudRate")->setCurrentIndex(6);
-    child<QSpinBox>(&page, "seTimeout")->setValue(500);
-    child<QComboBox>(&page, "cbPortNumber")->setCurrentIndex(4);
-    child<QSpinBox>(&page, "seTCPPortCode")->setValue(0x12);
-    child<QSpinBox>(&page, "seConnectionTimeout")->setValue(2000);
+    Child<QComboBox>(&page, "cbCOMNumber")->setCurrentIndex(2);
+    Child<QComboBox>(&page, "cbBaudRate")->setCurrentIndex(6);
+    Child<QSpinBox>(&page, "seTimeout")->setValue(500);
+    Child<QComboBox>(&page, "cbPortNumber")->setCurrentIndex(4);
+    Child<QSpinBox>(&page, "seTCPPortCode")->setValue(0x12);
+    Child<QSpinBox>(&page, "seConnectionTimeout")->setValue(2000);
     script(driver());
 
-    click(&page, button.toLatin1().constData());
+    Click(&page, button.toLatin1().constData());
 
     COMPARE_CALLS(driver().log(), calls);
-    QTEST(child<QSpinBox>(&page, "seTimeout")->value(), "timeout");
-    QTEST(child<QComboBox>(&page, "cbBaudRate")->currentIndex(), "speed");
-    QTEST(child<QSpinBox>(&page, "seTCPPortCode")->value(), "tcpCode");
-    QTEST(child<QCheckBox>(&page, "chkConnected")->isChecked(), "connected");
+    QTEST(Child<QSpinBox>(&page, "seTimeout")->value(), "timeout");
+    QTEST(Child<QComboBox>(&page, "cbBaudRate")->currentIndex(), "speed");
+    QTEST(Child<QSpinBox>(&page, "seTCPPortCode")->value(), "tcpCode");
+    QTEST(Child<QCheckBox>(&page, "chkConnected")->isChecked(), "connected");
 }
 
 // Shown with a driver: the page mirrors the driver's connection properties;
@@ -214,14 +194,14 @@ void TestMiscPages::connectionMirrorsDriverWhenShown()
     page.show();
     page.UpdatePage();
 
-    QCOMPARE(child<QSpinBox>(&page, "seTimeout")->value(), 300);
-    QCOMPARE(child<QComboBox>(&page, "cbBaudRate")->currentText(), QStringLiteral("19200"));
-    QCOMPARE(child<QComboBox>(&page, "cbCOMNumber")->currentText(), QStringLiteral("COM17"));
-    QCOMPARE(child<QLineEdit>(&page, "edtTCPPortReal")->text(), QStringLiteral("7778"));
-    QCOMPARE(child<QSpinBox>(&page, "seTCPPortCode")->value(), 0x12);
-    QCOMPARE(child<QSpinBox>(&page, "seConnectionTimeout")->value(), 4500);
-    QVERIFY(child<QCheckBox>(&page, "chkConnected")->isChecked());
-    QCOMPARE(ControlTag(child<QCheckBox>(&page, "chkConnected")), NoSaveTag);
+    QCOMPARE(Child<QSpinBox>(&page, "seTimeout")->value(), 300);
+    QCOMPARE(Child<QComboBox>(&page, "cbBaudRate")->currentText(), QStringLiteral("19200"));
+    QCOMPARE(Child<QComboBox>(&page, "cbCOMNumber")->currentText(), QStringLiteral("COM17"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtTCPPortReal")->text(), QStringLiteral("7778"));
+    QCOMPARE(Child<QSpinBox>(&page, "seTCPPortCode")->value(), 0x12);
+    QCOMPARE(Child<QSpinBox>(&page, "seConnectionTimeout")->value(), 4500);
+    QVERIFY(Child<QCheckBox>(&page, "chkConnected")->isChecked());
+    QCOMPARE(ControlTag(Child<QCheckBox>(&page, "chkConnected")), NoSaveTag);
     QVERIFY(d.log().isEmpty()); // showing the page writes nothing
 }
 
@@ -243,13 +223,13 @@ void TestMiscPages::interfaceEnablesTcpFields()
     QFETCH(bool, enabled);
     TfmConnection page;
     page.Initialize();
-    auto *cbPortNumber = child<QComboBox>(&page, "cbPortNumber");
+    auto *cbPortNumber = Child<QComboBox>(&page, "cbPortNumber");
     cbPortNumber->setCurrentIndex(4 - index); // start from another item
     cbPortNumber->setCurrentIndex(index);
     QTEST(cbPortNumber->currentData().toInt(), "code");
     for (const char *name : {"seTCPPortCode", "lblTCPPortCode", "edtTCPPortReal", "lblTCPPortReal"})
-        QVERIFY2(child<QWidget>(&page, name)->isEnabled() == enabled, name);
-    QVERIFY(child<QWidget>(&page, "seTimeout")->isEnabled());
+        QVERIFY2(Child<QWidget>(&page, name)->isEnabled() == enabled, name);
+    QVERIFY(Child<QWidget>(&page, "seTimeout")->isEnabled());
 }
 
 // The forms hold 32 ports until Initialize fills 256, each item carrying its
@@ -260,18 +240,18 @@ void TestMiscPages::comListFilledByInitialize()
     TfmLogicDevice logicDevice;
     for (auto [page, name] : {std::pair<TPage *, const char *>{&connection, "cbCOMNumber"},
                               std::pair<TPage *, const char *>{&logicDevice, "cbComNumber"}}) {
-        auto *list = child<QComboBox>(page, name);
+        auto *list = Child<QComboBox>(page, name);
         QCOMPARE(list->count(), 32);
         page->Initialize();
         QCOMPARE(list->count(), 256);
         QCOMPARE(list->itemText(255), QStringLiteral("COM256"));
         QCOMPARE(list->itemData(255).toInt(), 256);
     }
-    auto *cbPortNumber = child<QComboBox>(&connection, "cbPortNumber");
+    auto *cbPortNumber = Child<QComboBox>(&connection, "cbPortNumber");
     cbPortNumber->setCurrentIndex(4);
     connection.Initialize();
     QCOMPARE(cbPortNumber->currentIndex(), 0);
-    QVERIFY(!child<QWidget>(&connection, "seTCPPortCode")->isEnabled());
+    QVERIFY(!Child<QWidget>(&connection, "seTCPPortCode")->isEnabled());
 }
 
 // ---------------------------------------------------------------------------
@@ -296,10 +276,10 @@ void TestMiscPages::findDevice()
     d.setOutput(TarvoMember::FindDevice, TarvoMember::ComNumber, 7);
     d.setOutput(TarvoMember::FindDevice, TarvoMember::BaudRate, baudRate);
     TfmFindDevice page;
-    auto *memo = child<QPlainTextEdit>(&page, "Memo");
+    auto *memo = Child<QPlainTextEdit>(&page, "Memo");
     memo->setPlainText(QStringLiteral("от прошлого поиска"));
 
-    click(&page, "btnFind");
+    Click(&page, "btnFind");
 
     COMPARE_CALLS(d.log(), QStringList{"FindDevice()"});
     QTEST(memo->toPlainText(), "memo");
@@ -359,25 +339,25 @@ void TestMiscPages::logicDeviceCommands()
 
     TfmLogicDevice page;
     page.Initialize();
-    child<QLineEdit>(&page, "edtLDName")->setText(QStringLiteral("Касса 2"));
-    child<QSpinBox>(&page, "seLDNumber")->setValue(2);
-    child<QSpinBox>(&page, "seLDIndex")->setValue(3);
-    child<QComboBox>(&page, "cbComNumber")->setCurrentIndex(4);
-    child<QComboBox>(&page, "cbBaudRate")->setCurrentIndex(6);
-    child<QSpinBox>(&page, "seTimeout")->setValue(300);
-    child<QLineEdit>(&page, "edtComputerName")->setText(QStringLiteral("server"));
+    Child<QLineEdit>(&page, "edtLDName")->setText(QStringLiteral("Касса 2"));
+    Child<QSpinBox>(&page, "seLDNumber")->setValue(2);
+    Child<QSpinBox>(&page, "seLDIndex")->setValue(3);
+    Child<QComboBox>(&page, "cbComNumber")->setCurrentIndex(4);
+    Child<QComboBox>(&page, "cbBaudRate")->setCurrentIndex(6);
+    Child<QSpinBox>(&page, "seTimeout")->setValue(300);
+    Child<QLineEdit>(&page, "edtComputerName")->setText(QStringLiteral("server"));
 
-    click(&page, button.toLatin1().constData());
+    Click(&page, button.toLatin1().constData());
 
     COMPARE_CALLS(d.log(), calls);
-    const QStringList shown{child<QLineEdit>(&page, "edtLDName")->text(),
-                            QString::number(child<QSpinBox>(&page, "seLDNumber")->value()),
-                            QString::number(child<QSpinBox>(&page, "seLDIndex")->value()),
-                            child<QComboBox>(&page, "cbComNumber")->currentText(),
-                            child<QComboBox>(&page, "cbBaudRate")->currentText(),
-                            QString::number(child<QSpinBox>(&page, "seTimeout")->value()),
-                            child<QLineEdit>(&page, "edtComputerName")->text(),
-                            child<QLineEdit>(&page, "edtLDCount")->text()};
+    const QStringList shown{Child<QLineEdit>(&page, "edtLDName")->text(),
+                            QString::number(Child<QSpinBox>(&page, "seLDNumber")->value()),
+                            QString::number(Child<QSpinBox>(&page, "seLDIndex")->value()),
+                            Child<QComboBox>(&page, "cbComNumber")->currentText(),
+                            Child<QComboBox>(&page, "cbBaudRate")->currentText(),
+                            QString::number(Child<QSpinBox>(&page, "seTimeout")->value()),
+                            Child<QLineEdit>(&page, "edtComputerName")->text(),
+                            Child<QLineEdit>(&page, "edtLDCount")->text()};
     if (readBack)
         QCOMPARE(shown, (QStringList{"Из драйвера", "9", "1", "COM12", "9600", "700", "host", "4"}));
     else
@@ -406,7 +386,7 @@ void TestMiscPages::printTimingTest()
     d.queueResults(TarvoMember::PrintString, printCodes);
     TfmConnectionTest page;
 
-    click(&page, "btnConnectionTest");
+    Click(&page, "btnConnectionTest");
 
     QStringList expected{"StringForPrinting=Строка для печати"};
     for (int i = 0; i < prints; ++i)
@@ -414,7 +394,7 @@ void TestMiscPages::printTimingTest()
     expected << "CutType=true" << "CutCheck()";
     COMPARE_CALLS(d.log(), expected);
     bool isNumber = false;
-    child<QLineEdit>(&page, "edtTime")->text().toInt(&isNumber);
+    Child<QLineEdit>(&page, "edtTime")->text().toInt(&isNumber);
     QVERIFY(isNumber);
 }
 
@@ -442,27 +422,27 @@ void TestMiscPages::connectionTestCalls()
     d.queueResults(member, {0, 0, 0x30});
     d.setResult(member, 0);
     TfmConnectionTest page;
-    child<QCheckBox>(&page, "chkCheckFM")->setChecked(checkFM);
-    child<QCheckBox>(&page, "chkUseShortStatus")->setChecked(shortStatus);
-    child<QCheckBox>(&page, "chbStopOnError")->setChecked(true);
+    Child<QCheckBox>(&page, "chkCheckFM")->setChecked(checkFM);
+    Child<QCheckBox>(&page, "chkUseShortStatus")->setChecked(shortStatus);
+    Child<QCheckBox>(&page, "chbStopOnError")->setChecked(true);
 
-    click(&page, "btnStart");
-    QVERIFY(child<QPushButton>(&page, "btnStop")->isEnabled());
-    QVERIFY(!child<QPushButton>(&page, "btnStart")->isEnabled());
-    QVERIFY(!child<QCheckBox>(&page, "chkCheckFM")->isEnabled());
-    QVERIFY(!child<QCheckBox>(&page, "chbStopOnError")->isEnabled());
+    Click(&page, "btnStart");
+    QVERIFY(Child<QPushButton>(&page, "btnStop")->isEnabled());
+    QVERIFY(!Child<QPushButton>(&page, "btnStart")->isEnabled());
+    QVERIFY(!Child<QCheckBox>(&page, "chkCheckFM")->isEnabled());
+    QVERIFY(!Child<QCheckBox>(&page, "chbStopOnError")->isEnabled());
     QTRY_VERIFY(!page.Running());
 
     const QString call = method + QStringLiteral("()");
     COMPARE_CALLS(d.log(), (QStringList{QStringLiteral("CheckFMConnection=%1").arg(checkFM ? "true" : "false"),
                                         QStringLiteral("StatusCommand=%1").arg(shortStatus ? 1 : 2), call, call, call,
                                         "Disconnect()"}));
-    QCOMPARE(child<QLineEdit>(&page, "edtRepCount")->text(), QStringLiteral("3"));
-    QCOMPARE(child<QLineEdit>(&page, "edtErrCount")->text(), QStringLiteral("1"));
-    QVERIFY(!child<QPushButton>(&page, "btnStop")->isEnabled());
-    QVERIFY(child<QPushButton>(&page, "btnStart")->isEnabled());
-    QVERIFY(child<QCheckBox>(&page, "chkCheckFM")->isEnabled());
-    QVERIFY(child<QCheckBox>(&page, "chbStopOnError")->isEnabled());
+    QCOMPARE(Child<QLineEdit>(&page, "edtRepCount")->text(), QStringLiteral("3"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtErrCount")->text(), QStringLiteral("1"));
+    QVERIFY(!Child<QPushButton>(&page, "btnStop")->isEnabled());
+    QVERIFY(Child<QPushButton>(&page, "btnStart")->isEnabled());
+    QVERIFY(Child<QCheckBox>(&page, "chkCheckFM")->isEnabled());
+    QVERIFY(Child<QCheckBox>(&page, "chbStopOnError")->isEnabled());
 }
 
 QTEST_MAIN(TestMiscPages)

@@ -1,0 +1,29 @@
+#pragma once
+// What pages of every area share besides the report lines and the report
+// page: the digits-only edits with a typing limit and the reading of
+// unsigned driver values.
+
+#include "untUtil.h" // StrToInt, StrToInt64
+
+#include <QtGlobal>
+
+class QLineEdit;
+
+// Digits-only edit (the pages' NumberKeyPress): typing 0-9 and "." (code 46)
+// goes through, every other character is swallowed. Backspace, tab, editing
+// keys without a character (arrows, Delete) and shortcuts work as usual.
+// Pasting is not filtered: the number conversions catch what does not fit.
+void SetNumberKeyPress(QLineEdit *Edit);
+// Limits how many characters can be typed into a digits-only edit. Unlike
+// QLineEdit::setMaxLength, a text already longer stays as it is, so changing
+// the limit never alters what the user entered (the page's own checks report
+// a wrong length). 0 removes the limit.
+void SetTypingLimit(QLineEdit *Edit, int MaxLength);
+int TypingLimit(const QLineEdit *Edit);
+
+// Document numbers and fiscal signs are 32-bit unsigned values that the
+// driver hands over as Integer.
+inline qint64 UnsignedInt(int Value)
+{
+    return qint64(quint32(Value));
+}

@@ -1,0 +1,85 @@
+#include "ReportPage.h"
+
+#include "ErrorReport.h"
+#include "FNReport.h"
+#include "TarvoError.h"
+
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTextStream>
+
+TReportPage::TReportPage(QWidget *parent) : TPage(parent) {}
+
+QPlainTextEdit *TReportPage::CreateMemo()
+{
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return Memo;
+}
+
+void TReportPage::RunReport(const std::function<void()> &Body, TReportView View)
+{
+    RunCommand([&] {
+        Memo->clear();
+        Body();
+        if (View == TReportView::FromTop)
+            ShowMemoTop();
+    });
+}
+
+void TReportPage::RunReport(const std::function<void(TFNReport &)> &Body, TReportView View)
+{
+    RunReport(
+        [&] {
+            TFNReport report(Memo);
+            Body(report);
+        },
+        View);
+}
+
+void TReportPage::SetMemoText(const QString &Text)
+{
+    QString text = Text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Memo->setPlainText(text);
+}
+
+void TReportPage::ShowMemoTop()
+{
+    Memo->moveCursor(QTextCursor::Start);
+    Memo->ensureCursorVisible();
+}
+
+void TReportPage::SaveToFile(const QString &FileName)
+{
+    QSaveFile file(FileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream << Memo->toPlainText() << Qt::endl;
+        stream.flush();
+        if (file.commit())
+            return;
+    }
+    throw EDriverError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+}
+
+void TReportPage::SaveAs()
+{
+    Guarded([this] {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("SaveDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.setNameFilters({QStringLiteral("*.txt"), QStringLiteral("*.*")});
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            SaveToFile(dialog.selectedFiles().constFirst());
+    });
+}

@@ -1,0 +1,163 @@
+// The page catalogue as the index of the test bench: every group names its
+// caption and folder, and every page of it builds, is named after its class,
+// lives where the catalogue says, carries the catalogue's caption (in
+// Russian and in English), and names each of its input controls once (the
+// saved values are kept by those names).
+
+#include "PageTestSupport.h"
+
+#include "LangUtils.h"
+#include "PageCatalogue.h"
+#include "untPages.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString SourceDir = QStringLiteral(KELVAR_SOURCE_DIR);
+
+bool HasCyrillic(const QString &text)
+{
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return text.contains(cyrillic);
+}
+
+// The controls whose values the main window saves (ControlParams.h).
+bool IsInputControl(const QWidget *w)
+{
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
+        || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QAbstractSlider *>(w);
+}
+
+// The objectNames of the input controls below root, in tree order; the inner
+// widgets of a control and the windows a page owns are not its controls.
+void CollectInputNames(const QWidget *root, QStringList &names)
+{
+    for (const QWidget *child : root->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        if (IsInputControl(child))
+            names << child->objectName();
+        else
+            CollectInputNames(child, names);
+    }
+}
+
+// Creates a page the way the main window does, in the given language.
+std::unique_ptr<TPage> CreateIn(const QString &lang, const TPageEntry &entry)
+{
+    SetLanguage(lang);
+    ResetKeptLanguage();
+    std::unique_ptr<TPage> page(entry.Create(nullptr));
+    page->Initialize();
+    return page;
+}
+
+} // namespace
+
+class TestCataloguePages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void groups();
+    void pages_data();
+    void pages();
+
+private:
+    // Pages that touch the driver while they are built get a recording one.
+    TRecordingDriverFixture FDriver;
+};
+
+void TestCataloguePages::cleanup()
+{
+    SetLanguage(QStringLiteral("RU"));
+    ResetKeptLanguage();
+    ActivateLanguage();
+}
+
+// Every group has a caption and a folder; a group with pages has its folder
+// of sources; a translatable caption has an English one, the fixed one is
+// shown as it is.
+void TestCataloguePages::groups()
+{
+    SetLanguage(QStringLiteral("EN"));
+    ResetKeptLanguage();
+    ActivateLanguage();
+    for (const TPageGroup &group : PageCatalogue()) {
+        const QString caption = QString::fromUtf8(group.Caption);
+        QVERIFY2(!caption.isEmpty() && qstrlen(group.Folder) > 0, qPrintable(caption));
+        if (!group.Pages.isEmpty())
+            QVERIFY2(QFileInfo(SourceDir + QStringLiteral("/bench/pages/") + QLatin1String(group.Folder)).isDir(),
+                     group.Folder);
+        const QString shown = group.ShownCaption();
+        if (group.Translatable)
+            QVERIFY2(!HasCyrillic(shown) && !shown.isEmpty(), qPrintable(QStringLiteral("untranslated: ") + caption));
+        else
+            QCOMPARE(shown, caption);
+    }
+}
+
+void TestCataloguePages::pages_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("page");
+    const TPageCatalogue &catalogue = PageCatalogue();
+    for (int g = 0; g < catalogue.size(); ++g)
+        for (int p = 0; p < catalogue.at(g).Pages.size(); ++p)
+            QTest::addRow("%s / %s", catalogue.at(g).Caption, catalogue.at(g).Pages.at(p).Caption) << g << p;
+}
+
+void TestCataloguePages::pages()
+{
+    QFETCH(int, group);
+    QFETCH(int, page);
+    const TPageGroup &entryGroup = PageCatalogue().at(group);
+    const TPageEntry &entry = entryGroup.Pages.at(page);
+
+    std::unique_ptr<TPage> built = CreateIn(QStringLiteral("RU"), entry);
+    QCOMPARE(built->windowTitle(), QString::fromUtf8(entry.Caption));
+
+    // TfmName: objectName "fmName", sources bench/pages/<folder>/fmuName.h/.cpp.
+    const QString className = QLatin1String(built->metaObject()->className());
+    QVERIFY2(className.startsWith(QLatin1String("Tfm")), qPrintable(className + QStringLiteral(" (Q_OBJECT missing?)")));
+    QCOMPARE(built->objectName(), className.mid(1));
+    const QString unit = SourceDir + QStringLiteral("/bench/pages/") + QLatin1String(entryGroup.Folder)
+        + QStringLiteral("/fmu") + className.mid(3);
+    for (const char *suffix : {".h", ".cpp"})
+        QVERIFY2(QFileInfo::exists(unit + QLatin1String(suffix)), qPrintable(unit + QLatin1String(suffix)));
+
+    QStringList names;
+    CollectInputNames(built.get(), names);
+    QVERIFY2(!names.contains(QString()), qPrintable(QStringLiteral("an input control without a name")));
+    QStringList twice;
+    for (const QString &name : names)
+        if (names.count(name) > 1 && !twice.contains(name))
+            twice << name;
+    QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("names used twice: ") + twice.join(QStringLiteral(", "))));
+
+    built = CreateIn(QStringLiteral("EN"), entry);
+    const QString english = built->windowTitle();
+    QVERIFY2(!english.isEmpty() && !HasCyrillic(english), qPrintable(QStringLiteral("untranslated: ") + english));
+    QCOMPARE(english, _(entry.Caption));
+}
+
+// The language file goes to a throw-away home.
+int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestCataloguePages>(argc, argv); }
+
+#include "tst_catalogue_pages.moc"

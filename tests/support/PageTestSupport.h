@@ -1,0 +1,154 @@
+#pragma once
+// What the tests of the test bench's pages share (header only; the tests
+// that use it link the page libraries, which bring bench_driver and common):
+// controls by object name, the report memo's lines and the report line
+// formats, a window that takes the focus, the question hook answered, one
+// modal dialog answered, the recording driver installed as the component of
+// Driver(), and a throw-away home for a whole test program.
+
+#include "Questions.h"
+#include "RecordingDriver.h"
+#include "TarvoComponent.h"
+#include "untDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// The child of root named name; ends the test program when there is none
+// (a renamed control breaks saved values, so it must not go unnoticed).
+template <class W>
+W *Child(QWidget *root, const char *name)
+{
+    W *w = root->findChild<W *>(QLatin1String(name));
+    if (!w)
+        qFatal("no control named %s", name);
+    return w;
+}
+
+// Clicks the button (push button or check box) named name.
+inline void Click(QWidget *root, const char *name)
+{
+    Child<QAbstractButton>(root, name)->click();
+}
+
+// The lines of the page's memo ("Memo"); none for an empty memo.
+inline QStringList MemoLines(QWidget *page)
+{
+    const QString text = Child<QPlainTextEdit>(page, "Memo")->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// A labelled report line: a space, the label padded to width, ": ", value.
+inline QString ReportLine(const QString &label, const QString &value, int width = 24)
+{
+    return QLatin1Char(' ') + label.leftJustified(width) + QStringLiteral(": ") + value;
+}
+
+// A report separator: a space and length hyphens.
+inline QString ReportSeparator(int length = 40)
+{
+    return QLatin1Char(' ') + QString(length, QLatin1Char('-'));
+}
+
+// Shows a top-level widget and makes it the active window, so focus works
+// under the offscreen platform.
+inline bool ShowActive(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+// Answers every question (common/Questions.h) asked while it lives with
+// answer, in place of the user, and keeps what each one showed.
+class TQuestionAnswerer
+{
+public:
+    explicit TQuestionAnswerer(bool answer = true)
+    {
+        SetQuestionHook([this, answer](const TQuestion &question) {
+            Asked << question;
+            return answer;
+        });
+    }
+    ~TQuestionAnswerer() { SetQuestionHook({}); }
+    TQuestionAnswerer(const TQuestionAnswerer &) = delete;
+    TQuestionAnswerer &operator=(const TQuestionAnswerer &) = delete;
+
+    QList<TQuestion> Asked;
+};
+
+// Runs action on the modal dialog that the code run next opens (its exec
+// loop starts the zero timer); the action must close it. The dialog is null
+// when none opened.
+inline void OnNextModalDialog(QObject *context, std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
+}
+
+// Installs recording drivers as the component of Driver(): every driver
+// object created from then on is a new recording driver, set up by setup
+// first (its initial state). Destroying the fixture frees the driver object
+// and restores the component.
+class TRecordingDriverFixture
+{
+public:
+    explicit TRecordingDriverFixture(std::function<void(TRecordingDriver &)> setup = {})
+    {
+        TarvoComponent::SetFactoryOverride([this, setup]() -> ITarvo51 * {
+            FRecorder = new TRecordingDriver;
+            if (setup)
+                setup(*FRecorder);
+            return FRecorder;
+        });
+    }
+    ~TRecordingDriverFixture()
+    {
+        FreeDriver();
+        TarvoComponent::SetFactoryOverride({});
+    }
+    TRecordingDriverFixture(const TRecordingDriverFixture &) = delete;
+    TRecordingDriverFixture &operator=(const TRecordingDriverFixture &) = delete;
+
+    // The recording driver behind Driver() (created when there is none).
+    TRecordingDriver &Recorder()
+    {
+        Driver();
+        return *FRecorder;
+    }
+    // A fresh driver object: the current one is freed, the next created.
+    TRecordingDriver &Restart()
+    {
+        FreeDriver();
+        return Recorder();
+    }
+
+private:
+    TRecordingDriver *FRecorder = nullptr;
+};
+
+// The main function of a test program that writes the user's files (saved
+// values, the language file): the config and data folders are a throw-away
+// home for the whole run.
+//   int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestMainWindow>(argc, argv); }
+template <class TestObject>
+int RunInThrowAwayHome(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    QApplication app(argc, argv);
+    TestObject test;
+    return QTest::qExec(&test, argc, argv);
+}

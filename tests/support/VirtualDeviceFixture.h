@@ -1,0 +1,79 @@
+#pragma once
+// A virtual cash register of the test's own behind Driver(), the facade the
+// pages use (header only; the tests that use it link emulator_core and
+// bench_driver): device memory in a temporary folder, a fresh memory file for
+// each Start, the driver object linked to the device, and the device's memory
+// changed in a command frame.
+//
+//   TVirtualDeviceFixture FVirtual;            // a member of the test object
+//   FVirtual.Start();                          // in init(): fresh memory
+//   QCOMPARE(FVirtual.SetModel(6), 0);
+//   QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setFault(...); }), 0);
+
+#include "VirtualDeviceSupport.h"
+
+#include "TarvoComponent.h"
+#include "VirtualTarvo.h"
+#include "untDriver.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+class TVirtualDeviceFixture
+{
+public:
+    TVirtualDeviceFixture() = default;
+    // After a Start: frees the driver object, restores the component and
+    // forgets the memory file (the folder goes with the fixture).
+    ~TVirtualDeviceFixture()
+    {
+        if (FCount == 0)
+            return;
+        FreeDriver();
+        TarvoComponent::SetFactoryOverride({});
+        qunsetenv("TARVO_VIRTUAL_DB");
+    }
+    TVirtualDeviceFixture(const TVirtualDeviceFixture &) = delete;
+    TVirtualDeviceFixture &operator=(const TVirtualDeviceFixture &) = delete;
+
+    // The temporary folder could be made.
+    bool IsValid() const { return FDir.isValid(); }
+    // A file in the temporary folder, for what a test writes.
+    QString FilePath(const QString &name) const { return FDir.filePath(name); }
+
+    // A device with fresh memory: every driver object Driver() creates from
+    // now on is a virtual one (serial connection type) on a new memory file;
+    // the new one is linked to the device (LinkToVirtualDevice). Returns the
+    // device.
+    TEmuDevice &Start()
+    {
+        FreeDriver();
+        TarvoComponent::SetFactoryOverride([this]() -> ITarvo51 * {
+            FComponent = new TVirtualTarvo;
+            FComponent->SetProperty(TarvoMember::ConnectionType, 0);
+            return FComponent;
+        });
+        qputenv("TARVO_VIRTUAL_DB", FilePath(QStringLiteral("device%1.sqlite").arg(++FCount)).toUtf8());
+        LinkToVirtualDevice(Driver());
+        return Device();
+    }
+
+    // The virtual driver object behind Driver() (created when there is none).
+    TVirtualTarvo &Component()
+    {
+        Driver();
+        return *FComponent;
+    }
+    TEmuDevice &Device() { return Component().device(); }
+
+    // Changes the device's memory in one command frame; 0 when it was saved.
+    int Change(const std::function<void(TEmuDevice &)> &edit) { return ChangeDevice(Device(), edit); }
+    // Switches the device to another model; 0 when it was saved.
+    int SetModel(int id) { return SetDeviceModel(Device(), id); }
+
+private:
+    QTemporaryDir FDir;
+    int FCount = 0;
+    TVirtualTarvo *FComponent = nullptr;
+};
