@@ -1,9 +1,12 @@
 #include "EmuAnnounce.h"
 
+#include "TarvoAnnounce.h"
+
 #include "EmuDevice.h"
 #include "EmuErrors.h"
 #include "EmuSettings.h"
 #include "EmuVirtualPort.h"
+#include "TarvoAnnounce.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -74,7 +77,7 @@ private:
         EmuPublishVirtualPort(m_facts.comNumber);
         if (m_facts.announce)
             m_socket.writeDatagram(EmuAnnouncement(m_facts.serial, m_facts.host, m_facts.tcpPort),
-                                   QHostAddress(QHostAddress::LocalHost), EmuAnnouncePort);
+                                   QHostAddress(QHostAddress::LocalHost), TarvoAnnouncePort());
     }
 
     QTimer m_timer;

@@ -9,8 +9,9 @@
 //    (EmuPublishVirtualPort), so port lists include it;
 //  - unless the device setting "Announce" is off, the device sends the UDP
 //    datagram "SN=<SerialNumber>;IP=<TcpHost>; port=<TcpPort>" to port
-//    16327 of the loopback address, as network cash registers announce
-//    themselves to programs that look for them.
+//    16327 of the loopback address (or the port TARVO_ANNOUNCE_PORT names,
+//    see TarvoAnnounce.h), as network cash registers announce themselves to
+//    programs that look for them.
 // The announcer is a child of the application object, so it exists only in
 // a process with a QCoreApplication, runs on that object's thread, stops at
 // aboutToQuit and is destroyed with the application object. A process
@@ -19,7 +20,6 @@
 #include <QByteArray>
 #include <QString>
 
-constexpr quint16 EmuAnnouncePort = 16327;
 constexpr int EmuAnnounceIntervalMs = 2000;
 
 // Starts the process's announcer unless it runs already; refreshes the port

@@ -39,16 +39,6 @@ void TTCPSearchItems::Clear()
     FList.clear();
 }
 
-quint16 TTCPDeviceSearch::AnnouncementPort()
-{
-    const QByteArray value = qgetenv(AnnouncePortVariable);
-    bool digits = !value.isEmpty() && value.size() <= 5;
-    for (const char c : value)
-        digits = digits && c >= '0' && c <= '9';
-    const int port = digits ? value.toInt() : 0;
-    return port >= 1 && port <= 65535 ? quint16(port) : AnnouncePort;
-}
-
 TTCPDeviceSearch::TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port, QObject *Parent)
     : QObject(Parent), FServer(new QUdpSocket(this)), FPort(Port), FOnFound(std::move(OnFound))
 {

@@ -6,6 +6,8 @@
 // per serial number, at most TTCPSearchItems::MaxCount of them; the
 // found-handler is called on the GUI thread for every new item.
 
+#include "TarvoAnnounce.h"
+
 #include <QObject>
 #include <QString>
 
@@ -77,15 +79,12 @@ class TTCPDeviceSearch : public QObject
 
 public:
     using TOnFoundProc = std::function<void(const TTCPSearchItem &Item)>;
-    // The port devices announce themselves to.
-    static constexpr quint16 AnnouncePort = 16327;
-    // The environment variable that moves the listener to another port, so
-    // that tests (and a second copy of the program, for diagnosis) need not
-    // compete for the announcement port.
-    static constexpr const char *AnnouncePortVariable = "TARVO_ANNOUNCE_PORT";
-    // The port to listen on: the variable's value when it is a port number
-    // (1 to 65535 in decimal digits), otherwise AnnouncePort.
-    static quint16 AnnouncementPort();
+    // The port devices announce themselves to, and the environment variable
+    // that moves devices and listener to another one (TarvoAnnounce.h).
+    static constexpr quint16 AnnouncePort = TarvoDefaultAnnouncePort;
+    static constexpr const char *AnnouncePortVariable = TarvoAnnouncePortVariable;
+    // The port to listen on: the variable's port, otherwise AnnouncePort.
+    static quint16 AnnouncementPort() { return TarvoAnnouncePort(); }
 
     // The listener is created inactive; Port 0 picks a free port (tests).
     explicit TTCPDeviceSearch(TOnFoundProc OnFound, quint16 Port = AnnouncementPort(), QObject *Parent = nullptr);

@@ -315,11 +315,11 @@ void TestConnectAnnounce::listensOnTheAnnouncementPort()
 // device settings; with "Announce" off it only publishes the port.
 void TestConnectAnnounce::virtualRegisterAnnouncesItself()
 {
-    // The virtual cash register always sends to 16327; while another
-    // program (a running wizard, another test run) holds it, this fails.
+    // The virtual cash register sends to this program's own announcement
+    // port (TARVO_ANNOUNCE_PORT), like the listener.
     QUdpSocket listener;
-    QVERIFY2(listener.bind(QHostAddress(QHostAddress::LocalHost), EmuAnnouncePort),
-             "UDP port 16327 is in use by another program");
+    QVERIFY2(listener.bind(QHostAddress(QHostAddress::LocalHost), TarvoAnnouncePort()),
+             "the test program's announcement port is taken");
     TTarvo driver(std::make_shared<TVirtualTarvo>());
     SetDeviceSetting(EmuSetting::SerialNumber, QStringLiteral("ANNOUNCE-TEST-1"));
     SetDeviceSetting(EmuSetting::TcpPort, 7790);
