@@ -4,7 +4,7 @@
 
 #include "ErrorReport.h"
 #include "PageList.h"
-#include "fmuMain.h"
+#include "wizard/shell/fmuMain.h"
 #include "untController.h"
 
 #include <QLabel>

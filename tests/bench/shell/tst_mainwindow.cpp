@@ -8,7 +8,7 @@
 #include "LangUtils.h"
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
-#include "fmuMain.h"
+#include "bench/shell/fmuMain.h"
 #include "fmuTabbedPage.h"
 #include "untControls.h"
 #include "untDriver.h"
