@@ -16,31 +16,21 @@
 #include "VirtualTarvo.h"
 #include "untDriver.h"
 
-#include <QTemporaryDir>
-
 #include <functional>
 
-class TVirtualDeviceFixture
+class TVirtualDeviceFixture : public TVirtualMemory
 {
 public:
     TVirtualDeviceFixture() = default;
-    // After a Start: frees the driver object, restores the component and
-    // forgets the memory file (the folder goes with the fixture).
+    // After a Start: frees the driver object and restores the component (the
+    // memory forgets its file).
     ~TVirtualDeviceFixture()
     {
-        if (FCount == 0)
+        if (Path().isEmpty())
             return;
         FreeDriver();
         TarvoComponent::SetFactoryOverride({});
-        qunsetenv("TARVO_VIRTUAL_DB");
     }
-    TVirtualDeviceFixture(const TVirtualDeviceFixture &) = delete;
-    TVirtualDeviceFixture &operator=(const TVirtualDeviceFixture &) = delete;
-
-    // The temporary folder could be made.
-    bool IsValid() const { return FDir.isValid(); }
-    // A file in the temporary folder, for what a test writes.
-    QString FilePath(const QString &name) const { return FDir.filePath(name); }
 
     // A device with fresh memory: every driver object Driver() creates from
     // now on is a virtual one (serial connection type) on a new memory file;
@@ -54,7 +44,7 @@ public:
             FComponent->SetProperty(TarvoMember::ConnectionType, 0);
             return FComponent;
         });
-        qputenv("TARVO_VIRTUAL_DB", FilePath(QStringLiteral("device%1.sqlite").arg(++FCount)).toUtf8());
+        NewFile();
         LinkToVirtualDevice(Driver());
         return Device();
     }
@@ -73,7 +63,5 @@ public:
     int SetModel(int id) { return SetDeviceModel(Device(), id); }
 
 private:
-    QTemporaryDir FDir;
-    int FCount = 0;
     TVirtualTarvo *FComponent = nullptr;
 };

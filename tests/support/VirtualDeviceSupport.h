@@ -1,12 +1,26 @@
 #pragma once
 // Helpers for tests against the virtual cash register (header only: the
 // tests that use it link emulator_core).
+//
+//   TVirtualDevice<> FVirtual;                 // a member of the test object
+//   FVirtual.Start();                          // in init(): fresh memory
+//   QCOMPARE(FVirtual.Drv().GetECRStatus(), 0);
+//   QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setFault(...); }), 0);
+//
+// TVirtualDevice<TDriver> gives the test bench's facade class instead (the
+// test then links bench_driver); TVirtualDeviceFixture (VirtualDeviceFixture.h)
+// puts the device behind Driver() for page tests.
 
 #include "EmuDevice.h"
 #include "EmuSettings.h"
 #include "Tarvo.h"
+#include "VirtualTarvo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 // Sets a driver object to the virtual device's own port and speed (COM1,
 // 4800) with the administrator's password.
@@ -16,6 +30,16 @@ inline void LinkToVirtualDevice(TTarvo &drv)
     drv.setComNumber(1);
     drv.setBaudRate(1);
     drv.setPassword(30);
+}
+
+// Reads a cell of a device table into the driver object's value properties;
+// returns the result code.
+inline int ReadTableCell(TTarvo &drv, int table, int row, int field)
+{
+    drv.setTableNumber(table);
+    drv.setRowNumber(row);
+    drv.setFieldNumber(field);
+    return drv.ReadTable();
 }
 
 // Changes the device's memory the way a command does (under its lock, in one
@@ -33,3 +57,92 @@ inline int SetDeviceModel(TEmuDevice &dev, int id)
 {
     return ChangeDevice(dev, [id](TEmuDevice &d) { EmuSetSettingValue(d, QLatin1String(EmuSetting::Model), id); });
 }
+
+// The memory part of the virtual-device fixtures (TVirtualDevice here,
+// TVirtualDeviceFixture for page tests): a temporary folder and in it, for
+// each NewFile, a fresh memory file that becomes the default of every driver
+// object created afterwards (TARVO_VIRTUAL_DB). The default is cleared again
+// when the fixture goes.
+class TVirtualMemory
+{
+public:
+    TVirtualMemory(const TVirtualMemory &) = delete;
+    TVirtualMemory &operator=(const TVirtualMemory &) = delete;
+
+    // The temporary folder could be made.
+    bool IsValid() const { return FDir.isValid(); }
+    // A file in the temporary folder, for what a test writes.
+    QString FilePath(const QString &name) const { return FDir.filePath(name); }
+    // The device's memory file (empty before the first Start).
+    const QString &Path() const { return FPath; }
+
+protected:
+    TVirtualMemory() = default;
+    ~TVirtualMemory()
+    {
+        if (!FPath.isEmpty())
+            qunsetenv("TARVO_VIRTUAL_DB");
+    }
+
+    // Names a fresh memory file and makes it the default; returns its path.
+    const QString &NewFile()
+    {
+        FPath = FilePath(QStringLiteral("device%1.sqlite").arg(++FCount));
+        qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(FPath));
+        return FPath;
+    }
+
+private:
+    QTemporaryDir FDir;
+    int FCount = 0;
+    QString FPath;
+};
+
+// A virtual cash register of the test's own: its memory (TVirtualMemory), a
+// driver object of its component and a typed driver object `TDrv` (TTarvo or
+// a class derived from it) linked to the device. A second driver object on
+// the same device is made on Path().
+template <class TDrv = TTarvo> class TVirtualDevice : public TVirtualMemory
+{
+public:
+    TVirtualDevice() = default;
+    ~TVirtualDevice() { Close(); }
+
+    // A device with fresh memory and a driver object linked to it.
+    TDrv &Start()
+    {
+        Close();
+        NewFile();
+        return Open();
+    }
+    // New driver objects on the same memory file, as another program opening
+    // it has (the old ones go first, and with them the device when nothing
+    // else holds it).
+    TDrv &Open()
+    {
+        Close();
+        FComponent = std::make_shared<TVirtualTarvo>(Path());
+        FDrv = std::make_unique<TDrv>(FComponent);
+        LinkToVirtualDevice(*FDrv);
+        return *FDrv;
+    }
+    // Frees the driver objects (a test's cleanup()).
+    void Close()
+    {
+        FDrv.reset();
+        FComponent.reset();
+    }
+
+    TDrv &Drv() { return *FDrv; }
+    TVirtualTarvo &Component() { return *FComponent; }
+    TEmuDevice &Device() { return FComponent->device(); }
+
+    // Changes the device's memory in one command frame; 0 when it was saved.
+    int Change(const std::function<void(TEmuDevice &)> &edit) { return ChangeDevice(Device(), edit); }
+    // Switches the device to another model; 0 when it was saved.
+    int SetModel(int id) { return SetDeviceModel(Device(), id); }
+
+private:
+    std::shared_ptr<TVirtualTarvo> FComponent;
+    std::unique_ptr<TDrv> FDrv;
+};

@@ -1,11 +1,11 @@
 // The virtual cash register's settings dialog (ShowProperties), driven by
 // object names, and the fault injection it sets up.
+#include "VirtualDeviceSupport.h"
+
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuTags.h"
 #include "EmuUiInstall.h"
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -62,35 +61,30 @@ private:
     static void addFault(QDialog *dlg, const char *method, int code, bool always);
     QVariant deviceSetting(const char *name);
 
-    QTemporaryDir m_dir;
-    int m_testNo = 0;
-    std::shared_ptr<TVirtualTarvo> m_component;
-    std::unique_ptr<TTarvo> m_drv;
+    TVirtualDevice<> m_virtual;
+    TTarvo *m_drv = nullptr;
     bool m_driven = false;
 };
 
 void TestEmuProperties::initTestCase()
 {
     EmuInstallUi(); // the driver's windows, as in the loadable component
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_virtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
 }
 
 // Every test gets a device of its own and no saved driver settings.
 void TestEmuProperties::init()
 {
-    ++m_testNo;
-    qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("device-%1.sqlite").arg(m_testNo)).toUtf8());
     QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")).remove(QStringLiteral("Driver"));
-    m_component = std::make_shared<TVirtualTarvo>();
-    m_drv = std::make_unique<TTarvo>(m_component);
+    m_drv = &m_virtual.Start();
     m_driven = false;
 }
 
 void TestEmuProperties::cleanup()
 {
-    m_drv.reset();
-    m_component.reset();
+    m_drv = nullptr;
+    m_virtual.Close();
 }
 
 int TestEmuProperties::showDialog(const std::function<void(QDialog *)> &drive)
@@ -125,7 +119,7 @@ void TestEmuProperties::addFault(QDialog *dlg, const char *method, int code, boo
 
 QVariant TestEmuProperties::deviceSetting(const char *name)
 {
-    TEmuDevice &dev = m_component->device();
+    TEmuDevice &dev = m_virtual.Device();
     std::lock_guard<std::recursive_mutex> lock(dev.mutex());
     dev.beginCommand(false);
     const QVariant v = EmuSettingValue(dev, QString::fromLatin1(name));

@@ -1,18 +1,16 @@
 // The virtual cash register's fiscal storage: life phases, registration and
 // its refusals, shifts, the fiscal archive and its reading commands, driven
 // through the typed driver class the programs use.
-#include "EmuFN.h"
 #include "VirtualDeviceSupport.h"
+
+#include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuModels.h"
 #include "EmuStatus.h"
 #include "EmuSettings.h"
 #include "EmuTables.h"
 #include "EmuTape.h"
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -34,58 +32,6 @@ QString rnmFor(const QString &inn, const QString &serial = deviceSerial())
 {
     return EmuFNRegistrationNumber(QStringLiteral("42"), inn, serial);
 }
-
-// A driver object on the device memory file `path`.
-struct TDriverObject
-{
-    explicit TDriverObject(const QString &path)
-        : component(std::make_shared<TVirtualTarvo>(path)), drv(component)
-    {
-        LinkToVirtualDevice(drv);
-        drv.setTimeout(10);
-    }
-
-    // Changes the device's memory the way a command does.
-    void change(const std::function<void(TEmuDevice &)> &edit)
-    {
-        QCOMPARE(ChangeDevice(component->device(), edit), 0);
-    }
-
-    int writeCell(int table, int field, qint64 value) { return writeText(table, field, QString::number(value)); }
-
-    int writeText(int table, int field, const QString &text)
-    {
-        drv.setTableNumber(table);
-        drv.setRowNumber(1);
-        drv.setFieldNumber(field);
-        drv.setValueOfFieldString(text);
-        return drv.WriteTable();
-    }
-
-    int registration(const QString &inn = kInn, int taxType = 1)
-    {
-        drv.setINN(inn);
-        drv.setKKTRegistrationNumber(rnmFor(inn));
-        drv.setTaxType(taxType);
-        drv.setWorkMode(0);
-        return drv.FNBuildRegistrationReport();
-    }
-
-    int reregistration(int reason, quint32 reasonMask, int taxType = 1)
-    {
-        if (const int code = writeCell(EmuTableNo::FN, EmuFnField::ReasonCodesEx, reasonMask))
-            return code;
-        drv.setRegistrationReasonCode(reason);
-        drv.setINN(kInn);
-        drv.setKKTRegistrationNumber(rnmFor(kInn));
-        drv.setTaxType(taxType);
-        drv.setWorkMode(0);
-        return drv.FNBuildReregistrationReport();
-    }
-
-    std::shared_ptr<TVirtualTarvo> component;
-    TTarvo drv;
-};
 
 // States of the device a service command may meet.
 enum class TFNState { New, Registered, ShiftOpen, ReceiptOpen, DocumentBegun, Closed };
@@ -118,26 +64,76 @@ private Q_SLOTS:
     void cashCoreRegistrationReadsItsTables();
 
 private:
-    QTemporaryDir m_dir;
-    int m_fileCount = 0;
-    QString m_path;
-    std::unique_ptr<TDriverObject> m_obj;
+    // Opens the driver objects on the device's memory file (a new file for
+    // `fresh`): linked, with a short timeout.
+    TTarvo &open(bool fresh);
+    // Changes the device's memory the way a command does.
+    void change(const std::function<void(TEmuDevice &)> &edit);
+    int writeCell(int table, int field, qint64 value) { return writeText(table, field, QString::number(value)); }
+    int writeText(int table, int field, const QString &text);
+    int registration(const QString &inn = kInn, int taxType = 1);
+    int reregistration(int reason, quint32 reasonMask, int taxType = 1);
+
+    TVirtualDevice<> m_virtual;
+    TTarvo *m_drv = nullptr;
 };
 
 void TestEmuFN::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_virtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_virtual.FilePath(QStringLiteral("config")).toUtf8());
 }
 
-void TestEmuFN::init()
+void TestEmuFN::init() { open(true); }
+
+void TestEmuFN::cleanup()
 {
-    m_path = m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_fileCount));
-    m_obj = std::make_unique<TDriverObject>(m_path);
+    m_drv = nullptr;
+    m_virtual.Close();
 }
 
-void TestEmuFN::cleanup() { m_obj.reset(); }
+TTarvo &TestEmuFN::open(bool fresh)
+{
+    m_drv = fresh ? &m_virtual.Start() : &m_virtual.Open();
+    m_drv->setTimeout(10);
+    return *m_drv;
+}
+
+void TestEmuFN::change(const std::function<void(TEmuDevice &)> &edit)
+{
+    QCOMPARE(m_virtual.Change(edit), 0);
+}
+
+int TestEmuFN::writeText(int table, int field, const QString &text)
+{
+    m_drv->setTableNumber(table);
+    m_drv->setRowNumber(1);
+    m_drv->setFieldNumber(field);
+    m_drv->setValueOfFieldString(text);
+    return m_drv->WriteTable();
+}
+
+int TestEmuFN::registration(const QString &inn, int taxType)
+{
+    m_drv->setINN(inn);
+    m_drv->setKKTRegistrationNumber(rnmFor(inn));
+    m_drv->setTaxType(taxType);
+    m_drv->setWorkMode(0);
+    return m_drv->FNBuildRegistrationReport();
+}
+
+int TestEmuFN::reregistration(int reason, quint32 reasonMask, int taxType)
+{
+    if (const int code = writeCell(EmuTableNo::FN, EmuFnField::ReasonCodesEx, reasonMask))
+        return code;
+    m_drv->setRegistrationReasonCode(reason);
+    m_drv->setINN(kInn);
+    m_drv->setKKTRegistrationNumber(rnmFor(kInn));
+    m_drv->setTaxType(taxType);
+    m_drv->setWorkMode(0);
+    return m_drv->FNBuildReregistrationReport();
+}
 
 void TestEmuFN::registrationNumberRule()
 {
@@ -152,7 +148,7 @@ void TestEmuFN::registrationNumberRule()
 
 void TestEmuFN::lifeCycle()
 {
-    TTarvo &drv = m_obj->drv;
+    TTarvo &drv = *m_drv;
     struct TStep
     {
         const char *what;
@@ -162,21 +158,21 @@ void TestEmuFN::lifeCycle()
         bool shiftOpen;
     };
     const TStep steps[] = {
-        {"register", [&] { return m_obj->registration(); }, 0, 0x03, false},
-        {"register twice", [&] { return m_obj->registration(); }, EmuCode::FnBadState, 0x03, false},
+        {"register", [&] { return registration(); }, 0, 0x03, false},
+        {"register twice", [&] { return registration(); }, EmuCode::FnBadState, 0x03, false},
         {"open shift", [&] { return drv.OpenSession(); }, 0, 0x03, true},
         {"open it again", [&] { return drv.OpenSession(); }, EmuCode::ShiftOpenWrongCommand, 0x03, true},
-        {"register with the shift open", [&] { return m_obj->registration(); }, EmuCode::ShiftOpenWrongCommand, 0x03, true},
-        {"re-register with the shift open", [&] { return m_obj->reregistration(3, 4); },
+        {"register with the shift open", [&] { return registration(); }, EmuCode::ShiftOpenWrongCommand, 0x03, true},
+        {"re-register with the shift open", [&] { return reregistration(3, 4); },
          EmuCode::ShiftOpenWrongCommand, 0x03, true},
         {"close fiscal mode with the shift open", [&] { return drv.FNCloseFiscalMode(); },
          EmuCode::ShiftOpenWrongCommand, 0x03, true},
         {"close shift", [&] { return drv.PrintReportWithCleaning(); }, 0, 0x03, false},
         {"close it again", [&] { return drv.PrintReportWithCleaning(); }, EmuCode::ShiftClosedWrongCommand, 0x03, false},
-        {"re-register with reason codes", [&] { return m_obj->reregistration(3, 0x80000004u); }, 0, 0x03, false},
+        {"re-register with reason codes", [&] { return reregistration(3, 0x80000004u); }, 0, 0x03, false},
         {"close fiscal mode", [&] { return drv.FNCloseFiscalMode(); }, 0, 0x07, false},
-        {"register after closing", [&] { return m_obj->registration(); }, EmuCode::FnBadState, 0x07, false},
-        {"re-register after closing", [&] { return m_obj->reregistration(3, 4); }, EmuCode::FnBadState, 0x07, false},
+        {"register after closing", [&] { return registration(); }, EmuCode::FnBadState, 0x07, false},
+        {"re-register after closing", [&] { return reregistration(3, 4); }, EmuCode::FnBadState, 0x07, false},
         {"open shift after closing", [&] { return drv.OpenSession(); }, EmuCode::FnBadState, 0x07, false},
     };
     for (const TStep &step : steps) {
@@ -204,7 +200,7 @@ void TestEmuFN::lifeCycle()
 
     // Every document went onto the paper tape.
     QStringList tape;
-    for (const TEmuTapeRecord &r : EmuTapeReadLast(m_obj->component->device().store(), 1000))
+    for (const TEmuTapeRecord &r : EmuTapeReadLast(m_virtual.Device().store(), 1000))
         tape << r.text;
     const QString printed = tape.join(QLatin1Char('\n'));
     for (int type : expectedTypes)
@@ -240,7 +236,7 @@ void TestEmuFN::refusesBadRegistration()
     QFETCH(QString, rnm);
     QFETCH(int, taxType);
     QFETCH(int, code);
-    TTarvo &drv = m_obj->drv;
+    TTarvo &drv = *m_drv;
     drv.setINN(inn);
     drv.setKKTRegistrationNumber(rnm);
     drv.setTaxType(taxType);
@@ -258,10 +254,10 @@ void TestEmuFN::refusesBadRegistration()
 
 void TestEmuFN::resultsByNumber()
 {
-    TTarvo &drv = m_obj->drv;
+    TTarvo &drv = *m_drv;
     // A change before any registration is refused.
-    QCOMPARE(m_obj->reregistration(2, 0), EmuCode::FnBadState);
-    QCOMPARE(m_obj->writeCell(EmuTableNo::FN, EmuFnField::OFDINN, 7704211201), 0);
+    QCOMPARE(reregistration(2, 0), EmuCode::FnBadState);
+    QCOMPARE(writeCell(EmuTableNo::FN, EmuFnField::OFDINN, 7704211201), 0);
     // A tag sent after the begin goes into the document.
     drv.setReportTypeInt(0);
     QCOMPARE(drv.FNBeginRegistrationReport(), 0);
@@ -269,9 +265,9 @@ void TestEmuFN::resultsByNumber()
     drv.setTagType(7);
     drv.setTagValueStr(QStringLiteral("500100732259"));
     QCOMPARE(drv.FNSendTag(), 0);
-    QCOMPARE(m_obj->registration(kInn, 0x01), 0);
+    QCOMPARE(registration(kInn, 0x01), 0);
     const quint32 firstSign = quint32(drv.FiscalSign());
-    QCOMPARE(m_obj->reregistration(2, 0x02, 0x06), 0);
+    QCOMPARE(reregistration(2, 0x02, 0x06), 0);
 
     drv.setRegistrationNumber(1);
     QCOMPARE(drv.FNGetFiscalizationResultByNumber(), 0);
@@ -321,14 +317,14 @@ void TestEmuFN::resultsByNumber()
     QVERIFY(!drv.StringForPrinting().contains(QStringLiteral("[1018]")));
 
     // The device table now holds the registration data.
-    QCOMPARE(EmuTableStr(m_obj->component->device(), EmuTableNo::FN, 1, EmuFnField::RNM), rnmFor(kInn));
-    QCOMPARE(EmuTableInt(m_obj->component->device(), EmuTableNo::FN, 1, EmuFnField::RegistrationCount), 2);
+    QCOMPARE(EmuTableStr(m_virtual.Device(), EmuTableNo::FN, 1, EmuFnField::RNM), rnmFor(kInn));
+    QCOMPARE(EmuTableInt(m_virtual.Device(), EmuTableNo::FN, 1, EmuFnField::RegistrationCount), 2);
 }
 
 void TestEmuFN::documentStableAcrossObjectsAndDevices()
 {
-    QCOMPARE(m_obj->registration(), 0);
-    QCOMPARE(m_obj->drv.OpenSession(), 0);
+    QCOMPARE(registration(), 0);
+    QCOMPARE(m_drv->OpenSession(), 0);
     struct TSeen
     {
         int code, type;
@@ -346,7 +342,7 @@ void TestEmuFN::documentStableAcrossObjectsAndDevices()
         return TSeen{code, drv.DocumentType(), quint32(drv.FiscalSign()), QDateTime(drv.Date(), drv.Time()),
                      drv.SessionNumber()};
     };
-    const TSeen first = lookUp(m_obj->drv);
+    const TSeen first = lookUp(*m_drv);
     QCOMPARE(first.code, 0);
     QCOMPARE(first.type, int(EmuFNDocType::OpenShift));
     QCOMPARE(first.session, 1);
@@ -354,22 +350,23 @@ void TestEmuFN::documentStableAcrossObjectsAndDevices()
     QVERIFY(first.made.isValid());
     {
         // A second driver object on the same device.
-        TDriverObject second(m_path);
-        QVERIFY(lookUp(second.drv) == first);
+        TTarvo second(std::make_shared<TVirtualTarvo>(m_virtual.Path()));
+        LinkToVirtualDevice(second);
+        second.setTimeout(10);
+        QVERIFY(lookUp(second) == first);
     }
     // A fresh device on the same file: every object of the old one gone.
-    m_obj.reset();
-    m_obj = std::make_unique<TDriverObject>(m_path);
-    QVERIFY(lookUp(m_obj->drv) == first);
-    m_obj->drv.setDocumentNumber(3);
-    QCOMPARE(m_obj->drv.FNFindDocument(), EmuCode::FnNoData);
+    TTarvo &reopened = open(false);
+    QVERIFY(lookUp(reopened) == first);
+    reopened.setDocumentNumber(3);
+    QCOMPARE(reopened.FNFindDocument(), EmuCode::FnNoData);
 }
 
 void TestEmuFN::calculationStateCountsUnconfirmed()
 {
-    TTarvo &drv = m_obj->drv;
+    TTarvo &drv = *m_drv;
     QCOMPARE(drv.FNBuildCalculationStateReport(), EmuCode::FnBadState); // not registered yet
-    QCOMPARE(m_obj->registration(), 0);
+    QCOMPARE(registration(), 0);
     QCOMPARE(drv.OpenSession(), 0);
     QCOMPARE(drv.PrintReportWithCleaning(), 0);
     drv.setDocumentNumber(1);
@@ -382,7 +379,7 @@ void TestEmuFN::calculationStateCountsUnconfirmed()
     QCOMPARE(QDateTime(drv.Date(), drv.Time()), firstMade);
 
     // The OFD acknowledges documents 1 and 2.
-    m_obj->change([](TEmuDevice &dev) { QVERIFY(EmuFNArchiveConfirm(dev, EmuFNSerial(dev), 2)); });
+    change([](TEmuDevice &dev) { QVERIFY(EmuFNArchiveConfirm(dev, EmuFNSerial(dev), 2)); });
     drv.setDocumentNumber(3);
     QCOMPARE(drv.FNFindDocument(), 0);
     const QDateTime thirdMade(drv.Date(), drv.Time());
@@ -405,8 +402,8 @@ void TestEmuFN::calculationStateCountsUnconfirmed()
 
 void TestEmuFN::debugResetStartsAFreshFN()
 {
-    TTarvo &drv = m_obj->drv;
-    QCOMPARE(m_obj->registration(), 0);
+    TTarvo &drv = *m_drv;
+    QCOMPARE(registration(), 0);
     QCOMPARE(drv.OpenSession(), 0);
     drv.setRequestType(0);
     QCOMPARE(drv.FNResetState(), 0);
@@ -419,23 +416,23 @@ void TestEmuFN::debugResetStartsAFreshFN()
 
     // The device was registered before: a new FN takes the change report
     // for an FN replacement, but no other change.
-    QCOMPARE(m_obj->reregistration(2, 0), EmuCode::FnBadState);
-    QCOMPARE(m_obj->reregistration(1, 1), 0);
+    QCOMPARE(reregistration(2, 0), EmuCode::FnBadState);
+    QCOMPARE(reregistration(1, 1), 0);
     QCOMPARE(drv.FNGetStatus(), 0);
     QCOMPARE(drv.FNLifeState(), 0x03);
 
     // A serial FN has no reset.
-    m_obj->change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::SoftType), 1); });
+    change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::SoftType), 1); });
     QCOMPARE(drv.FNResetState(), EmuCode::FnUnknownCommand);
 }
 
 void TestEmuFN::noFNAnswersClearly()
 {
-    TTarvo &drv = m_obj->drv;
-    m_obj->change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FNPresent), false); });
+    TTarvo &drv = *m_drv;
+    change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FNPresent), false); });
     QCOMPARE(drv.FNGetStatus(), EmuCode::FnNoAnswer);
     QCOMPARE(drv.ResultCodeDescription(), QStringLiteral("ФН: ФН не отвечает"));
-    QCOMPARE(m_obj->registration(), EmuCode::FnNoAnswer);
+    QCOMPARE(registration(), EmuCode::FnNoAnswer);
     QCOMPARE(drv.OpenSession(), EmuCode::FnNoAnswer);
     QCOMPARE(drv.ECRInput().left(5), QStringLiteral("E0 1E"));
     drv.FNGetSerial();
@@ -505,13 +502,13 @@ void TestEmuFN::serviceCommandRefusals()
     QFETCH(TFNState, state);
     QFETCH(QString, method);
     QFETCH(int, code);
-    TTarvo &drv = m_obj->drv;
+    TTarvo &drv = *m_drv;
     if (state != TFNState::New)
-        QCOMPARE(m_obj->registration(), 0);
+        QCOMPARE(registration(), 0);
     if (state == TFNState::ShiftOpen || state == TFNState::ReceiptOpen)
         QCOMPARE(drv.OpenSession(), 0);
     if (state == TFNState::ReceiptOpen)
-        m_obj->change([](TEmuDevice &dev) { dev.setValue(EmuKey::ReceiptOpen, true); });
+        change([](TEmuDevice &dev) { dev.setValue(EmuKey::ReceiptOpen, true); });
     if (state == TFNState::DocumentBegun)
         QCOMPARE(drv.FNBeginCalculationStateReport(), 0);
     if (state == TFNState::Closed)
@@ -523,7 +520,7 @@ void TestEmuFN::serviceCommandRefusals()
 
     TarvoMember member{};
     QVERIFY(TarvoMemberByName(method, &member));
-    QCOMPARE(m_obj->component->Invoke(member), code);
+    QCOMPARE(m_virtual.Component().Invoke(member), code);
     QCOMPARE(drv.ResultCodeDescription(), EmuErrorText(code));
 
     QCOMPARE(drv.FNGetStatus(), 0);
@@ -536,13 +533,13 @@ void TestEmuFN::serviceCommandRefusals()
 // 1.2; below it there are no notifications.
 void TestEmuFN::documentSizeReportsTheNotification()
 {
-    TTarvo &drv = m_obj->drv;
-    QCOMPARE(m_obj->registration(), 0);
-    m_obj->change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::NotificationSize), 300); });
+    TTarvo &drv = *m_drv;
+    QCOMPARE(registration(), 0);
+    change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::NotificationSize), 300); });
     QCOMPARE(drv.FNGetDocumentSize(), 0);
     QVERIFY(drv.DocumentSize() > 0); // the registration report waits for the OFD
     QCOMPARE(drv.NotificationSize(), 300);
-    m_obj->change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FFDVersion), 3); });
+    change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FFDVersion), 3); });
     QCOMPARE(drv.FNGetDocumentSize(), 0);
     QCOMPARE(drv.NotificationSize(), 0);
 }
@@ -552,15 +549,15 @@ void TestEmuFN::documentSizeReportsTheNotification()
 // work modes and reasons from table 13, the automat number from table 16.
 void TestEmuFN::cashCoreRegistrationReadsItsTables()
 {
-    TTarvo &drv = m_obj->drv;
-    m_obj->change([](TEmuDevice &dev) {
+    TTarvo &drv = *m_drv;
+    change([](TEmuDevice &dev) {
         EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId);
     });
-    QCOMPARE(m_obj->writeCell(EmuTableNo::Service, EmuServiceField::AltTableLayout, 1), 0);
-    QCOMPARE(m_obj->writeCell(EmuTableNo::Service, EmuServiceField::FFDVersionToSet, 3), 0);
-    QCOMPARE(m_obj->writeCell(EmuAltTableNo::Core, EmuFnField::WorkModeEx, 0x01), 0);
-    QCOMPARE(m_obj->writeText(EmuAltTableNo::Automat, 1, QStringLiteral("A-17")), 0);
-    QCOMPARE(m_obj->writeText(EmuTableNo::FN, EmuFnField::User, QStringLiteral("ООО Ромашка")), 0);
+    QCOMPARE(writeCell(EmuTableNo::Service, EmuServiceField::AltTableLayout, 1), 0);
+    QCOMPARE(writeCell(EmuTableNo::Service, EmuServiceField::FFDVersionToSet, 3), 0);
+    QCOMPARE(writeCell(EmuAltTableNo::Core, EmuFnField::WorkModeEx, 0x01), 0);
+    QCOMPARE(writeText(EmuAltTableNo::Automat, 1, QStringLiteral("A-17")), 0);
+    QCOMPARE(writeText(EmuTableNo::FN, EmuFnField::User, QStringLiteral("ООО Ромашка")), 0);
 
     drv.setINN(kInn);
     drv.setKKTRegistrationNumber(rnmFor(kInn));
@@ -578,7 +575,7 @@ void TestEmuFN::cashCoreRegistrationReadsItsTables()
         QCOMPARE(drv.TLVData().toLatin1().mid(4), tag.second);
     }
 
-    QCOMPARE(m_obj->writeCell(EmuAltTableNo::Core, EmuFnField::ReasonCodesEx, 0x80000004u), 0);
+    QCOMPARE(writeCell(EmuAltTableNo::Core, EmuFnField::ReasonCodesEx, 0x80000004u), 0);
     drv.setRegistrationReasonCode(3);
     QCOMPARE(drv.FNBuildReregistrationReport(), 0);
     QCOMPARE(drv.FNGetFiscalizationResult(), 0);

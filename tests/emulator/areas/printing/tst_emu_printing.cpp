@@ -1,23 +1,15 @@
-// The virtual cash register's printing onto its paper tape, the tape window
-// and the raw byte exchange.
-#include "EmuCp866.h"
+// The virtual cash register's printing onto its paper tape and the raw byte
+// exchange.
 #include "VirtualDeviceSupport.h"
-#include "EmuDevice.h"
+
+#include "EmuCp866.h"
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "EmuStore.h"
 #include "EmuTape.h"
-#include "EmuTapeWindow.h"
-#include "EmuUiInstall.h"
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
 #include "untDriver.h"
 
-#include <QApplication>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -59,58 +51,46 @@ private Q_SLOTS:
     void rawPrintLineGoesOnTape();
     void keyUpdateAnswersOneByte();
 
-    void tapeWindowShowsPrintedLines();
-    void connectOpensTapeWindowWhenAsked();
-
 private:
     // Changes the device memory the way a command does.
     void change(const std::function<void(TEmuDevice &)> &edit);
-    void setModel(int id) { QCOMPARE(SetDeviceModel(m_virtual->device(), id), 0); }
+    void setModel(int id) { QCOMPARE(m_virtual.SetModel(id), 0); }
     void setPrintSpeed(int linesPerSecond);
     // The tape as another program sees it: through a connection of its own.
     QVector<TEmuTapeRecord> tape();
     QStringList tapeTexts();
     int exchange(int conversion, const QString &request, QString *answer);
 
-    QTemporaryDir m_dir;
-    int m_dbCount = 0;
-    QString m_path;
-    std::shared_ptr<TVirtualTarvo> m_virtual;
-    std::unique_ptr<TTarvo> m_drv;
+    TVirtualDevice<TDriver> m_virtual;
+    TDriver *m_drv = nullptr;
 };
 
 void TestEmuPrinting::initTestCase()
 {
-    EmuInstallUi(); // the driver's windows, as in the loadable component
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_virtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestEmuPrinting::init()
 {
-    // A fresh device memory for every test.
-    m_path = m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount));
-    qputenv("TARVO_VIRTUAL_DB", m_path.toUtf8());
-    m_virtual = std::make_shared<TVirtualTarvo>();
-    m_drv = std::make_unique<TTarvo>(m_virtual);
-    LinkToVirtualDevice(*m_drv);
+    m_drv = &m_virtual.Start(); // a fresh device memory for every test
 }
 
 void TestEmuPrinting::cleanup()
 {
-    m_drv.reset();
-    m_virtual.reset();
+    m_drv = nullptr;
+    m_virtual.Close();
 }
 
 void TestEmuPrinting::change(const std::function<void(TEmuDevice &)> &edit)
 {
-    QCOMPARE(ChangeDevice(m_virtual->device(), edit), 0);
+    QCOMPARE(m_virtual.Change(edit), 0);
 }
 
 QVector<TEmuTapeRecord> TestEmuPrinting::tape()
 {
     TEmuStore store;
-    if (!store.open(m_path))
+    if (!store.open(m_virtual.Path()))
         return {};
     return EmuTapeReadLast(store, 100000);
 }
@@ -259,7 +239,7 @@ void TestEmuPrinting::tapeIsSharedAndPersistent()
 
     // A second driver object of the same device sees the line in the print
     // buffer; a separate connection (another program) sees it on the tape.
-    TTarvo second(std::make_shared<TVirtualTarvo>(m_path));
+    TTarvo second(std::make_shared<TVirtualTarvo>(m_virtual.Path()));
     second.setConnectionType(0);
     second.setComNumber(1);
     second.setBaudRate(1);
@@ -407,7 +387,7 @@ void TestEmuPrinting::slowPrinterRefusesWhilePrinting()
     m_drv->setFieldNumber(1);
     TarvoMember member{};
     QVERIFY(TarvoMemberByName(method, &member));
-    QCOMPARE(m_virtual->Invoke(member), code);
+    QCOMPARE(m_virtual.Component().Invoke(member), code);
     QCOMPARE(tapeTexts(), QStringList{QStringLiteral("первая")});
     QCOMPARE(m_drv->GetECRStatus(), 0);
     QCOMPARE(m_drv->ECRMode(), 4); // no shift was opened
@@ -433,8 +413,7 @@ void TestEmuPrinting::waitForPrintingCatchesUp()
 void TestEmuPrinting::facadePrintTextRetriesABusyPrinter()
 {
     setPrintSpeed(20);
-    TDriver facade(m_virtual);
-    LinkToVirtualDevice(facade);
+    TDriver &facade = *m_drv;
     try {
         facade.PrintText(QStringLiteral("один\nдва\nтри"), 1);
     } catch (const EAbort &) {
@@ -546,48 +525,6 @@ void TestEmuPrinting::keyUpdateAnswersOneByte()
     change([](TEmuDevice &d) { EmuSetSettingValue(d, QLatin1String(EmuSetting::FNPresent), false); });
     QCOMPARE(exchange(1, QStringLiteral("FE E1 00 00 00 00"), &answer), 0x30);
     QCOMPARE(answer, QStringLiteral("FE E1 30"));
-}
-
-void TestEmuPrinting::tapeWindowShowsPrintedLines()
-{
-    TEmuTapeWindow window(m_path);
-    window.show();
-    auto *memo = window.findChild<QPlainTextEdit *>(QStringLiteral("memTape"));
-    QVERIFY(memo);
-    QVERIFY(memo->toPlainText().isEmpty());
-
-    m_drv->setStringForPrinting(QStringLiteral("Строка для печати"));
-    QCOMPARE(m_drv->PrintString(), 0);
-    m_drv->setCutType(false);
-    QCOMPARE(m_drv->CutCheck(), 0);
-    QTRY_VERIFY(memo->toPlainText().contains(QStringLiteral("Строка для печати")));
-    QVERIFY(memo->toPlainText().contains(QStringLiteral("- - - -")));
-
-    // "Очистить" empties the tape for every program, and new lines follow.
-    auto *clear = window.findChild<QPushButton *>(QStringLiteral("btnClear"));
-    QVERIFY(clear);
-    clear->click();
-    QVERIFY(memo->toPlainText().isEmpty());
-    QVERIFY(tape().isEmpty());
-    m_drv->setStringForPrinting(QStringLiteral("После очистки"));
-    QCOMPARE(m_drv->PrintString(), 0);
-    QTRY_COMPARE(memo->toPlainText(), QStringLiteral("После очистки"));
-}
-
-void TestEmuPrinting::connectOpensTapeWindowWhenAsked()
-{
-    auto tapeWindow = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *tape = qobject_cast<TEmuTapeWindow *>(w); tape && tape->isVisible())
-                return tape;
-        return static_cast<TEmuTapeWindow *>(nullptr);
-    };
-    qputenv("TARVO_VIRTUAL_TAPE", "1");
-    QCOMPARE(m_drv->Connect(), 0);
-    qunsetenv("TARVO_VIRTUAL_TAPE");
-    QTRY_VERIFY(tapeWindow());
-    QCOMPARE(tapeWindow()->memoryPath(), m_path);
-    tapeWindow()->close();
 }
 
 QTEST_MAIN(TestEmuPrinting)

@@ -1,14 +1,13 @@
 // The virtual cash register's identity, models, model parameters and status
 // answers, read through the driver classes the programs use.
-#include "EmuModels.h"
 #include "VirtualDeviceSupport.h"
+
+#include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "TarvoError.h"
-#include "VirtualTarvo.h"
 #include "untDriver.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -73,37 +72,29 @@ private:
     void change(const std::function<void(TEmuDevice &)> &edit);
     void setModel(int id);
 
-    QTemporaryDir m_dir;
-    int m_dbCount = 0;
-    std::shared_ptr<TVirtualTarvo> m_virtual;
-    std::unique_ptr<TDriver> m_drv;
+    TVirtualDevice<TDriver> m_virtual;
+    TDriver *m_drv = nullptr;
 };
 
 void TestEmuStatus::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_virtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestEmuStatus::init()
 {
-    // A fresh device memory for every test.
-    m_drv.reset();
-    m_virtual.reset();
-    qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount)).toUtf8());
-    m_virtual = std::make_shared<TVirtualTarvo>();
-    m_drv = std::make_unique<TDriver>(m_virtual);
-    LinkToVirtualDevice(*m_drv);
+    m_drv = &m_virtual.Start(); // a fresh device memory for every test
 }
 
 void TestEmuStatus::change(const std::function<void(TEmuDevice &)> &edit)
 {
-    QCOMPARE(ChangeDevice(m_virtual->device(), edit), 0);
+    QCOMPARE(m_virtual.Change(edit), 0);
 }
 
 void TestEmuStatus::setModel(int id)
 {
-    QCOMPARE(SetDeviceModel(m_virtual->device(), id), 0);
+    QCOMPARE(m_virtual.SetModel(id), 0);
 }
 
 void TestEmuStatus::everyModelAnswersTheFacadeParams()

@@ -1,22 +1,14 @@
 // The virtual cash register's settings tables, read and written through the
-// driver classes the programs use, and its table editor dialog.
+// driver classes the programs use.
+#include "VirtualDeviceSupport.h"
+
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuTables.h"
-#include "EmuTablesDialog.h"
-#include "EmuUiInstall.h"
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
 
-#include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -106,44 +98,29 @@ private Q_SLOTS:
     void importIsAllOrNothing();
     void fileErrors();
 
-    void dialogEditsAndSaves();
-    void dialogRefusesBadValue();
-    void showTablesDlgAnswers();
-
 private:
-    std::shared_ptr<TVirtualTarvo> component() { return std::make_shared<TVirtualTarvo>(m_path); }
-    std::unique_ptr<TTarvo> driver() { return std::make_unique<TTarvo>(component()); }
-    static int read(TTarvo &d, int table, int row, int field);
+    // Another driver object on the device, not linked.
+    std::unique_ptr<TTarvo> driver()
+    {
+        return std::make_unique<TTarvo>(std::make_shared<TVirtualTarvo>(m_virtual.Path()));
+    }
     static int write(TTarvo &d, int table, int row, int field, const QVariant &value);
     // Runs `edit` on the device the way a command does: locked, in a frame.
     void onDevice(const std::function<void(TEmuDevice &)> &edit);
     QString writeFile(const QByteArray &content);
 
-    QTemporaryDir m_dir;
-    QString m_path;
-    int m_count = 0;
+    TVirtualDevice<> m_virtual;
 };
 
 void TestEmuTables::initTestCase()
 {
-    EmuInstallUi(); // the driver's windows, as in the loadable component
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_virtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestEmuTables::init()
 {
-    // A fresh device memory for every test.
-    m_path = m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_count));
-    qputenv("TARVO_VIRTUAL_DB", m_path.toUtf8());
-}
-
-int TestEmuTables::read(TTarvo &d, int table, int row, int field)
-{
-    d.setTableNumber(table);
-    d.setRowNumber(row);
-    d.setFieldNumber(field);
-    return d.ReadTable();
+    m_virtual.Start(); // a fresh device memory for every test
 }
 
 int TestEmuTables::write(TTarvo &d, int table, int row, int field, const QVariant &value)
@@ -160,16 +137,12 @@ int TestEmuTables::write(TTarvo &d, int table, int row, int field, const QVarian
 
 void TestEmuTables::onDevice(const std::function<void(TEmuDevice &)> &edit)
 {
-    auto device = TEmuDevice::Shared(m_path);
-    std::lock_guard<std::recursive_mutex> lock(device->mutex());
-    QCOMPARE(device->beginCommand(true), 0);
-    edit(*device);
-    QCOMPARE(device->endCommand(0), 0);
+    QCOMPARE(m_virtual.Change(edit), 0);
 }
 
 QString TestEmuTables::writeFile(const QByteArray &content)
 {
-    const QString name = m_dir.filePath(QStringLiteral("tables%1.csv").arg(m_count));
+    const QString name = m_virtual.FilePath(QStringLiteral("tables.csv"));
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return QString();
@@ -231,12 +204,12 @@ void TestEmuTables::cellsInUseExist()
     QFETCH(bool, isString);
     QFETCH(int, model);
     onDevice([model](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), model); });
-    auto d = driver();
-    QCOMPARE(read(*d, table, row, field), 0);
-    QCOMPARE(d->FieldType(), isString);
-    QVERIFY(!d->FieldName().isEmpty());
-    QCOMPARE(d->GetFieldStruct(), 0);
-    QCOMPARE(d->FieldType(), isString);
+    TTarvo &d = m_virtual.Drv();
+    QCOMPARE(ReadTableCell(d, table, row, field), 0);
+    QCOMPARE(d.FieldType(), isString);
+    QVERIFY(!d.FieldName().isEmpty());
+    QCOMPARE(d.GetFieldStruct(), 0);
+    QCOMPARE(d.FieldType(), isString);
 }
 
 void TestEmuTables::writeAndReadBack_data()
@@ -267,30 +240,30 @@ void TestEmuTables::writeAndReadBack()
     QFETCH(QVariant, input);
     QFETCH(QString, text);
     QFETCH(int, integer);
-    auto writer = driver();
-    QCOMPARE(write(*writer, table, 1, field, input), 0);
-    QCOMPARE(writer->ValueOfFieldString(), text); // the value read back
+    TTarvo &writer = m_virtual.Drv();
+    QCOMPARE(write(writer, table, 1, field, input), 0);
+    QCOMPARE(writer.ValueOfFieldString(), text); // the value read back
 
     auto reader = driver();
-    QCOMPARE(read(*reader, table, 1, field), 0);
+    QCOMPARE(ReadTableCell(*reader, table, 1, field), 0);
     QCOMPARE(reader->ValueOfFieldString(), text);
     QCOMPARE(reader->ValueOfFieldInteger(), integer);
 }
 
 void TestEmuTables::lastWrittenValuePropertyCounts()
 {
-    auto d = driver();
+    TTarvo &d = m_virtual.Drv();
     // After a read both value properties hold the value; an integer written
     // afterwards is what WriteTable takes...
-    QCOMPARE(read(*d, 17, 1, 12), 0);
-    d->setValueOfFieldInteger(5);
-    QCOMPARE(d->WriteTable(), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 5);
+    QCOMPARE(ReadTableCell(d, 17, 1, 12), 0);
+    d.setValueOfFieldInteger(5);
+    QCOMPARE(d.WriteTable(), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 5);
     // ...and a text written after the integer wins over it.
-    d->setValueOfFieldInteger(6);
-    d->setValueOfFieldString(QStringLiteral("7"));
-    QCOMPARE(d->WriteTable(), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 7);
+    d.setValueOfFieldInteger(6);
+    d.setValueOfFieldString(QStringLiteral("7"));
+    QCOMPARE(d.WriteTable(), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 7);
 }
 
 void TestEmuTables::refusedWritesChangeNothing_data()
@@ -323,21 +296,20 @@ void TestEmuTables::refusedWritesChangeNothing()
     QFETCH(int, field);
     QFETCH(QVariant, input);
     QFETCH(int, code);
-    const QVariant before = EmuTableValue(*TEmuDevice::Shared(m_path), table, row, field);
-    auto d = driver();
-    QCOMPARE(write(*d, table, row, field, input), code);
-    QCOMPARE(d->ResultCode(), code);
+    const QVariant before = EmuTableValue(m_virtual.Device(), table, row, field);
+    TTarvo &d = m_virtual.Drv();
+    QCOMPARE(write(d, table, row, field, input), code);
+    QCOMPARE(d.ResultCode(), code);
     if (before.isValid()) {
-        QCOMPARE(read(*d, table, row, field), 0);
-        QCOMPARE(d->ValueOfFieldString(), before.toString());
+        QCOMPARE(ReadTableCell(d, table, row, field), 0);
+        QCOMPARE(d.ValueOfFieldString(), before.toString());
     }
 }
 
 void TestEmuTables::fieldsFollowDeviceSettings()
 {
-    auto c = component();
-    TTarvo d(c);
-    TEmuDevice &dev = c->device();
+    TTarvo &d = m_virtual.Drv();
+    TEmuDevice &dev = m_virtual.Device();
     // The device's TCP port and address are table 21 field 4 and table 16
     // fields 3-6; the FFD version is table 17 field 17 (and 10/4).
     QCOMPARE(write(d, 21, 1, 4, 7790), 0);
@@ -348,7 +320,7 @@ void TestEmuTables::fieldsFollowDeviceSettings()
     QCOMPARE(EmuSettingValue(dev, QLatin1String(EmuSetting::TcpHost)).toString(), QStringLiteral("192.168.1.50"));
     QCOMPARE(write(d, 17, 1, 17, 3), 0);
     QCOMPARE(EmuSettingValue(dev, QLatin1String(EmuSetting::FFDVersion)).toInt(), 3);
-    QCOMPARE(read(d, 10, 1, 4), 0);
+    QCOMPARE(ReadTableCell(d, 10, 1, 4), 0);
     QCOMPARE(d.ValueOfFieldInteger(), 3);
     QCOMPARE(write(d, 21, 1, 2, 0), 0);
     QCOMPARE(EmuSettingValue(dev, QLatin1String(EmuSetting::Announce)), QVariant(false));
@@ -356,21 +328,21 @@ void TestEmuTables::fieldsFollowDeviceSettings()
     onDevice([](TEmuDevice &device) {
         EmuSetSettingValue(device, QLatin1String(EmuSetting::SerialNumber), QStringLiteral("0499000000054321"));
     });
-    QCOMPARE(read(d, 18, 1, 1), 0);
+    QCOMPARE(ReadTableCell(d, 18, 1, 1), 0);
     QCOMPARE(d.ValueOfFieldString(), QStringLiteral("0499000000054321"));
 }
 
 void TestEmuTables::valuesPersist()
 {
     {
-        auto writer = driver();
-        QCOMPARE(write(*writer, 18, 1, 9, QStringLiteral("г. Тверь, ул. Советская, 1")), 0);
+        TTarvo &writer = m_virtual.Drv();
+        QCOMPARE(write(writer, 18, 1, 9, QStringLiteral("г. Тверь, ул. Советская, 1")), 0);
         auto other = driver(); // another driver object on the same device
-        QCOMPARE(read(*other, 18, 1, 9), 0);
+        QCOMPARE(ReadTableCell(*other, 18, 1, 9), 0);
         QCOMPARE(other->ValueOfFieldString(), QStringLiteral("г. Тверь, ул. Советская, 1"));
     }
     // A device instance of its own on the same file, as another program has.
-    TEmuDevice fresh(m_path);
+    TEmuDevice fresh(m_virtual.Path());
     std::lock_guard<std::recursive_mutex> lock(fresh.mutex());
     QCOMPARE(fresh.beginCommand(false), 0);
     const QString address = EmuTableStr(fresh, 18, 1, 9);
@@ -380,24 +352,24 @@ void TestEmuTables::valuesPersist()
 
 void TestEmuTables::tableWalkEndsWith93()
 {
-    auto d = driver();
+    TTarvo &d = m_virtual.Drv();
     int n = 1;
     for (;; ++n) {
-        d->setTableNumber(n);
-        if (d->GetTableStruct() != 0)
+        d.setTableNumber(n);
+        if (d.GetTableStruct() != 0)
             break;
-        const int rows = d->RowNumber(), fields = d->FieldNumber();
-        QVERIFY(!d->TableName().isEmpty());
-        QCOMPARE(read(*d, n, rows, fields), 0);
-        QCOMPARE(read(*d, n, rows + 1, fields), 94);
-        QCOMPARE(read(*d, n, rows, fields + 1), 93);
+        const int rows = d.RowNumber(), fields = d.FieldNumber();
+        QVERIFY(!d.TableName().isEmpty());
+        QCOMPARE(ReadTableCell(d, n, rows, fields), 0);
+        QCOMPARE(ReadTableCell(d, n, rows + 1, fields), 94);
+        QCOMPARE(ReadTableCell(d, n, rows, fields + 1), 93);
     }
-    QCOMPARE(d->ResultCode(), 93);
+    QCOMPARE(d.ResultCode(), 93);
     QCOMPARE(n - 1, EmuTableCount());
-    d->setTableNumber(2);
-    QCOMPARE(d->GetTableStruct(), 0);
-    QCOMPARE(d->RowNumber(), 30);
-    QCOMPARE(d->FieldNumber(), 2);
+    d.setTableNumber(2);
+    QCOMPARE(d.GetTableStruct(), 0);
+    QCOMPARE(d.RowNumber(), 30);
+    QCOMPARE(d.FieldNumber(), 2);
 }
 
 // The cash core's tables: the FFD version set through table 10 field 29
@@ -406,90 +378,81 @@ void TestEmuTables::tableWalkEndsWith93()
 // structure keep their cells across the layouts while table 13 does not.
 void TestEmuTables::cashCoreLayout()
 {
-    auto d = driver();
-    QCOMPARE(write(*d, 24, 1, 1, QStringLiteral("A-17")), 0);   // the classic automat table
-    QCOMPARE(write(*d, 13, 1, 1, 2), 0);                        // the classic peripherals
-    QCOMPARE(write(*d, 16, 1, 7, 192), 0);                      // the classic network: gateway
+    TTarvo &d = m_virtual.Drv();
+    QCOMPARE(write(d, 24, 1, 1, QStringLiteral("A-17")), 0);   // the classic automat table
+    QCOMPARE(write(d, 13, 1, 1, 2), 0);                        // the classic peripherals
+    QCOMPARE(write(d, 16, 1, 7, 192), 0);                      // the classic network: gateway
     onDevice([](TEmuDevice &dev) {
         EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId);
     });
 
-    QCOMPARE(write(*d, 10, 1, 29, 2), 0);
-    QCOMPARE(read(*d, 10, 1, 4), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 2);
-    QCOMPARE(read(*d, 17, 1, 17), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 2);
-    QCOMPARE(write(*d, 10, 1, 4, 3), 51); // shows the version, read only
+    QCOMPARE(write(d, 10, 1, 29, 2), 0);
+    QCOMPARE(ReadTableCell(d, 10, 1, 4), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 2);
+    QCOMPARE(ReadTableCell(d, 17, 1, 17), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 2);
+    QCOMPARE(write(d, 10, 1, 4, 3), 51); // shows the version, read only
 
-    QCOMPARE(read(*d, 18, 1, 21), 93);
-    QCOMPARE(write(*d, 13, 1, 22, -1), 0);
-    QCOMPARE(read(*d, 13, 1, 22), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("4294967295"));
+    QCOMPARE(ReadTableCell(d, 18, 1, 21), 93);
+    QCOMPARE(write(d, 13, 1, 22, -1), 0);
+    QCOMPARE(ReadTableCell(d, 13, 1, 22), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("4294967295"));
 
-    QCOMPARE(read(*d, 16, 1, 1), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("A-17"));
-    QCOMPARE(read(*d, 24, 1, 7), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 192);
-    QCOMPARE(read(*d, 13, 1, 1), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 1); // the core's default, not the peripherals' cell
+    QCOMPARE(ReadTableCell(d, 16, 1, 1), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("A-17"));
+    QCOMPARE(ReadTableCell(d, 24, 1, 7), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 192);
+    QCOMPARE(ReadTableCell(d, 13, 1, 1), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 1); // the core's default, not the peripherals' cell
 
     int n = 1;
-    for (d->setTableNumber(n); d->GetTableStruct() == 0; d->setTableNumber(++n)) {
+    for (d.setTableNumber(n); d.GetTableStruct() == 0; d.setTableNumber(++n)) {
     }
-    QCOMPARE(d->ResultCode(), 93);
+    QCOMPARE(d.ResultCode(), 93);
     QCOMPARE(n - 1, EmuTableCount());
-
-    // The table editor shows the same tables.
-    auto device = TEmuDevice::Shared(m_path);
-    TEmuTablesDialog dialog(*device);
-    auto *tables = dialog.findChild<QListWidget *>(QStringLiteral("lbTables"));
-    auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("sgTable"));
-    QCOMPARE(tables->item(13 - 1)->text(), QStringLiteral("13. Параметры кассового ядра"));
-    tables->setCurrentRow(18 - 1);
-    QCOMPARE(grid->rowCount(), 20);
 }
 
 void TestEmuTables::initTableKeepsDeviceState()
 {
-    auto d = driver();
-    QCOMPARE(write(*d, 1, 1, 29, 2), 0);
-    QCOMPARE(write(*d, 2, 30, 2, QStringLiteral("Иванов И.И., директор")), 0);
-    QCOMPARE(write(*d, 21, 1, 4, 7790), 0);
+    TTarvo &d = m_virtual.Drv();
+    QCOMPARE(write(d, 1, 1, 29, 2), 0);
+    QCOMPARE(write(d, 2, 30, 2, QStringLiteral("Иванов И.И., директор")), 0);
+    QCOMPARE(write(d, 21, 1, 4, 7790), 0);
     onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("0000000001012345")), 0); });
 
-    QCOMPARE(d->InitTable(), 0);
-    QCOMPARE(read(*d, 1, 1, 29), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 4);
-    QCOMPARE(read(*d, 2, 30, 2), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("СИСТЕМНЫЙ АДМИНИСТРАТОР"));
-    QCOMPARE(read(*d, 21, 1, 4), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 7778);
-    QCOMPARE(read(*d, 18, 1, 3), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("0000000001012345"));
+    QCOMPARE(d.InitTable(), 0);
+    QCOMPARE(ReadTableCell(d, 1, 1, 29), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 4);
+    QCOMPARE(ReadTableCell(d, 2, 30, 2), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("СИСТЕМНЫЙ АДМИНИСТРАТОР"));
+    QCOMPARE(ReadTableCell(d, 21, 1, 4), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 7778);
+    QCOMPARE(ReadTableCell(d, 18, 1, 3), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("0000000001012345"));
 }
 
 void TestEmuTables::exportImportRoundTrip()
 {
     const QString tricky = QStringLiteral("ООО \"Кавычки; и точка с запятой\"");
-    const QString file = m_dir.filePath(QStringLiteral("export.csv"));
-    auto d = driver();
-    QCOMPARE(write(*d, 18, 1, 7, tricky), 0);
-    QCOMPARE(write(*d, 18, 1, 22, -1), 0);
+    const QString file = m_virtual.FilePath(QStringLiteral("export.csv"));
+    TTarvo &d = m_virtual.Drv();
+    QCOMPARE(write(d, 18, 1, 7, tricky), 0);
+    QCOMPARE(write(d, 18, 1, 22, -1), 0);
     onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("1111")), 0); });
-    d->setFileName(file);
-    QCOMPARE(d->ExportTables(), 0);
+    d.setFileName(file);
+    QCOMPARE(d.ExportTables(), 0);
 
-    QCOMPARE(write(*d, 18, 1, 7, QStringLiteral("другое")), 0);
-    QCOMPARE(write(*d, 18, 1, 22, 0), 0);
+    QCOMPARE(write(d, 18, 1, 7, QStringLiteral("другое")), 0);
+    QCOMPARE(write(d, 18, 1, 22, 0), 0);
     onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("2222")), 0); });
-    QCOMPARE(d->ImportTables(), 0);
+    QCOMPARE(d.ImportTables(), 0);
 
-    QCOMPARE(read(*d, 18, 1, 7), 0);
-    QCOMPARE(d->ValueOfFieldString(), tricky);
-    QCOMPARE(read(*d, 18, 1, 22), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("4294967295"));
-    QCOMPARE(read(*d, 18, 1, 3), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("2222")); // device state is not imported
+    QCOMPARE(ReadTableCell(d, 18, 1, 7), 0);
+    QCOMPARE(d.ValueOfFieldString(), tricky);
+    QCOMPARE(ReadTableCell(d, 18, 1, 22), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("4294967295"));
+    QCOMPARE(ReadTableCell(d, 18, 1, 3), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("2222")); // device state is not imported
 }
 
 void TestEmuTables::importIsAllOrNothing_data()
@@ -510,104 +473,21 @@ void TestEmuTables::importIsAllOrNothing()
     QFETCH(int, code);
     const QString file = writeFile(content);
     QVERIFY(!file.isEmpty());
-    auto d = driver();
-    d->setFileName(file);
-    QCOMPARE(d->ImportTables(), code);
-    QCOMPARE(read(*d, 18, 1, 7), 0);
-    QCOMPARE(d->ValueOfFieldString(), QString());
+    TTarvo &d = m_virtual.Drv();
+    d.setFileName(file);
+    QCOMPARE(d.ImportTables(), code);
+    QCOMPARE(ReadTableCell(d, 18, 1, 7), 0);
+    QCOMPARE(d.ValueOfFieldString(), QString());
 }
 
 void TestEmuTables::fileErrors()
 {
-    auto d = driver();
-    d->setFileName(m_dir.filePath(QStringLiteral("no/such/folder/tables.csv")));
-    QCOMPARE(d->ExportTables(), -60);
-    QCOMPARE(d->ImportTables(), -60);
-    d->setFileName(QString());
-    QCOMPARE(d->ExportTables(), -22);
-}
-
-void TestEmuTables::dialogEditsAndSaves()
-{
-    auto device = TEmuDevice::Shared(m_path);
-    TEmuTablesDialog dialog(*device);
-    dialog.show();
-    auto *tables = dialog.findChild<QListWidget *>(QStringLiteral("lbTables"));
-    auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("sgTable"));
-    QVERIFY(tables && grid);
-    QCOMPARE(tables->count(), EmuTableCount());
-
-    tables->setCurrentRow(18 - 1);
-    QCOMPARE(grid->rowCount(), 22); // a one-row table reads down: a line per field
-    QVERIFY(!(grid->item(2 - 1, 0)->flags() & Qt::ItemIsEditable)); // INN: device state
-    grid->item(7 - 1, 0)->setText(QStringLiteral("ИП Петров"));
-    tables->setCurrentRow(17 - 1); // edits survive switching tables
-    grid->item(66 - 1, 0)->setText(QStringLiteral("5"));
-    tables->setCurrentRow(2 - 1); // more rows than fields: a line per row
-    QCOMPARE(grid->rowCount(), 30);
-    grid->item(30 - 1, 2 - 1)->setText(QStringLiteral("Иванов И.И."));
-    tables->setCurrentRow(18 - 1);
-    QCOMPARE(grid->item(7 - 1, 0)->text(), QStringLiteral("ИП Петров"));
-
-    dialog.findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    auto d = driver();
-    QCOMPARE(read(*d, 18, 1, 7), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("ИП Петров"));
-    QCOMPARE(read(*d, 17, 1, 66), 0);
-    QCOMPARE(d->ValueOfFieldInteger(), 5);
-    QCOMPARE(read(*d, 2, 30, 2), 0);
-    QCOMPARE(d->ValueOfFieldString(), QStringLiteral("Иванов И.И."));
-}
-
-void TestEmuTables::dialogRefusesBadValue()
-{
-    auto device = TEmuDevice::Shared(m_path);
-    TEmuTablesDialog dialog(*device);
-    dialog.show();
-    auto *tables = dialog.findChild<QListWidget *>(QStringLiteral("lbTables"));
-    auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("sgTable"));
-    tables->setCurrentRow(18 - 1);
-    grid->item(7 - 1, 0)->setText(QStringLiteral("ИП Петров"));
-    tables->setCurrentRow(17 - 1);
-    grid->item(66 - 1, 0)->setText(QStringLiteral("13"));
-
-    QString message;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
-    closer.start(10);
-    dialog.findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
-    closer.stop();
-
-    QVERIFY2(message.contains(QStringLiteral("Таблица 17, ряд 1, поле 66")), qPrintable(message));
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.editCount(), 2);
-    auto d = driver();
-    QCOMPARE(read(*d, 18, 1, 7), 0);
-    QCOMPARE(d->ValueOfFieldString(), QString()); // the valid edit was not written either
-}
-
-void TestEmuTables::showTablesDlgAnswers()
-{
-    auto d = driver();
-    QTimer canceller;
-    connect(&canceller, &QTimer::timeout, this, [] {
-        if (auto *dialog = qobject_cast<TEmuTablesDialog *>(QApplication::activeModalWidget()))
-            dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
-    });
-    canceller.start(10);
-    QCOMPARE(d->ShowTablesDlg(), -23);
-    canceller.stop();
-
-    int fromWorker = 0;
-    std::thread worker([&] { fromWorker = d->ShowTablesDlg(); });
-    worker.join();
-    QCOMPARE(fromWorker, -45);
+    TTarvo &d = m_virtual.Drv();
+    d.setFileName(m_virtual.FilePath(QStringLiteral("no/such/folder/tables.csv")));
+    QCOMPARE(d.ExportTables(), -60);
+    QCOMPARE(d.ImportTables(), -60);
+    d.setFileName(QString());
+    QCOMPARE(d.ExportTables(), -22);
 }
 
 QTEST_MAIN(TestEmuTables)

@@ -1,11 +1,10 @@
 // Tags of the virtual cash register: TLV encoding of every tag type,
 // composite tags, document and operation tags kept in the device memory.
+#include "VirtualDeviceSupport.h"
+
 #include "EmuCp866.h"
 #include "EmuTags.h"
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -40,11 +39,8 @@ private:
     // Runs f on the device inside a command frame, as the areas do.
     template <typename F> auto inFrame(F f)
     {
-        TEmuDevice &dev = m_component->device();
-        std::lock_guard<std::recursive_mutex> lock(dev.mutex());
-        [&] { QCOMPARE(dev.beginCommand(true), 0); }();
-        auto result = f(dev);
-        dev.endCommand(0);
+        decltype(f(m_virtual.Device())) result{};
+        [&] { QCOMPARE(m_virtual.Change([&](TEmuDevice &dev) { result = f(dev); }), 0); }();
         return result;
     }
     QList<QByteArray> documentTags() { return inFrame([](TEmuDevice &d) { return EmuDocumentTags(d); }); }
@@ -55,33 +51,24 @@ private:
         m_drv->setTagType(EmuTagType::String);
         m_drv->setTagValueStr(value);
     }
-    QString memoryPath() const { return m_dir.filePath(QStringLiteral("device-%1.sqlite").arg(m_testNo)); }
 
-    QTemporaryDir m_dir;
-    int m_testNo = 0;
-    std::shared_ptr<TVirtualTarvo> m_component;
-    std::unique_ptr<TTarvo> m_drv;
+    TVirtualDevice<> m_virtual;
+    TTarvo *m_drv = nullptr;
 };
 
 void TestEmuTags::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(m_virtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
-    qputenv("TARVO_VIRTUAL_DB", m_dir.filePath(QStringLiteral("default.sqlite")).toUtf8());
 }
 
 // Every test (and data row) gets a device of its own.
-void TestEmuTags::init()
-{
-    ++m_testNo;
-    m_component = std::make_shared<TVirtualTarvo>(memoryPath());
-    m_drv = std::make_unique<TTarvo>(m_component);
-}
+void TestEmuTags::init() { m_drv = &m_virtual.Start(); }
 
 void TestEmuTags::cleanup()
 {
-    m_drv.reset();
-    m_component.reset();
+    m_drv = nullptr;
+    m_virtual.Close();
 }
 
 void TestEmuTags::cp866RoundTrip()
@@ -195,7 +182,7 @@ void TestEmuTags::encodesTag()
     m_drv->setTagNumber(tag);
     m_drv->setTagType(type);
     m_drv->setTagValueLength(length);
-    m_component->SetProperty(valueMember, value);
+    m_virtual.Component().SetProperty(valueMember, value);
 
     QCOMPARE(m_drv->GetTagAsTLV(), code);
     QCOMPARE(m_drv->ResultCode(), code);
@@ -261,7 +248,7 @@ void TestEmuTags::buildsComposite()
     m_drv->setTagType(EmuTagType::STLV);
     TarvoMember sendMember;
     QVERIFY(TarvoMemberByName(send, &sendMember));
-    QCOMPARE(m_component->Invoke(sendMember), 0);
+    QCOMPARE(m_virtual.Component().Invoke(sendMember), 0);
 
     const QByteArray expected = hex("E8040D00" "CB04040088A2A0AD" "DD04010015");
     QCOMPARE(toOperation ? operationTags() : documentTags(), QList<QByteArray>{expected});
@@ -378,9 +365,7 @@ void TestEmuTags::keepsTagsInDeviceMemory()
     QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
 
     // Another program opening the same memory file sees them in order.
-    cleanup();
-    m_component = std::make_shared<TVirtualTarvo>(memoryPath());
-    m_drv = std::make_unique<TTarvo>(m_component);
+    m_drv = &m_virtual.Open();
     setStr(1008, QStringLiteral("c@d"));
     QCOMPARE(m_drv->FNSendTag(), 0);
     QCOMPARE(documentTags(), (QList<QByteArray>{hex("F00303006140" "62"), hex("F00303006340" "64")}));

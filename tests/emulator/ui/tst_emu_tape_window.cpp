@@ -1,0 +1,95 @@
+// The virtual cash register's tape window: the paper tape as a person sees
+// it while a driver object prints.
+#include "VirtualDeviceSupport.h"
+
+#include "EmuStore.h"
+#include "EmuTape.h"
+#include "EmuTapeWindow.h"
+#include "EmuUiInstall.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestEmuTapeWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tapeWindowShowsPrintedLines();
+    void connectOpensTapeWindowWhenAsked();
+
+private:
+    TVirtualDevice<> m_virtual;
+    TTarvo *m_drv = nullptr;
+};
+
+void TestEmuTapeWindow::initTestCase()
+{
+    EmuInstallUi(); // the driver's windows, as in the loadable component
+    QVERIFY(m_virtual.IsValid());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestEmuTapeWindow::init()
+{
+    m_drv = &m_virtual.Start(); // a fresh device memory for every test
+}
+
+void TestEmuTapeWindow::cleanup()
+{
+    m_drv = nullptr;
+    m_virtual.Close();
+}
+
+void TestEmuTapeWindow::tapeWindowShowsPrintedLines()
+{
+    TEmuTapeWindow window(m_virtual.Path());
+    window.show();
+    auto *memo = window.findChild<QPlainTextEdit *>(QStringLiteral("memTape"));
+    QVERIFY(memo);
+    QVERIFY(memo->toPlainText().isEmpty());
+
+    m_drv->setStringForPrinting(QStringLiteral("Строка для печати"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    m_drv->setCutType(false);
+    QCOMPARE(m_drv->CutCheck(), 0);
+    QTRY_VERIFY(memo->toPlainText().contains(QStringLiteral("Строка для печати")));
+    QVERIFY(memo->toPlainText().contains(QStringLiteral("- - - -")));
+
+    // "Очистить" empties the tape for every program, and new lines follow.
+    auto *clear = window.findChild<QPushButton *>(QStringLiteral("btnClear"));
+    QVERIFY(clear);
+    clear->click();
+    QVERIFY(memo->toPlainText().isEmpty());
+    TEmuStore store; // the tape as another program sees it
+    QVERIFY(store.open(m_virtual.Path()));
+    QVERIFY(EmuTapeReadLast(store, 1).isEmpty());
+    m_drv->setStringForPrinting(QStringLiteral("После очистки"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    QTRY_COMPARE(memo->toPlainText(), QStringLiteral("После очистки"));
+}
+
+void TestEmuTapeWindow::connectOpensTapeWindowWhenAsked()
+{
+    auto tapeWindow = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *tape = qobject_cast<TEmuTapeWindow *>(w); tape && tape->isVisible())
+                return tape;
+        return static_cast<TEmuTapeWindow *>(nullptr);
+    };
+    qputenv("TARVO_VIRTUAL_TAPE", "1");
+    QCOMPARE(m_drv->Connect(), 0);
+    qunsetenv("TARVO_VIRTUAL_TAPE");
+    QTRY_VERIFY(tapeWindow());
+    QCOMPARE(tapeWindow()->memoryPath(), m_virtual.Path());
+    tapeWindow()->close();
+}
+
+QTEST_MAIN(TestEmuTapeWindow)
+#include "tst_emu_tape_window.moc"
