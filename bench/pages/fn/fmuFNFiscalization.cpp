@@ -134,6 +134,11 @@ QString Utf8(const char *Text)
     return QString::fromUtf8(Text);
 }
 
+// The reason mask of a field: read as a 64-bit number, the mask is its low
+// 32 bits (bit 31 is a reason too). Raises the conversion error for a text
+// that is no number.
+quint32 ReasonCodeExMask(const QString &Text) { return quint32(StrToInt64(Text)); }
+
 void AddReportNumbers(TFNReport &Report, TDriver &Driver)
 {
     Report.AddLine(_("Номер ФД"), UnsignedInt(Driver.DocumentNumber()));
@@ -366,15 +371,35 @@ void TfmFNFiscalization::CheckINN() const
         throw EDriverError(_("Длина ИНН должна быть 10 символов"));
 }
 
-void TfmFNFiscalization::WriteRegistrationInputs()
+TfmFNFiscalization::TRegistrationInputs TfmFNFiscalization::ReadRegistrationInputs()
 {
-    const int taxType = StrToInt(edtTaxType->text());
-    const int workMode = StrToInt(edtWorkMode->text());
+    TRegistrationInputs inputs;
+    inputs.TaxType = StrToInt(edtTaxType->text());
+    inputs.WorkMode = StrToInt(edtWorkMode->text());
+    CheckReasonCodeEx();
+    return inputs;
+}
+
+void TfmFNFiscalization::CheckReasonCodeEx()
+{
+    bool number = false;
+    edtReasonCodeEx->text().toLongLong(&number, 10);
+    if (!number && !Driver().IsModelType2() && TakesReasonCodeEx())
+        ReasonCodeExMask(edtReasonCodeEx->text()); // raises the conversion error
+}
+
+bool TfmFNFiscalization::TakesReasonCodeEx()
+{
+    return Driver().ReadTableInt(RegionalTable, 1, FieldFFDVersion) >= FFDWithReasonCodeEx;
+}
+
+void TfmFNFiscalization::WriteRegistrationInputs(const TRegistrationInputs &Inputs)
+{
     TDriver &driver = Driver();
     driver.setINN(edtINN->text());
     driver.setKKTRegistrationNumber(edtKKTRegistrationNumber->text().trimmed());
-    driver.setTaxType(taxType);
-    driver.setWorkMode(workMode);
+    driver.setTaxType(Inputs.TaxType);
+    driver.setWorkMode(Inputs.WorkMode);
     if (FWorkModeBoxes.Box(WorkModeAutomatic)->isChecked())
         WriteAutomatNumber();
 }
@@ -396,11 +421,9 @@ void TfmFNFiscalization::WriteFSParams(int Table)
     TDriver &driver = Driver();
     if (driver.IsModelType2())
         return;
-    // The mask is an unsigned 32-bit number (bit 31 is a reason too).
-    const int reasonCodeEx = int(quint32(StrToInt64(edtReasonCodeEx->text())));
     driver.WriteTableInt(Table, 1, FieldWorkModeEx, WorkModeExMask());
-    if (driver.ReadTableInt(RegionalTable, 1, FieldFFDVersion) >= FFDWithReasonCodeEx)
-        driver.WriteTableInt(Table, 1, FieldReasonCodeEx, reasonCodeEx);
+    if (TakesReasonCodeEx())
+        driver.WriteTableInt(Table, 1, FieldReasonCodeEx, int(ReasonCodeExMask(edtReasonCodeEx->text())));
 }
 
 void TfmFNFiscalization::BuildReport(const std::function<int()> &Report)
@@ -442,12 +465,13 @@ void TfmFNFiscalization::btnFNFiscalizationClick()
         if (!CheckAndQueryforOSU())
             return;
         CheckINN();
+        const TRegistrationInputs inputs = ReadRegistrationInputs();
         if (cbTimeZone->currentIndex() >= 0)
             Driver().WriteTableInt(RegionalTable, 1, FieldTimeZone, cbTimeZone->currentIndex() + 1);
-        RunReport([this](TFNReport &report) {
+        RunReport([this, inputs](TFNReport &report) {
             report.AddMemoLine(_("Сформировать отчет о регистрации ККТ"));
             report.AddSeparator();
-            WriteRegistrationInputs();
+            WriteRegistrationInputs(inputs);
             WriteFSParams(Driver().FSTableNumber());
             BuildReport([] { return Driver().FNBuildRegistrationReport(); });
             AddReportNumbers(report, Driver());
@@ -461,11 +485,12 @@ void TfmFNFiscalization::btnFNBuildReregistrationReportClick()
         if (!CheckAndQueryforOSU())
             return;
         CheckINN();
-        RunReport([this](TFNReport &report) {
+        const TRegistrationInputs inputs = ReadRegistrationInputs();
+        RunReport([this, inputs](TFNReport &report) {
             report.AddMemoLine(_("Сформировать отчет о перерегистрации"));
             report.AddSeparator();
             Driver().setRegistrationReasonCode(cbReasonCode->currentIndex() + 1);
-            WriteRegistrationInputs();
+            WriteRegistrationInputs(inputs);
             WriteFSParams(ReregistrationTable);
             BuildReport([] { return Driver().FNBuildReregistrationReport(); });
             AddReportNumbers(report, Driver());
@@ -572,8 +597,7 @@ void TfmFNFiscalization::btnReadRegistrationTagClick()
 void TfmFNFiscalization::btn1Click()
 {
     Guarded([this] {
-        // Read as a 64-bit number; the mask is its low 32 bits.
-        const quint32 code = quint32(StrToInt64(edtReasonCodeEx->text()));
+        const quint32 code = ReasonCodeExMask(edtReasonCodeEx->text());
         TfmReasonCodes *dialog = ReasonCodesDialog();
         if (!dialog) {
             if (!FOwnReasonCodes)

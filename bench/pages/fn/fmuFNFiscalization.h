@@ -55,11 +55,27 @@ private:
     bool CheckAndQueryforOSU();
     // The INN length for the INN type; EDriverError otherwise.
     void CheckINN() const;
+    // The numbers the registration writes, converted before its first write,
+    // so a field that is no number stops the command before anything reached
+    // the device.
+    struct TRegistrationInputs
+    {
+        int TaxType = 0;
+        int WorkMode = 0;
+    };
+    TRegistrationInputs ReadRegistrationInputs();
+    // A reason mask that is no number matters only to a device that takes
+    // the mask (FN table fields and FFD 1.1 or later); such a device stops
+    // the command here, before the first write.
+    void CheckReasonCodeEx();
+    // Whether the FFD version setting takes the reason mask (3 or more).
+    bool TakesReasonCodeEx();
     // The registration inputs common to registration and re-registration,
     // after the memo heading.
-    void WriteRegistrationInputs();
+    void WriteRegistrationInputs(const TRegistrationInputs &Inputs);
     void WriteAutomatNumber();
-    // Fields 21 and 22 (extended work modes, reason mask) of the FN table.
+    // Fields 21 and 22 (extended work modes, reason mask) of the FN table;
+    // the reason mask is converted only here, where it is written.
     void WriteFSParams(int Table);
     // Calls the report method with the driver's time-out raised to at least
     // 10000 ms; the time-out is put back whatever the outcome.

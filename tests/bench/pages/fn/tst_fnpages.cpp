@@ -49,6 +49,8 @@ private Q_SLOTS:
 
     void registrationSequence_data();
     void registrationSequence();
+    void reasonMaskCheckedBeforeWrites_data();
+    void reasonMaskCheckedBeforeWrites();
     void osuGuard_data();
     void osuGuard();
     void innLength_data();
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void registrationDocumentAndTag();
     void fnCommands_data();
     void fnCommands();
+    void fnServiceCommands_data();
+    void fnServiceCommands();
     void closeFiscalModeAsksFirst_data();
     void closeFiscalModeAsksFirst();
     void rnmPage();
@@ -74,6 +78,9 @@ private:
     // Model parameters 72 (FN table), 32 (model) and 75 (automat table) and
     // the FFD version setting (table 17, field 17) as the device reports them.
     void ScriptDevice(int model, int ffd);
+    // The method's answer: its result code and the output properties (by
+    // name) it sets. Returns the method.
+    TarvoMember ScriptAnswer(const QString &method, int code, const QVariantMap &outputs);
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
@@ -128,6 +135,21 @@ void TestFNPages::ScriptDevice(int model, int ffd)
             rec.preset(TarvoMember::ValueOfFieldInteger, ffd);
         return TRecordingDriver::KeepCode;
     });
+}
+
+TarvoMember TestFNPages::ScriptAnswer(const QString &method, int code, const QVariantMap &outputs)
+{
+    TarvoMember call = TarvoMember::Count;
+    if (!TarvoMemberByName(method, &call))
+        qFatal("no driver method %s", qPrintable(method));
+    Rec().setResult(call, code);
+    for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
+        TarvoMember property = TarvoMember::Count;
+        if (!TarvoMemberByName(it.key(), &property))
+            qFatal("no driver property %s", qPrintable(it.key()));
+        Rec().setOutput(call, property, it.value());
+    }
+    return call;
 }
 
 void TestFNPages::registrationSequence_data()
@@ -228,6 +250,76 @@ void TestFNPages::registrationSequence()
     QCOMPARE(MemoLines(&page), memo);
     // The buttons are back whatever happened.
     QVERIFY(Child<QPushButton>(&page, qPrintable(button))->isEnabled());
+}
+
+void TestFNPages::reasonMaskCheckedBeforeWrites_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("ffd");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("report");
+
+    // Every case: the form's INN, no RNM, no tax system or work mode, time
+    // zone item 2 chosen.
+    const QStringList modelId = {"ModelParamNumber=32", "ReadModelParamValue()"};
+    const QStringList ffdRead = {"RowNumber=1", "TableNumber=17", "FieldNumber=17", "ReadTable()"};
+    const QStringList timeZone = {"TableNumber=17", "RowNumber=1", "FieldNumber=66", "ValueOfFieldInteger=3",
+                                  "WriteTable()"};
+    const QStringList inputs = {"INN=123456789012", "KKTRegistrationNumber=", "TaxType=0", "WorkMode=0"};
+    const QStringList fsTable = {"ModelParamNumber=72", "ReadModelParamValue()"};
+    const QStringList field21 = {"TableNumber=18", "RowNumber=1", "FieldNumber=21", "ValueOfFieldInteger=0",
+                                 "WriteTable()"};
+    const QStringList report = {"Timeout=10000", "FNBuildRegistrationReport()", "Timeout=3000"};
+    const QStringList reReport = {"Timeout=10000", "FNBuildReregistrationReport()", "Timeout=3000"};
+
+    // A device without the mask registers whatever the field holds: the
+    // field is asked about first only because it is no number.
+    QTest::newRow("FFD 1.05, empty mask: registered")
+        << "btnFNFiscalization" << 252 << 2 << ""
+        << modelId + ffdRead + timeZone + inputs + fsTable + modelId + field21 + ffdRead + report << "";
+    QTest::newRow("FFD 1.05, no number: registered")
+        << "btnFNFiscalization" << 252 << 2 << "abc"
+        << modelId + ffdRead + timeZone + inputs + fsTable + modelId + field21 + ffdRead + report << "";
+    QTest::newRow("model of the second type, empty mask: registered")
+        << "btnFNFiscalization" << 19 << 4 << "" << modelId + timeZone + inputs + fsTable + modelId + report << "";
+    QTest::newRow("re-registration, FFD 1.05, empty mask")
+        << "btnFNBuildReregistrationReport" << 252 << 2 << ""
+        << modelId + ffdRead + QStringList{"RegistrationReasonCode=2"} + inputs + modelId + field21 + ffdRead
+               + reReport
+        << "";
+    // A device that takes the mask stops before the first write.
+    QTest::newRow("FFD 1.2, empty mask: nothing written")
+        << "btnFNFiscalization" << 252 << 4 << "" << modelId + ffdRead << "'' is not a valid integer value";
+    QTest::newRow("re-registration, FFD 1.1, no number: nothing written")
+        << "btnFNBuildReregistrationReport" << 252 << 3 << "x1" << modelId + ffdRead
+        << "'x1' is not a valid integer value";
+}
+
+// The reason mask is converted only where it is written, and a mask the
+// device needs is checked before the first write.
+void TestFNPages::reasonMaskCheckedBeforeWrites()
+{
+    QFETCH(QString, button);
+    QFETCH(int, model);
+    QFETCH(int, ffd);
+    QFETCH(QString, mask);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, report);
+
+    ScriptDevice(model, ffd);
+    Rec().preset(TarvoMember::Timeout, 3000);
+    Child<QLineEdit>(FFisc.get(), "edtReasonCodeEx")->setText(mask);
+    Child<QComboBox>(FFisc.get(), "cbTimeZone")->setCurrentIndex(2);
+    Rec().clearLog();
+
+    Click(FFisc.get(), qPrintable(button));
+
+    COMPARE_CALLS(Rec().log(), calls);
+    QCOMPARE(FReports, report.isEmpty() ? QStringList() : QStringList{report});
+    if (!report.isEmpty())
+        QCOMPARE(MemoLines(FFisc.get()), QStringList());
 }
 
 void TestFNPages::osuGuard_data()
@@ -655,14 +747,7 @@ void TestFNPages::fnCommands()
     QFETCH(QVariantMap, outputs);
     QFETCH(QStringList, memo);
 
-    TarvoMember call = TarvoMember::Count;
-    QVERIFY(TarvoMemberByName(method, &call));
-    Rec().setResult(call, code);
-    for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
-        TarvoMember property = TarvoMember::Count;
-        QVERIFY(TarvoMemberByName(it.key(), &property));
-        Rec().setOutput(call, property, it.value());
-    }
+    const TarvoMember call = ScriptAnswer(method, code, outputs);
     Child<QPlainTextEdit>(FFN.get(), "Memo")->setPlainText(QStringLiteral("previous answer"));
     Rec().clearLog();
 
@@ -673,6 +758,109 @@ void TestFNPages::fnCommands()
     if (call == TarvoMember::ExchangeBytes)
         COMPARE_CALLS(Rec().log(), (QStringList{"BinaryConversion=1", "TransferBytes=FE E1 00 00 00 00",
                                                 "ExchangeBytes()"}));
+    QVERIFY(FReports.isEmpty());
+}
+
+void TestFNPages::fnServiceCommands_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("method"); // answers with code and outputs
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QVariantMap>("outputs");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QStringList>("memo");
+
+    // Every case: "№ документа:" 17, "Код запроса:" 3; the memo held an
+    // earlier answer.
+    const QStringList cleared;
+    QTest::newRow("FN serial") << "btnFNGetSerial" << "FNGetSerial" << 0
+        << QVariantMap{{"SerialNumber", "9999078900012345"}} << QStringList{"FNGetSerial()"}
+        << QStringList{ReportLine(R("Номер ФН"), R("9999078900012345"))};
+    QTest::newRow("FN serial refused: memo cleared") << "btnFNGetSerial" << "FNGetSerial" << 2
+        << QVariantMap{{"SerialNumber", "9999078900012345"}} << QStringList{"FNGetSerial()"} << cleared;
+    QTest::newRow("expiry") << "btnFNGetExpirationTime" << "FNGetExpirationTime" << 0
+        << QVariantMap{{"Date", QDate(2026, 5, 31)}, {"FreeRegistration", 11}, {"RegistrationNumber", 1}}
+        << QStringList{"FNGetExpirationTime()"}
+        << QStringList{ReportLine(R("Срок действия ФН"), R("31.05.2026")),
+                       ReportLine(R("Кол-во оставшихся отчетов о перерегистрации"), R("11")),
+                       ReportLine(R("Выполнено отчетов о перерегистрации"), R("1"))};
+    QTest::newRow("version") << "btnFNGetVersion" << "FNGetVersion" << 0
+        << QVariantMap{{"FNSoftVersion", "fn_v_1_2_9"}, {"FNSoftType", 1}} << QStringList{"FNGetVersion()"}
+        << QStringList{ReportLine(R("Версия ПО ФН"), R("fn_v_1_2_9")),
+                       ReportLine(R("Тип ПО ФН"), R("01h, Серийная версия"))};
+    QTest::newRow("document size") << "btnFNGetDocumentSize" << "FNGetDocumentSize" << 0
+        << QVariantMap{{"DocumentSize", 1024}, {"NotificationSize", 0}} << QStringList{"FNGetDocumentSize()"}
+        << QStringList{ReportLine(R("Размер текущего документа для ОФД, байт"), R("1024")),
+                       ReportLine(R("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
+                                  R("0"))};
+    QTest::newRow("document size failed: nothing written") << "btnFNGetDocumentSize" << "FNGetDocumentSize" << 8
+        << QVariantMap{{"DocumentSize", 1024}} << QStringList{"FNGetDocumentSize()"} << cleared;
+    QTest::newRow("counters sync: memo kept, code not checked") << "btnFNCountersSync" << "FNCountersSync" << 2
+        << QVariantMap() << QStringList{"FNCountersSync()"} << QStringList{"previous answer"};
+    QTest::newRow("begin shift opening") << "btnFNBeginOpenSessioin" << "FNBeginOpenSession" << 0 << QVariantMap()
+        << QStringList{"FNBeginOpenSession()"} << cleared;
+    QTest::newRow("shift not opened: no status request") << "btnFNOpenSession" << "OpenSession" << 0x16
+        << QVariantMap() << QStringList{"OpenSession()"} << cleared;
+    QTest::newRow("begin shift closing") << "btnFNBeginCloseSession" << "FNBeginCloseSession" << 0 << QVariantMap()
+        << QStringList{"FNBeginCloseSession()"} << cleared;
+    QTest::newRow("close shift: the shift-closing report") << "btnFNCloseSession" << "PrintReportWithCleaning" << 0
+        << QVariantMap() << QStringList{"PrintReportWithCleaning()"} << cleared;
+    QTest::newRow("shift parameters") << "btnFNGetCurrentSessionParams" << "FNGetCurrentSessionParams" << 0
+        << QVariantMap{{"SessionNumber", 12}, {"FNSessionState", 1}, {"ReceiptNumber", 3}}
+        << QStringList{"FNGetCurrentSessionParams()"}
+        << QStringList{ReportLine(R("Номер смены"), R("12")), ReportLine(R("Состояние смены"), R("1")),
+                       ReportLine(R("Номер чека"), R("3"))};
+    QTest::newRow("begin calculation-state report") << "btnBeginCalculationStateReport"
+        << "FNBeginCalculationStateReport" << 0 << QVariantMap() << QStringList{"FNBeginCalculationStateReport()"}
+        << cleared;
+    QTest::newRow("calculation-state report") << "btnBuildCalculationStateReport" << "FNBuildCalculationStateReport"
+        << 0
+        << QVariantMap{{"DocumentNumber", 41}, {"FiscalSign", -5}, {"DocumentCount", 2},
+                       {"Date", QDate(2024, 3, 5)}, {"Time", QTime(14, 7)}}
+        << QStringList{"FNBuildCalculationStateReport()"}
+        << QStringList{ReportLine(R("Номер ФД"), R("41")), ReportLine(R("Фискальный признак"), R("4294967291")),
+                       ReportLine(R("Кол-во неподтвержденных документов"), R("2")),
+                       ReportLine(R("Дата первого неподтвержденного документа"), R("05.03.2024 14:07"))};
+    QTest::newRow("calculation-state report refused") << "btnBuildCalculationStateReport"
+        << "FNBuildCalculationStateReport" << 0x02 << QVariantMap{{"DocumentNumber", 41}}
+        << QStringList{"FNBuildCalculationStateReport()"} << cleared;
+    QTest::newRow("begin closing the fiscal mode") << "btnFNBeginCloseFiscalMode" << "FNBeginCloseFiscalMode" << 0
+        << QVariantMap() << QStringList{"FNBeginCloseFiscalMode()"} << cleared;
+    QTest::newRow("reset with the request type") << "btnFNResetState" << "FNResetState" << 0 << QVariantMap()
+        << QStringList{"RequestType=3", "FNResetState()"} << cleared;
+    QTest::newRow("cancel document") << "btnFNCancelDocument" << "FNCancelDocument" << 0 << QVariantMap()
+        << QStringList{"FNCancelDocument()"} << cleared;
+    QTest::newRow("fiscal barcode") << "btnFNReadFiscalBarcode" << "FNReadFiscalBarcode" << 0
+        << QVariantMap{{"BarCode", "t=20240305T1407&s=100.00&fn=9999078900012345&i=17&fp=1234567890&n=1"}}
+        << QStringList{"DocumentNumber=17", "FNReadFiscalBarcode()"}
+        << QStringList{"t=20240305T1407&s=100.00&fn=9999078900012345&i=17&fp=1234567890&n=1"};
+    QTest::newRow("fiscal barcode not found: memo cleared") << "btnFNReadFiscalBarcode" << "FNReadFiscalBarcode"
+        << 8 << QVariantMap{{"BarCode", "old"}} << QStringList{"DocumentNumber=17", "FNReadFiscalBarcode()"}
+        << cleared;
+}
+
+// The FN console's commands in their exact call order, and what each leaves
+// in the memo, also when the device refuses.
+void TestFNPages::fnServiceCommands()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, method);
+    QFETCH(int, code);
+    QFETCH(QVariantMap, outputs);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, memo);
+
+    ScriptAnswer(method, code, outputs);
+    Child<QLineEdit>(FFN.get(), "edtDocumentNumber")->setText(QStringLiteral("17"));
+    Child<QLineEdit>(FFN.get(), "edtRequestType")->setText(QStringLiteral("3"));
+    Child<QPlainTextEdit>(FFN.get(), "Memo")->setPlainText(QStringLiteral("previous answer"));
+    Rec().clearLog();
+
+    Click(FFN.get(), qPrintable(button));
+
+    COMPARE_CALLS(Rec().log(), log);
+    QCOMPARE(MemoLines(FFN.get()), memo);
+    QVERIFY(Child<QPushButton>(FFN.get(), qPrintable(button))->isEnabled());
     QVERIFY(FReports.isEmpty());
 }
 
