@@ -47,6 +47,9 @@ enum TEmuFlag : unsigned {
     EmuReadOnly = 1,      // only reads the device's memory
     EmuOffline = 2,       // the driver's own work: needs no link to the device
     EmuNoMemory = 4,      // touches neither the device nor its memory
+    EmuOwnExchange = 8,   // the driver's own work that probes devices: the
+                          // bytes its handler sets are shown, none when it
+                          // sets none
 };
 
 struct TEmuMethod

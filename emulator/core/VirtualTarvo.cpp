@@ -209,7 +209,8 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
         description += QStringLiteral(": ") + m_device->memoryError();
     // A command with a protocol code reaches the device even when it is the
     // driver's own (Connect asks the device who it is).
-    const bool talksToDevice = method && (method->command >= 0 || !(method->flags & (EmuOffline | EmuNoMemory)));
+    const bool talksToDevice = method && (method->command >= 0 || (method->flags & EmuOwnExchange) ||
+                                          !(method->flags & (EmuOffline | EmuNoMemory)));
     QMutexLocker lock(&m_propMutex);
     m_props[int(TarvoMember::ResultCode)] = code;
     m_props[int(TarvoMember::ResultCodeDescription)] = description;

@@ -142,11 +142,15 @@ constexpr int kProbeWindowMs = 10;
 // Speeds in the order a search tries them: the usual ones first.
 constexpr int kSearchBaudRates[] = {6, 1, 7, 8, 9, 5, 3, 2, 4, 0};
 
+// Each probe is the device-metrics request: the search shows the last one
+// sent and, once a device answered, its answer (nothing received when none
+// did).
 int findDevice(TEmuCall &call)
 {
     EmuCloseLink(call.drv);
     const int devicePort = call.setting(QLatin1String(EmuSetting::ComNumber)).toInt();
     const int deviceBaudRate = call.setting(QLatin1String(EmuSetting::BaudRate)).toInt();
+    call.sent = QByteArray(1, char(0xFC));
     for (int port = 1; port <= kSearchPortCount; ++port) {
         if (port != devicePort)
             continue; // no such port: opening it fails at once
@@ -158,7 +162,10 @@ int findDevice(TEmuCall &call)
             call.set(TarvoMember::ConnectionType, EmuConnectionType::Local);
             call.set(TarvoMember::ComNumber, port);
             call.set(TarvoMember::BaudRate, baudRate);
-            return EmuOpenLink(call);
+            const int code = EmuOpenLink(call);
+            if (code == EmuCode::Ok)
+                EmuDeviceMetricsExchange(call);
+            return code;
         }
     }
     call.set(TarvoMember::Connected, false);
@@ -407,7 +414,7 @@ void RegisterEmuLink(TEmuMethodTable &table)
     table.add(TarvoMember::SetExchangeParam, &setExchangeParam, EmuWrites, 0x14);
     table.add(TarvoMember::WaitConnection, &waitConnection, EmuReadOnly | EmuOffline);
     table.add(TarvoMember::WaitForCheckClose, &waitForCheckClose, EmuReadOnly, 0x10);
-    table.add(TarvoMember::FindDevice, &findDevice, EmuReadOnly | EmuOffline);
+    table.add(TarvoMember::FindDevice, &findDevice, EmuReadOnly | EmuOffline | EmuOwnExchange);
     table.add(TarvoMember::AddLD, &addLD, EmuNoMemory);
     table.add(TarvoMember::DeleteLD, &deleteLD, EmuNoMemory);
     table.add(TarvoMember::EnumLD, &enumLD, EmuNoMemory);

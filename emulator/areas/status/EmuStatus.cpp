@@ -398,16 +398,21 @@ void EmuPublishDeviceMetrics(TEmuCall &call)
     call.set(TarvoMember::ModelParamCount, int(m.params.size()));
 }
 
-namespace {
-
-int getDeviceMetrics(TEmuCall &call)
+void EmuDeviceMetricsExchange(TEmuCall &call)
 {
-    EmuPublishDeviceMetrics(call);
     const TEmuModel &m = EmuCurrentModel(call.dev);
     call.sent = QByteArray(1, char(0xFC)); // the only command sent without a password
     call.received = QByteArray::fromRawData("\xFC\x00", 2);
     for (int v : {m.majorType, m.minorType, m.protocolMajor, m.protocolMinor, m.id, 0})
         call.received.append(char(v));
+}
+
+namespace {
+
+int getDeviceMetrics(TEmuCall &call)
+{
+    EmuPublishDeviceMetrics(call);
+    EmuDeviceMetricsExchange(call);
     return EmuCode::Ok;
 }
 

@@ -117,5 +117,8 @@ QString EmuAdvancedModeDescription(int advancedMode);
 // Fills the device description outputs (UModel, UDescription, types,
 // protocol, code page, ModelParamCount), as the driver does on connecting.
 void EmuPublishDeviceMetrics(TEmuCall &call);
+// The exchange of the device-metrics request (FCh, sent without a password)
+// and the device's answer, as the exchanged bytes of call.
+void EmuDeviceMetricsExchange(TEmuCall &call);
 
 void RegisterEmuStatus(TEmuMethodTable &table);

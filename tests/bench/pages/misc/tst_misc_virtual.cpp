@@ -229,13 +229,16 @@ void TestMiscVirtual::findDevice_data()
 }
 
 // The search finds the virtual device on its port and speed and leaves the
-// driver linked to it over the serial port.
+// driver linked to it over the serial port. The bytes shown are the search's
+// own probe, never those of the command before it.
 void TestMiscVirtual::findDevice()
 {
     QFETCH(int, comNumber);
     QFETCH(int, baudRate);
-    placeDevice(comNumber, baudRate);
     TDriver &driver = Driver();
+    QCOMPARE(driver.GetECRStatus(), 0);
+    QVERIFY(driver.ECRInput().startsWith(QStringLiteral("11 ")));
+    placeDevice(comNumber, baudRate);
     driver.setConnectionType(6);
     driver.setComNumber(2);
     driver.setBaudRate(3);
@@ -245,6 +248,11 @@ void TestMiscVirtual::findDevice()
 
     QTEST(Child<QPlainTextEdit>(&page, "Memo")->toPlainText(), "memo");
     const bool found = comNumber <= 256;
+    QCOMPARE(driver.ECRInput(), QStringLiteral("FC"));
+    if (found)
+        QVERIFY2(driver.ECROutput().startsWith(QStringLiteral("FC 00 ")), qPrintable(driver.ECROutput()));
+    else
+        QCOMPARE(driver.ECROutput(), QString());
     QCOMPARE(driver.Connected(), found);
     if (found) {
         QCOMPARE(driver.ConnectionType(), 0);
