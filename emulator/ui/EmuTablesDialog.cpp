@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -36,6 +37,10 @@ TEmuTablesDialog::TEmuTablesDialog(TEmuDevice &device, QWidget *parent) : QDialo
     });
     for (const TEmuTableInfo &t : EmuTableSchema(m_layout))
         m_tables->addItem(QStringLiteral("%1. %2").arg(t.number).arg(QString::fromUtf8(t.name)));
+    // The list is as wide as its longest name, so every name shows whole.
+    m_tables->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tables->setMinimumWidth(m_tables->sizeHintForColumn(0) + 2 * m_tables->frameWidth() +
+                              m_tables->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
 
     auto *lblValues = new QLabel(QStringLiteral("Значения:"), this);
     lblValues->setObjectName(QStringLiteral("lblValues"));
@@ -62,8 +67,8 @@ TEmuTablesDialog::TEmuTablesDialog(TEmuDevice &device, QWidget *parent) : QDialo
     right->addWidget(m_grid, 1);
     right->addWidget(m_fieldInfo);
     auto *top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addLayout(right, 3);
+    top->addLayout(left);
+    top->addLayout(right, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_save);

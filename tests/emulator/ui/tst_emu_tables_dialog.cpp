@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void dialogEditsAndSaves();
     void dialogRefusesBadValue();
     void dialogShowsCashCoreTables();
+    void tableNamesShowWhole_data();
+    void tableNamesShowWhole();
     void showTablesDlgAnswers();
 
 private:
@@ -119,6 +122,30 @@ void TestEmuTablesDialog::dialogShowsCashCoreTables()
     QCOMPARE(tables->item(13 - 1)->text(), QStringLiteral("13. Параметры кассового ядра"));
     tables->setCurrentRow(18 - 1);
     QCOMPARE(grid->rowCount(), 20);
+}
+
+void TestEmuTablesDialog::tableNamesShowWhole_data()
+{
+    QTest::addColumn<bool>("cashCore");
+    QTest::newRow("classic tables") << false;
+    QTest::newRow("cash-core tables") << true;
+}
+
+// At the dialog's own size the list of tables is as wide as its longest
+// name: no name is cut and nothing scrolls sideways.
+void TestEmuTablesDialog::tableNamesShowWhole()
+{
+    QFETCH(bool, cashCore);
+    if (cashCore)
+        QCOMPARE(m_virtual.SetModel(EmuCashCoreModelId), 0);
+    TEmuTablesDialog dialog(m_virtual.Device());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *tables = dialog.findChild<QListWidget *>(QStringLiteral("lbTables"));
+    const int widest = tables->sizeHintForColumn(0);
+    QVERIFY2(tables->viewport()->width() >= widest,
+             qPrintable(QStringLiteral("%1 < %2").arg(tables->viewport()->width()).arg(widest)));
+    QVERIFY(!tables->horizontalScrollBar()->isVisible());
 }
 
 void TestEmuTablesDialog::showTablesDlgAnswers()
