@@ -8,6 +8,31 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace {
+
+// A push button whose caption keeps a margin on either side: the styles'
+// own margin lets a long caption touch the button's edges. The margin is
+// added to the size the button asks for, so it holds for any caption,
+// including one translated after the button was made.
+class TCaptionButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override { return WithMargins(QPushButton::sizeHint()); }
+    QSize minimumSizeHint() const override { return WithMargins(QPushButton::minimumSizeHint()); }
+
+private:
+    QSize WithMargins(QSize size) const
+    {
+        if (!text().isEmpty())
+            size.rwidth() += 2 * fontMetrics().averageCharWidth();
+        return size;
+    }
+};
+
+} // namespace
+
 namespace FormControls {
 
 QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
@@ -21,7 +46,7 @@ QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, QWidget
 
 QPushButton *NewButton(QWidget *parent, const char *name, const QString &text)
 {
-    auto *button = NewControl<QPushButton>(parent, name);
+    auto *button = NewControl<TCaptionButton>(parent, name);
     button->setText(text);
     button->setAutoDefault(false);
     return button;

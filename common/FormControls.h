@@ -38,7 +38,8 @@ W *NewControl(QWidget *parent, const char *name)
 // A label; with a buddy, the label names that field (mnemonic and
 // accessibility).
 QLabel *NewLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy = nullptr);
-// A push button that does not become the default button by gaining focus.
+// A push button that does not become the default button by gaining focus;
+// its caption keeps a margin of about a character on either side.
 QPushButton *NewButton(QWidget *parent, const char *name, const QString &text);
 QCheckBox *NewCheckBox(QWidget *parent, const char *name, const QString &text);
 QGroupBox *NewGroupBox(QWidget *parent, const char *name, const QString &title);

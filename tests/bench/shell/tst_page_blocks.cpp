@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void cleanup();
 
     void commandButtonTable();
+    void buttonCaptionsKeepMargins();
     void bitBoxMasks_data();
     void bitBoxMasks();
     void bitBoxesNameLayoutAndSignal();
@@ -150,6 +152,25 @@ void TestPageBlocks::commandButtonTable()
     for (const char *name : {"btnThird", "btnFirst", "btnFifth"})
         Click(&page, name);
     QCOMPARE(page.clicked, (QStringList{"third", "first", "fifth"}));
+}
+
+// A button made by the shared helper (directly or from a button table)
+// leaves at least a character's width free on either side of its caption,
+// also at its smallest and after its caption changed (a translation).
+void TestPageBlocks::buttonCaptionsKeepMargins()
+{
+    TButtonsPage page;
+    QPushButton *made = NewButton(&page, "btnMade", QStringLiteral("Настройка свойств"));
+    for (QPushButton *button : {page.created.at(0), made}) {
+        for (const QString &caption : {button->text(), QStringLiteral("Запрос статуса поддержки ОСУ")}) {
+            button->setText(caption);
+            const QFontMetrics metrics = button->fontMetrics();
+            const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+            const int free = (button->minimumSizeHint().width() - metrics.horizontalAdvance(caption)) / 2 - frame;
+            QVERIFY2(free >= metrics.averageCharWidth(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(caption).arg(free).arg(metrics.averageCharWidth())));
+        }
+    }
 }
 
 void TestPageBlocks::bitBoxMasks_data()
