@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 // Device table cells the page writes or reads (table, row 1, field).
@@ -74,6 +76,10 @@ const TBitBox WorkModeExBoxes[] = {
     {"chkWorkModeEx6", "Страховая деятельность (1.2)", 6},
     {"chkWorkModeEx7", "ККТ с торговым автоматом (1.2) *", 7},
 };
+
+constexpr int TaxBoxCount = int(std::size(TaxBoxes));
+constexpr int WorkModeBoxCount = int(std::size(WorkModeBoxes));
+constexpr int WorkModeExBoxCount = int(std::size(WorkModeExBoxes));
 
 // The boxes of the modes that need an FN supporting the OSU function.
 constexpr int WorkModeCatering = 6;
@@ -159,11 +165,14 @@ TfmFNFiscalization::~TfmFNFiscalization() = default;
 
 void TfmFNFiscalization::CreateControls()
 {
+    // Three columns of inputs (the taxpayer and the tax systems, the work
+    // modes, the extended work modes), the registration inputs below them,
+    // the commands four to a row, then the report: the page fits a laptop
+    // screen.
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     layout->addLayout(top);
 
-    // Left: the taxpayer, the tax systems and the work modes.
     auto *left = new QVBoxLayout;
     top->addLayout(left);
     auto *ids = new QGridLayout;
@@ -177,33 +186,29 @@ void TfmFNFiscalization::CreateControls()
     edtKKTRegistrationNumber = NewEdit(this, "edtKKTRegistrationNumber");
     AddRow(ids, 2, "lblKKTRegistrationNumber", QStringLiteral("РНМ ККТ:"), edtKKTRegistrationNumber);
     left->addWidget(CreateTaxBox());
-    left->addWidget(CreateWorkModeBox());
-    // What the result and document requests read.
-    auto *requests = new QGridLayout;
-    left->addLayout(requests);
-    edtRegistrationNumber = NewEdit(this, "edtRegistrationNumber", QStringLiteral("1"));
-    AddRow(requests, 0, "lblRegistrationNumber", QStringLiteral("Номер фискализации:"), edtRegistrationNumber);
-    edtTagNumber = NewEdit(this, "edtTagNumber", QStringLiteral("0"));
-    AddRow(requests, 1, "lblTagNumber", QStringLiteral("Номер тега:"), edtTagNumber);
     left->addStretch();
-
-    // Right: the extended work modes and the registration inputs.
+    top->addWidget(CreateWorkModeBox(), 0, Qt::AlignTop);
     auto *right = new QVBoxLayout;
     top->addLayout(right);
     right->addWidget(CreateWorkModeExBox());
+    right->addWidget(NewLabel(this, "lblOSUNote", QStringLiteral("* Требуется ФФД 1.2 и ФН с поддержкой ОСУ")));
+    right->addStretch();
+
+    // The registration inputs and what the result and document requests
+    // read, two to a row.
     auto *other = new QGridLayout;
-    right->addLayout(other);
+    layout->addLayout(other);
     cbTimeZone = NewControl<QComboBox>(this, "cbTimeZone");
     for (const char *zone : TimeZones)
         cbTimeZone->addItem(Utf8(zone));
     AddRow(other, 0, "lblTimeZone", QStringLiteral("Час. зона расчета:"), cbTimeZone, 0, 2);
     edtReasonCodeEx = NewEdit(this, "edtReasonCodeEx", QStringLiteral("0"));
-    // A long caption: it wraps rather than widen the column.
-    AddRow(other, 1, "lblReasonCodeEx", QStringLiteral("Коды причин изм. сведений о ККТ (ФФД 1.2):"),
-           edtReasonCodeEx)->setWordWrap(true);
+    AddRow(other, 1, "lblReasonCodeEx", QStringLiteral("Коды причин изм. сведений о ККТ (ФФД 1.2):"), edtReasonCodeEx);
     auto *btn1 = NewButton(this, "btn1", QStringLiteral("..."));
     btn1->setMaximumWidth(btn1->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     other->addWidget(btn1, 1, 2);
+    edtRegistrationNumber = NewEdit(this, "edtRegistrationNumber", QStringLiteral("1"));
+    AddRow(other, 2, "lblRegistrationNumber", QStringLiteral("Номер фискализации:"), edtRegistrationNumber, 0, 2);
     cbReportTypeInt = NewControl<QComboBox>(this, "cbReportTypeInt");
     cbReportTypeInt->addItems({QStringLiteral("Отчет о регистрации ККТ"),
                                QStringLiteral("Отчет об изменении параметров регистрации ККТ в связи с заменой ФН"),
@@ -211,21 +216,19 @@ void TfmFNFiscalization::CreateControls()
     // The long items show in full in the open list.
     cbReportTypeInt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbReportTypeInt->setMinimumContentsLength(16);
-    AddRow(other, 2, "lblReportTypeInt", QStringLiteral("Тип отчета:"), cbReportTypeInt, 0, 2);
+    AddRow(other, 0, "lblReportTypeInt", QStringLiteral("Тип отчета:"), cbReportTypeInt, 3);
     cbReasonCode = NewControl<QComboBox>(this, "cbReasonCode");
     cbReasonCode->addItems({QStringLiteral("1. Замена ФН"), QStringLiteral("2. Замена ОФД"),
                             QStringLiteral("3. Изменение реквизитов"), QStringLiteral("4. Изменение настроек ККТ")});
     cbReasonCode->setCurrentIndex(1);
-    AddRow(other, 3, "lblReasonCode", QStringLiteral("Код причины перерегистрации:"), cbReasonCode, 0, 2);
+    AddRow(other, 1, "lblReasonCode", QStringLiteral("Код причины перерегистрации:"), cbReasonCode, 3);
+    edtTagNumber = NewEdit(this, "edtTagNumber", QStringLiteral("0"));
+    AddRow(other, 2, "lblTagNumber", QStringLiteral("Номер тега:"), edtTagNumber, 3);
     other->setColumnStretch(1, 1);
-    auto *lblOSUNote = NewLabel(this, "lblOSUNote", QStringLiteral("* Требуется ФФД 1.2 и ФН с поддержкой ОСУ"));
-    lblOSUNote->setWordWrap(true);
-    right->addWidget(lblOSUNote);
-    right->addStretch();
+    other->setColumnStretch(4, 1);
 
-    // Below: the commands, then the report.
     layout->addWidget(CreateButtons());
-    CreateMemo()->setMinimumHeight(120);
+    CreateMemo()->setMinimumHeight(80);
     layout->addWidget(Memo, 1);
 
     connect(cbINNType, &QComboBox::currentIndexChanged, this, [this] { RefreshForm(); });
@@ -233,26 +236,42 @@ void TfmFNFiscalization::CreateControls()
     connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(); });
 }
 
+QGroupBox *TfmFNFiscalization::NewMaskBox(const char *Name, QLineEdit *&Edit, const char *EditName,
+                                          const char *LabelName, const QString &Caption, TBitBoxes &Boxes,
+                                          const TBitBox *Table, int Count)
+{
+    // The mask's edit beside its caption, then the boxes one to a row.
+    auto *group = NewGroupBox(this, Name, QString());
+    auto *layout = new QVBoxLayout(group);
+    auto *head = new QHBoxLayout;
+    layout->addLayout(head);
+    Edit = NewEdit(group, EditName, QStringLiteral("0"), true);
+    Edit->setMaximumWidth(Edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    head->addWidget(NewLabel(group, LabelName, Caption, Edit));
+    head->addStretch();
+    head->addWidget(Edit);
+    auto *boxes = new QGridLayout;
+    layout->addLayout(boxes);
+    Boxes.Create(boxes, Table, Count, 1, 0, 0);
+    return group;
+}
+
 QWidget *TfmFNFiscalization::CreateTaxBox()
 {
-    auto *group = NewGroupBox(this, "gbTaxType", QString());
-    auto *grid = new QGridLayout(group);
-    edtTaxType = NewEdit(group, "edtTaxType", QStringLiteral("0"), true);
-    AddRow(grid, 0, "lblTaxType", QStringLiteral("Код налогообложения:"), edtTaxType);
-    FTaxBoxes.Create(grid, TaxBoxes, 2, 1);
+    QGroupBox *group = NewMaskBox("gbTaxType", edtTaxType, "edtTaxType", "lblTaxType",
+                                  QStringLiteral("Код налогообложения:"), FTaxBoxes, TaxBoxes, TaxBoxCount);
     FTaxBoxes.OnToggled(this, &TfmFNFiscalization::TaxBoxClick);
     return group;
 }
 
 QWidget *TfmFNFiscalization::CreateWorkModeBox()
 {
-    auto *group = NewGroupBox(this, "gbWorkMode", QString());
-    auto *grid = new QGridLayout(group);
-    edtWorkMode = NewEdit(group, "edtWorkMode", QStringLiteral("0"), true);
-    AddRow(grid, 0, "lblWorkMode", QStringLiteral("Режим работы:"), edtWorkMode);
-    FWorkModeBoxes.Create(grid, WorkModeBoxes, 2, 1);
+    QGroupBox *group = NewMaskBox("gbWorkMode", edtWorkMode, "edtWorkMode", "lblWorkMode",
+                                  QStringLiteral("Режим работы:"), FWorkModeBoxes, WorkModeBoxes, WorkModeBoxCount);
+    auto *automat = new QGridLayout;
+    static_cast<QVBoxLayout *>(group->layout())->addLayout(automat);
     edtAutomatNumber = NewEdit(group, "edtAutomatNumber");
-    AddRow(grid, 5, "lblAutomatNumber", QStringLiteral("Номер автомата:"), edtAutomatNumber);
+    AddRow(automat, 0, "lblAutomatNumber", QStringLiteral("Номер автомата:"), edtAutomatNumber);
     for (const int bit : {WorkModeCatering, WorkModeWholesale})
         FWorkModeBoxes.Box(bit)->setToolTip(Utf8(OSUHint));
     FWorkModeBoxes.OnToggled(this, &TfmFNFiscalization::WorkModeBoxClick);
@@ -261,11 +280,9 @@ QWidget *TfmFNFiscalization::CreateWorkModeBox()
 
 QWidget *TfmFNFiscalization::CreateWorkModeExBox()
 {
-    auto *group = NewGroupBox(this, "gbWorkModeEx", QString());
-    auto *grid = new QGridLayout(group);
-    edtWorkModeEx = NewEdit(group, "edtWorkModeEx", QStringLiteral("0"), true);
-    AddRow(grid, 0, "lblWorkModeEx", QStringLiteral("Расш. режим работы:"), edtWorkModeEx);
-    FWorkModeExBoxes.Create(grid, WorkModeExBoxes, 1, 1);
+    QGroupBox *group =
+        NewMaskBox("gbWorkModeEx", edtWorkModeEx, "edtWorkModeEx", "lblWorkModeEx",
+                   QStringLiteral("Расш. режим работы:"), FWorkModeExBoxes, WorkModeExBoxes, WorkModeExBoxCount);
     FWorkModeExBoxes.Box(WorkModeExAutomat)->setToolTip(Utf8(OSUHint));
     FWorkModeExBoxes.OnToggled(this, &TfmFNFiscalization::WorkModeBoxClick);
     return group;
@@ -292,7 +309,7 @@ QWidget *TfmFNFiscalization::CreateButtons()
     auto *panel = NewControl<QWidget>(this, "pnlButtons");
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    AddCommandButtons(this, grid, buttons, 3);
+    AddCommandButtons(this, grid, buttons, 4);
     return panel;
 }
 

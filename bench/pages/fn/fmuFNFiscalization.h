@@ -13,6 +13,7 @@
 #include <memory>
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class TFNReport;
 class TfmReasonCodes;
@@ -38,6 +39,9 @@ protected:
 
 private:
     void CreateControls();
+    // A group of the boxes of one mask, with the mask's read-only edit.
+    QGroupBox *NewMaskBox(const char *Name, QLineEdit *&Edit, const char *EditName, const char *LabelName,
+                          const QString &Caption, TBitBoxes &Boxes, const TBitBox *Table, int Count);
     QWidget *CreateTaxBox();
     QWidget *CreateWorkModeBox();
     QWidget *CreateWorkModeExBox();
