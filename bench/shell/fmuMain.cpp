@@ -36,6 +36,8 @@ namespace {
 
 // The window's designed client size.
 const QSize DesignedSize(745, 510);
+// What a window's title bar and borders may take beyond its client size.
+const QSize FrameAllowance(16, 40);
 const int ListItemHeight = 22;
 const int ListMinWidth = 100;
 const int PasswordMaxLength = 100;
@@ -275,7 +277,7 @@ void TfmMain::LoadParams()
 
     int pageIndex = 0;
     int tabIndex = 0;
-    QSize size = DesignedSize;
+    QSize size = FirstSize();
     std::optional<QPoint> position;
     TParamsKey key;
     if (key.OpenedForReading()) {
@@ -302,6 +304,24 @@ void TfmMain::LoadParams()
     // first gets exactly one UpdatePage, from ShowPage.
     Group(pageIndex)->SetActiveTab(tabIndex);
     ShowPage(Group(pageIndex));
+}
+
+QSize TfmMain::FirstSize()
+{
+    // The page area at the designed size: the window laid out at that size.
+    resize(DesignedSize);
+    layout()->activate();
+    centralWidget()->layout()->activate();
+    FitListWidth();
+    // Grown by what the largest page lacks there, so every page shows whole
+    // (as far as the screen allows: room is left for a title bar and borders).
+    QSize largest;
+    for (const TfmTabbedPage *group : FGroups)
+        largest = largest.expandedTo(group->sizeHint());
+    QSize size = DesignedSize + (largest - pnlSite->size()).expandedTo(QSize(0, 0));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - FrameAllowance);
+    return size;
 }
 
 void TfmMain::PlaceWindow(const QSize &size, const std::optional<QPoint> &position)

@@ -71,6 +71,9 @@ private:
     void FitListWidth();
     void InitializePages();
     void LoadParams();
+    // The designed size, grown to show the largest page whole, within the
+    // screen.
+    QSize FirstSize();
     void SaveParams();
     void PlaceWindow(const QSize &size, const std::optional<QPoint> &position);
     void ReadPassword();

@@ -8,6 +8,34 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A tab sheet: an unnamed scroll area, as a form's tab sheet is unnamed. It
+// asks for the whole size of its page (a plain scroll area asks for a
+// bounded size), so the group, and with it the main window, knows what
+// shows the page without scrolling; smaller, it scrolls.
+class TTabSheet : public QScrollArea
+{
+public:
+    explicit TTabSheet(QWidget *parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget *page = widget();
+        if (!page)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        const QSize whole = page->sizeHint().expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
+        return whole + QSize(frame, frame);
+    }
+};
+
+} // namespace
+
 TfmTabbedPage::TfmTabbedPage(QWidget *parent) : TPage(parent)
 {
     setObjectName(QStringLiteral("fmTabbedPage"));
@@ -95,5 +123,5 @@ void TfmTabbedPage::UpdateEmptyState()
 {
     const bool empty = TabCount() == 0;
     FPageControl->setVisible(!empty);
-    FEmptyLabel->setVisible(empty);
+    FEmptyPanel->setVisible(empty);
 }

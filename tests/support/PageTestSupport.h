@@ -4,7 +4,8 @@
 // controls by object name, the report memo's lines and the report line
 // formats, a window that takes the focus, the question hook answered, one
 // modal dialog answered, the recording driver installed as the component of
-// Driver(), and a throw-away home for a whole test program.
+// Driver(), and a throw-away home (and, if asked, a laptop's screen) for a
+// whole test program.
 
 #include "Questions.h"
 #include "RecordingDriver.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,16 +140,43 @@ private:
     TRecordingDriver *FRecorder = nullptr;
 };
 
+// The screen a test program runs on: the offscreen platform's own, or the
+// work area of a laptop's screen, 1366 x 768 less a task bar of 30 pixels,
+// for tests of what windows show at their first size.
+enum class TTestScreen { Default, Laptop };
+inline const QSize LaptopWorkArea(1366, 738);
+
+// Before the application object: under the offscreen platform the screen
+// becomes the laptop's work area (its description is written to
+// configFile, which must live as long as the application object).
+inline void UseLaptopScreen(const QString &configFile)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    QFile file(configFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                              "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                   .arg(LaptopWorkArea.width())
+                   .arg(LaptopWorkArea.height())
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configFile));
+}
+
 // The main function of a test program that writes the user's files (saved
 // values, the language file): the config and data folders are a throw-away
 // home for the whole run.
 //   int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestMainWindow>(argc, argv); }
 template <class TestObject>
-int RunInThrowAwayHome(int argc, char *argv[])
+int RunInThrowAwayHome(int argc, char *argv[], TTestScreen screen = TTestScreen::Default)
 {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    if (screen == TTestScreen::Laptop)
+        UseLaptopScreen(home.filePath(QStringLiteral("screen.json")));
     QApplication app(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);

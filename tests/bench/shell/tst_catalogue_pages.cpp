@@ -2,12 +2,15 @@
 // caption and folder, and every page of it builds, is named after its class,
 // lives where the catalogue says, carries the catalogue's caption (in
 // Russian and in English), and names each of its input controls once (the
-// saved values are kept by those names).
+// saved values are kept by those names); the main window shows every page
+// whole on a laptop's screen.
 
 #include "PageTestSupport.h"
 
 #include "LangUtils.h"
 #include "PageCatalogue.h"
+#include "bench/shell/fmuMain.h"
+#include "fmuTabbedPage.h"
 #include "untPages.h"
 
 #include <QAbstractSlider>
@@ -17,8 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -78,6 +85,8 @@ private Q_SLOTS:
     void groups();
     void pages_data();
     void pages();
+    void windowShowsEveryPage_data();
+    void windowShowsEveryPage();
 
 private:
     // Pages that touch the driver while they are built get a recording one.
@@ -157,7 +166,47 @@ void TestCataloguePages::pages()
     QCOMPARE(english, _(entry.Caption));
 }
 
-// The language file goes to a throw-away home.
-int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestCataloguePages>(argc, argv); }
+void TestCataloguePages::windowShowsEveryPage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("Russian") << "RU";
+    QTest::newRow("English") << "EN";
+}
+
+// On a laptop's screen the main window opens at a size that shows every
+// page of the catalogue whole: no page needs scrolling, in either language.
+void TestCataloguePages::windowShowsEveryPage()
+{
+    QFETCH(QString, lang);
+    SetLanguage(lang);
+    ResetKeptLanguage();
+    TfmMain window(PageCatalogue());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("ListBox"));
+    for (int g = 0; g < window.GroupCount(); ++g) {
+        list->setCurrentRow(g);
+        TfmTabbedPage *group = window.Group(g);
+        for (int t = 0; t < group->TabCount(); ++t) {
+            group->SetActiveTab(t);
+            TPage *page = group->PageAt(t);
+            auto *sheet = qobject_cast<QScrollArea *>(page->parentWidget()->parentWidget());
+            QVERIFY(sheet);
+            const QString where = QStringLiteral("%1 / %2").arg(list->item(g)->text().trimmed(), page->windowTitle());
+            QTRY_VERIFY2(page->size() == sheet->viewport()->size(), qPrintable(where));
+            QVERIFY2(!sheet->horizontalScrollBar()->isVisible() && !sheet->verticalScrollBar()->isVisible(),
+                     qPrintable(where));
+        }
+    }
+}
+
+// The language file goes to a throw-away home; the screen is a laptop's.
+int main(int argc, char *argv[])
+{
+    return RunInThrowAwayHome<TestCataloguePages>(argc, argv, TTestScreen::Laptop);
+}
 
 #include "tst_catalogue_pages.moc"

@@ -24,6 +24,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -97,6 +99,21 @@ public:
     }
 };
 
+// A page larger than the window's designed size.
+class TBigPage : public TTestPage
+{
+    Q_OBJECT
+public:
+    explicit TBigPage(QWidget *parent = nullptr) : TTestPage(parent)
+    {
+        setObjectName(QStringLiteral("fmBigPage"));
+        setWindowTitle(QStringLiteral("Большой"));
+        auto *filler = NewControl<QWidget>(this, "pnlFiller");
+        filler->setMinimumSize(900, 300);
+        static_cast<QGridLayout *>(layout())->addWidget(filler, 5, 0, 1, 2);
+    }
+};
+
 // Four groups: two pages, one page, none, and one with a fixed name.
 const TPageCatalogue &testCatalogue()
 {
@@ -122,6 +139,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void firstStart();
+    void firstSizeShowsLargestPage();
     void savedPageAndTab_data();
     void savedPageAndTab();
     void damagedSettingsFile();
@@ -235,6 +253,33 @@ void TestMainWindow::firstStart()
     QCOMPARE(find<QLabel>("lblPassword")->buddy(), find<QLineEdit>("edtPassword"));
     // An empty group shows its name.
     QCOMPARE(FWindow->Group(2)->findChild<QLabel *>(QStringLiteral("lblEmpty"))->text(), QStringLiteral("Прочее"));
+}
+
+// With a page larger than the designed window, the first size grows until
+// that page shows whole (no scrolling), within the screen.
+void TestMainWindow::firstSizeShowsLargestPage()
+{
+    static const TPageCatalogue catalogue = {
+        {"Состояние", "device", true, {{"Запросы", CreatePage<TTestPage>}}},
+        {"ФН сервис", "fn", true, {{"Третий", CreatePage<TThirdPage>}, {"Большой", CreatePage<TBigPage>}}},
+    };
+    FWindow = std::make_unique<TfmMain>(catalogue);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(FWindow->width() > 745 && FWindow->height() > 510, qPrintable(QStringLiteral("%1 x %2")
+                                                                             .arg(FWindow->width())
+                                                                             .arg(FWindow->height())));
+    QVERIFY(FWindow->width() <= screen.width() && FWindow->height() <= screen.height());
+    FWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+
+    find<QListWidget>("ListBox")->setCurrentRow(1);
+    FWindow->SetTab(1);
+    auto *page = FWindow->findChild<TBigPage *>();
+    auto *sheet = qobject_cast<QScrollArea *>(page->parentWidget()->parentWidget());
+    QVERIFY(sheet);
+    QTRY_COMPARE(page->size(), sheet->viewport()->size());
+    QVERIFY(!sheet->horizontalScrollBar()->isVisible());
+    QVERIFY(!sheet->verticalScrollBar()->isVisible());
 }
 
 void TestMainWindow::savedPageAndTab_data()
@@ -624,7 +669,8 @@ void TestMainWindow::formTranslation()
     QCOMPARE(page->findChild<QAction *>(QStringLiteral("miText"))->text(), pick("В&ыход", "E&xit"));
 }
 
-// Settings, the language file and the device memory go to a throw-away home.
-int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestMainWindow>(argc, argv); }
+// Settings, the language file and the device memory go to a throw-away home;
+// the screen is a laptop's.
+int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestMainWindow>(argc, argv, TTestScreen::Laptop); }
 
 #include "tst_mainwindow.moc"
