@@ -47,20 +47,29 @@ TfmTabbedPage::TfmTabbedPage(QWidget *parent) : TPage(parent)
     FPageControl->setElideMode(Qt::ElideNone);
     FPageControl->setDocumentMode(false);
     layout->addWidget(FPageControl);
-    FEmptyLabel = NewLabel(this, "lblEmpty", QString());
-    FEmptyLabel->setAlignment(Qt::AlignCenter);
-    FEmptyLabel->setEnabled(false);
-    layout->addWidget(FEmptyLabel);
+    // A group without pages yet: its name, and that its pages are coming.
+    FEmptyPanel = NewControl<QWidget>(this, "pnlEmpty");
+    auto *empty = new QVBoxLayout(FEmptyPanel);
+    FEmptyLabel = NewLabel(FEmptyPanel, "lblEmpty", QString());
+    QFont font = FEmptyLabel->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    FEmptyLabel->setFont(font);
+    auto *lblEmptyNote = NewLabel(FEmptyPanel, "lblEmptyNote", QStringLiteral("Страницы этой группы скоро появятся."));
+    empty->addStretch();
+    for (QLabel *label : {FEmptyLabel, lblEmptyNote}) {
+        label->setAlignment(Qt::AlignCenter);
+        empty->addWidget(label);
+    }
+    empty->addStretch();
+    layout->addWidget(FEmptyPanel);
     connect(FPageControl, &QTabWidget::currentChanged, this, &TfmTabbedPage::TabChanged);
     UpdateEmptyState();
 }
 
 void TfmTabbedPage::AddPage(TPage *page)
 {
-    // A tab sheet: an unnamed scroll area, as a form's tab sheet is unnamed.
-    auto *sheet = new QScrollArea(FPageControl);
-    sheet->setFrameShape(QFrame::NoFrame);
-    sheet->setWidgetResizable(true);
+    auto *sheet = new TTabSheet(FPageControl);
     sheet->setWidget(page);
     FAdding = true;
     const int index = FPageControl->addTab(sheet, page->windowTitle());

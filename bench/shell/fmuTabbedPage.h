@@ -33,7 +33,8 @@ public:
     // Selects a tab; out-of-range indexes are ignored.
     void SetActiveTab(int index);
 
-    // The text shown while the group holds no page.
+    // The group's name, shown while the group holds no page, above the note
+    // that its pages are coming.
     void SetEmptyText(const QString &text);
 
     void UpdatePage() override;
@@ -44,6 +45,7 @@ private:
     void UpdateEmptyState();
 
     QTabWidget *FPageControl = nullptr;
+    QWidget *FEmptyPanel = nullptr;
     QLabel *FEmptyLabel = nullptr;
     int FActiveTab = -1;
     bool FAdding = false;

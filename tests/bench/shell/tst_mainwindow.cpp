@@ -140,6 +140,8 @@ private Q_SLOTS:
     void cleanup();
     void firstStart();
     void firstSizeShowsLargestPage();
+    void emptyGroupSaysPagesAreComing_data();
+    void emptyGroupSaysPagesAreComing();
     void savedPageAndTab_data();
     void savedPageAndTab();
     void damagedSettingsFile();
@@ -280,6 +282,36 @@ void TestMainWindow::firstSizeShowsLargestPage()
     QTRY_COMPARE(page->size(), sheet->viewport()->size());
     QVERIFY(!sheet->horizontalScrollBar()->isVisible());
     QVERIFY(!sheet->verticalScrollBar()->isVisible());
+}
+
+void TestMainWindow::emptyGroupSaysPagesAreComing_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("Russian") << "RU" << QStringLiteral("Прочее") << QStringLiteral("Страницы этой группы скоро появятся.");
+    QTest::newRow("English") << "EN" << "Miscellaneous" << "The pages of this group are coming soon.";
+}
+
+// A group without pages shows its name and that its pages are coming, in
+// the user's language.
+void TestMainWindow::emptyGroupSaysPagesAreComing()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    SetLanguage(lang);
+    ResetKeptLanguage();
+    FWindow = newWindow();
+    TfmTabbedPage *group = FWindow->Group(2);
+    auto *lblEmpty = group->findChild<QLabel *>(QStringLiteral("lblEmpty"));
+    auto *lblEmptyNote = group->findChild<QLabel *>(QStringLiteral("lblEmptyNote"));
+    QCOMPARE(lblEmpty->text(), name);
+    QCOMPARE(lblEmptyNote->text(), note);
+    QVERIFY(lblEmpty->isEnabled() && lblEmptyNote->isEnabled());
+    QVERIFY(lblEmptyNote->isVisibleTo(group));
+    // A group with pages shows them instead.
+    QVERIFY(!FWindow->Group(0)->findChild<QLabel *>(QStringLiteral("lblEmptyNote"))->isVisibleTo(FWindow->Group(0)));
 }
 
 void TestMainWindow::savedPageAndTab_data()
