@@ -28,8 +28,14 @@ int hexAfter(const QString &lowered, const QString &key)
     const int pos = lowered.indexOf(key);
     if (pos < 0)
         return 0;
+    // Only digits: a sign or a space the number reader would take is not
+    // part of an identifier's number.
+    const QString digits = lowered.mid(pos + key.size(), 4);
+    for (const QChar c : digits)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return 0;
     bool ok = false;
-    const int value = lowered.mid(pos + key.size(), 4).toInt(&ok, 16);
+    const int value = digits.toInt(&ok, 16);
     return ok ? value : 0;
 }
 
