@@ -240,7 +240,7 @@ void TestConnectAnnounce::virtualRegisterAnnouncesItself()
     TTarvo second(std::make_shared<TVirtualTarvo>());
     second.Disconnect();
     QCoreApplication::processEvents();
-    QCOMPARE(qApp->findChildren<QObject *>(QStringLiteral("EmuAnnouncer")).size(), 1);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QObject *>(QStringLiteral("EmuAnnouncer")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConnectAnnounce)
