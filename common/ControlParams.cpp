@@ -1,5 +1,7 @@
 #include "ControlParams.h"
 
+#include "SettingsScreen.h"
+
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTextEdit>
 
 namespace {
@@ -165,7 +168,26 @@ void walk(const QString &prefix, QWidget *control, Apply apply)
 
 } // namespace
 
-TParamsKey::TParamsKey() : QSettings(QStringLiteral("QV"), QStringLiteral("Tests"))
+namespace {
+
+// The organisation name for the settings key, after its INI files (on
+// Linux and other XDG desktops: the program's and the organisation's file)
+// were screened: an unsafe file is moved aside before QSettings reads it,
+// which it does as soon as the key is made.
+QString screenedOrganization()
+{
+    const QString organization = QStringLiteral("QV");
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/');
+    ScreenSettingsFile(dir + organization + QStringLiteral("/Tests.conf"));
+    ScreenSettingsFile(dir + organization + QStringLiteral(".conf"));
+#endif
+    return organization;
+}
+
+} // namespace
+
+TParamsKey::TParamsKey() : QSettings(screenedOrganization(), QStringLiteral("Tests"))
 {
     beginGroup(QStringLiteral("Kelvar/A4/Param"));
 }

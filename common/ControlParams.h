@@ -29,6 +29,9 @@ class QWidget;
 // group "Kelvar/A4/Param". On Windows this is the registry key
 // HKEY_CURRENT_USER\SOFTWARE\QV\Tests\Kelvar\A4\Param; on Linux an INI
 // file under the XDG config folder (~/.config/QV/Tests.conf).
+// Before the INI file is read it is screened (SettingsScreen.h): a file
+// holding stored Qt values that could crash or exhaust the program is moved
+// aside to Tests.conf.damaged and the key starts empty.
 class TParamsKey : public QSettings
 {
 public:

@@ -47,8 +47,6 @@ QString GetSerialNumber(const QString &Value)
 
 namespace {
 const double MaxAmount = 10995116277.0;
-// The largest magnitude a currency value (amount x 10000 in 64 bits) holds.
-const double CurrencyLimit = 922337203685477.0;
 
 QString fieldMessage(const QString &separator, const QString &fieldName)
 {
@@ -68,9 +66,10 @@ TCurrency GetSumm(const QString &Text, const QString &FieldName)
     const double value = s.toDouble(&ok);
     // Infinity, NaN and amounts the currency type cannot hold are failures
     // of the conversion like any unreadable text.
-    if (!ok || !std::isfinite(value) || value > MaxAmount || value < -CurrencyLimit)
+    TCurrency amount;
+    if (!ok || !std::isfinite(value) || value > MaxAmount || !TCurrency::tryFromDouble(ExRound(0.01, value), &amount))
         throw EDriverError(fieldMessage(QStringLiteral("\n"), FieldName));
-    return TCurrency::fromDouble(ExRound(0.01, value));
+    return amount;
 }
 
 void CheckIntStr(const QString &Text, const QString &FieldName)

@@ -36,9 +36,10 @@ QString resolveLibrary(const QString &configured)
 ITarvoFactory *loadFactory(const QString &path)
 {
     // Loaders are kept for the life of the process: driver objects made by a
-    // library must never outlive its code.
-    static QHash<QString, QPluginLoader *> loaders;
-    QPluginLoader *&loader = loaders[path];
+    // library must never outlive its code. The table is never destroyed, so
+    // the loaders stay reachable (and are not leaks) to the very end.
+    static auto *const loaders = new QHash<QString, QPluginLoader *>;
+    QPluginLoader *&loader = (*loaders)[path];
     if (!loader)
         loader = new QPluginLoader(path);
     QObject *instance = loader->instance();

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the run need.
+# Installs every Debian package the build, the tests and the run need
+# (clang with its libFuzzer and sanitizer run-times and llvm-symbolizer for
+# the fuzz targets; g++'s sanitizer run-times come with build-essential).
 # Idempotent: does nothing when all are present. Run as root.
 set -euo pipefail
 
@@ -8,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libsqlite3-dev libzxing-dev gettext
   xvfb xauth fonts-dejavu-core
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

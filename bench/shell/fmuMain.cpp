@@ -6,6 +6,7 @@
 #include "LangUtils.h"
 #include "Questions.h"
 #include "VersionInfo.h"
+#include "WindowPlacement.h"
 #include "fmuAbout.h"
 #include "fmuTabbedPage.h"
 #include "untControls.h"
@@ -326,17 +327,9 @@ QSize TfmMain::FirstSize()
 
 void TfmMain::PlaceWindow(const QSize &size, const std::optional<QPoint> &position)
 {
-    // A saved position off every screen (a monitor gone) centres the window.
-    if (position && QGuiApplication::screenAt(QRect(*position, size).center())) {
-        setGeometry(QRect(*position, size));
-        return;
-    }
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        resize(size);
-        return;
-    }
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
+    // The saved placement is fitted to today's screens; a position off every
+    // screen (a monitor gone) centres the window.
+    setGeometry(FitWindowToScreens(size, position));
 }
 
 void TfmMain::SaveParams()

@@ -24,41 +24,64 @@ TEmuDevice::~TEmuDevice() = default;
 
 bool TEmuDevice::ensureOpen()
 {
-    if (m_store.isOpen())
+    // A memory file that could not be opened or loaded is tried again on the
+    // next command (the user may have freed or repaired it meanwhile). Until
+    // it loads, every command answers the error: the device never runs on
+    // defaults over a file whose state it could not read, so that state is
+    // neither hidden nor overwritten.
+    if (m_store.isOpen() && m_loaded)
         return true;
-    // A memory file that could not be opened is tried again on the next
-    // command (the user may have freed or repaired it meanwhile).
-    if (!m_store.open(m_path)) {
-        m_memoryError = m_store.lastError();
-        return false;
+    if (!m_store.isOpen()) {
+        if (!m_store.open(m_path)) {
+            m_memoryError = m_store.lastError();
+            return false;
+        }
+        m_dataVersion = -1;
     }
-    m_dataVersion = -1;
     return reload();
+}
+
+bool TEmuDevice::loadFailed(const QString &why)
+{
+    m_memoryError = why;
+    m_loaded = false;
+    return false;
 }
 
 bool TEmuDevice::reload()
 {
     QVector<QVariantList> rows;
-    if (!m_store.exec(QStringLiteral("SELECT key, value FROM kv"), {}, &rows)) {
-        m_memoryError = m_store.lastError();
-        return false;
-    }
+    if (!m_store.exec(QStringLiteral("SELECT key, value FROM kv"), {}, &rows))
+        return loadFailed(m_store.lastError());
     QHash<QString, QVariant> values;
-    for (const auto &row : rows)
-        values.insert(row[0].toString(), TEmuStore::decode(row[1].toByteArray()));
-    rows.clear();
-    if (!m_store.exec(QStringLiteral("SELECT tbl, row, field, value FROM cells"), {}, &rows)) {
-        m_memoryError = m_store.lastError();
-        return false;
+    QString why;
+    for (const auto &row : rows) {
+        const QString key = row[0].toString();
+        QVariant value;
+        if (!TEmuStore::tryDecode(row[1].toByteArray(), &value, &why))
+            return loadFailed(QStringLiteral("value \"%1\" is damaged: %2").arg(key, why));
+        values.insert(key, value);
     }
+    rows.clear();
+    if (!m_store.exec(QStringLiteral("SELECT tbl, row, field, value FROM cells"), {}, &rows))
+        return loadFailed(m_store.lastError());
     QHash<quint64, QVariant> cells;
-    for (const auto &row : rows)
-        cells.insert(cellKey(row[0].toInt(), row[1].toInt(), row[2].toInt()), TEmuStore::decode(row[3].toByteArray()));
+    for (const auto &row : rows) {
+        QVariant value;
+        if (!TEmuStore::tryDecode(row[3].toByteArray(), &value, &why))
+            return loadFailed(QStringLiteral("table %1, row %2, field %3 is damaged: %4")
+                                  .arg(row[0].toLongLong())
+                                  .arg(row[1].toLongLong())
+                                  .arg(row[2].toLongLong())
+                                  .arg(why));
+        cells.insert(cellKey(row[0].toInt(), row[1].toInt(), row[2].toInt()), value);
+    }
     m_values = std::move(values);
     m_cells = std::move(cells);
     m_dirtyValues.clear();
     m_dirtyCells.clear();
     m_clearedTables.clear();
+    m_loaded = true;
     m_dataVersion = m_store.dataVersion();
     m_sinceSync.start();
     for (const auto &listener : std::as_const(m_reloadListeners))
@@ -66,14 +89,13 @@ bool TEmuDevice::reload()
     return true;
 }
 
-void TEmuDevice::syncIfChanged(bool force)
+bool TEmuDevice::syncIfChanged(bool force)
 {
     if (!force && m_sinceSync.isValid() && m_sinceSync.elapsed() < SyncIntervalMs)
-        return;
+        return true;
     const qint64 version = m_store.dataVersion();
     m_sinceSync.start();
-    if (version != m_dataVersion)
-        reload();
+    return version == m_dataVersion || reload();
 }
 
 int TEmuDevice::beginCommand(bool write)
@@ -83,42 +105,59 @@ int TEmuDevice::beginCommand(bool write)
     m_writing = write;
     if (!ensureOpen())
         return EmuCode::DatabaseError;
-    if (write) {
-        if (!m_store.beginWrite()) {
-            m_memoryError = m_store.lastError();
-            return m_store.lastErrorWasBusy() ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
-        }
-        syncIfChanged(true);
-    } else {
-        syncIfChanged(false);
+    if (write && !m_store.beginWrite()) {
+        m_memoryError = m_store.lastError();
+        return m_store.lastErrorWasBusy() ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
+    }
+    // Another program changed the file into something that does not load:
+    // the command is refused and the state held so far is not written back.
+    if (!syncIfChanged(write)) {
+        m_store.rollback();
+        return EmuCode::DatabaseError;
     }
     return EmuCode::Ok;
 }
 
-bool TEmuDevice::flush()
+bool TEmuDevice::flush(QString *error, bool *busy)
 {
+    auto storeFailed = [&] {
+        *error = m_store.lastError();
+        *busy = m_store.lastErrorWasBusy();
+        return false;
+    };
+    // A value of a kind the file does not keep would make the file
+    // unreadable for every later command: the command fails instead.
+    auto refused = [&](const QString &what) {
+        *error = what;
+        return false;
+    };
     for (int table : std::as_const(m_clearedTables)) {
         if (!m_store.exec(QStringLiteral("DELETE FROM cells WHERE tbl = ?"), {table}))
-            return false;
+            return storeFailed();
     }
+    QString why;
     for (const QString &key : std::as_const(m_dirtyValues)) {
         const auto it = m_values.constFind(key);
+        if (it != m_values.constEnd() && !TEmuStore::isStorable(it.value(), &why))
+            return refused(QStringLiteral("value \"%1\": %2").arg(key, why));
         const bool ok = it == m_values.constEnd()
             ? m_store.exec(QStringLiteral("DELETE FROM kv WHERE key = ?"), {key})
             : m_store.exec(QStringLiteral("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)"),
                            {key, TEmuStore::encode(it.value())});
         if (!ok)
-            return false;
+            return storeFailed();
     }
     for (quint64 k : std::as_const(m_dirtyCells)) {
         const auto it = m_cells.constFind(k);
         const int table = int(k >> 48), row = int((k >> 16) & 0xFFFFFFFF), field = int(k & 0xFFFF);
+        if (it != m_cells.constEnd() && !TEmuStore::isStorable(it.value(), &why))
+            return refused(QStringLiteral("table %1, row %2, field %3: %4").arg(table).arg(row).arg(field).arg(why));
         const bool ok = it == m_cells.constEnd()
             ? m_store.exec(QStringLiteral("DELETE FROM cells WHERE tbl = ? AND row = ? AND field = ?"), {table, row, field})
             : m_store.exec(QStringLiteral("INSERT OR REPLACE INTO cells (tbl, row, field, value) VALUES (?, ?, ?, ?)"),
                            {table, row, field, TEmuStore::encode(it.value())});
         if (!ok)
-            return false;
+            return storeFailed();
     }
     return true;
 }
@@ -141,15 +180,23 @@ int TEmuDevice::endCommand(int result, bool keepChanges)
     }
     if (!m_writing && !dirty)
         return result;
-    bool ok = true;
-    if (!m_store.inTransaction() && dirty)
-        ok = m_store.beginWrite();
-    ok = ok && flush() && m_store.commit();
+    QString error;
+    bool busy = false;
+    bool ok = m_store.inTransaction() || !dirty || m_store.beginWrite();
     if (!ok) {
-        m_memoryError = m_store.lastError();
-        const bool busy = m_store.lastErrorWasBusy();
+        error = m_store.lastError();
+        busy = m_store.lastErrorWasBusy();
+    }
+    ok = ok && flush(&error, &busy);
+    if (ok && !m_store.commit()) {
+        ok = false;
+        error = m_store.lastError();
+        busy = m_store.lastErrorWasBusy();
+    }
+    if (!ok) {
         m_store.rollback();
         reload(); // undo what the command did in memory
+        m_memoryError = error;
         return busy ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
     }
     m_dirtyValues.clear();

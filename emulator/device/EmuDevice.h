@@ -40,11 +40,16 @@ public:
     // in-memory state is reloaded, so nothing half-done survives).
     // A command that fails (non-zero result) leaves the memory as it was,
     // unless keepChanges says otherwise (a fault answered instead of the
-    // command still uses up a one-time fault).
+    // command still uses up a one-time fault). A file that opens but does not
+    // load (a table of another shape, a damaged value) answers the memory
+    // error on every command until it loads again; nothing is written to it
+    // meanwhile.
     int beginCommand(bool write);
     int endCommand(int result) { return endCommand(result, result == 0); }
     int endCommand(int result, bool keepChanges);
     QString memoryError() const { return m_memoryError; }
+    // The reason of a memory error an area found in records of its own.
+    void setMemoryError(const QString &why) { m_memoryError = why; }
 
     // One command frame for work outside the driver's dispatcher (the
     // driver's own dialogs, tests): the lock held, memory synchronised,
@@ -95,14 +100,16 @@ private:
     }
     bool ensureOpen();
     bool reload();
-    void syncIfChanged(bool force);
-    bool flush();
+    bool loadFailed(const QString &why);
+    bool syncIfChanged(bool force);
+    bool flush(QString *error, bool *busy);
 
     std::recursive_mutex m_mutex;
     TEmuStore m_store;
     QString m_path;
     QString m_memoryError;
     bool m_openTried = false;
+    bool m_loaded = false; // the state in memory is the file's
     qint64 m_dataVersion = -1;
     QElapsedTimer m_sinceSync;
 

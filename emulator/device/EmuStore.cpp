@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QIODevice>
 #include <QStandardPaths>
+#include <QStringList>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -220,20 +222,350 @@ qint64 TEmuStore::lastInsertId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+// --- Stored values ----------------------------------------------------------
+
+namespace {
+
+constexpr auto kStreamVersion = QDataStream::Qt_6_0;
+
+bool storableType(int id)
+{
+    switch (id) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QStringList:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool storable(const QVariant &value, int depth, QString *why)
+{
+    const int id = value.metaType().id();
+    auto refuse = [&](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!storableType(id))
+        return refuse(QStringLiteral("a value of type %1 cannot be stored")
+                          .arg(QString::fromLatin1(value.metaType().name())));
+    if (id == QMetaType::QDateTime && value.toDateTime().timeSpec() == Qt::TimeZone)
+        return refuse(QStringLiteral("a date and time in a named time zone cannot be stored"));
+    if (id != QMetaType::QVariantList && id != QMetaType::QVariantMap)
+        return true;
+    if (depth >= TEmuStore::MaxValueNesting)
+        return refuse(QStringLiteral("lists nested too deep"));
+    if (id == QMetaType::QVariantList) {
+        for (const QVariant &item : value.toList())
+            if (!storable(item, depth + 1, why))
+                return false;
+    } else {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            if (!storable(it.value(), depth + 1, why))
+                return false;
+    }
+    return true;
+}
+
+// Reads one stored value with every count and length checked against the
+// bytes left before anything is allocated for it. Values are built here from
+// their parts; QDataStream's own QVariant reading is never used, since it
+// would construct whatever type the blob names.
+class TValueReader
+{
+public:
+    explicit TValueReader(const QByteArray &blob) : m_in(blob) { m_in.setVersion(kStreamVersion); }
+
+    bool readAll(QVariant *value)
+    {
+        if (!readVariant(value, 0))
+            return false;
+        if (!m_in.atEnd())
+            return fail(QStringLiteral("%1 bytes left over after the value").arg(left()));
+        return true;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    qint64 left() const { return m_in.device()->bytesAvailable(); }
+
+    bool fail(const QString &why)
+    {
+        if (m_error.isEmpty())
+            m_error = why;
+        return false;
+    }
+
+    template <typename T> bool get(T *v)
+    {
+        if (left() < qint64(sizeof(T)))
+            return fail(QStringLiteral("the value ends early"));
+        m_in >> *v;
+        return m_in.status() == QDataStream::Ok || fail(QStringLiteral("the value ends early"));
+    }
+
+    // A count of items, each taking at least minItemBytes of what is left.
+    bool count(quint32 *n, qint64 minItemBytes)
+    {
+        if (!get(n))
+            return false;
+        if (qint64(*n) * minItemBytes > left())
+            return fail(QStringLiteral("a count of %1 items does not fit the value").arg(*n));
+        return true;
+    }
+
+    // QString and QByteArray share one form: a 32-bit byte length
+    // (0xFFFFFFFF for a null one) and the bytes.
+    bool checkLength(qint64 unit)
+    {
+        quint32 len = 0;
+        if (left() < 4)
+            return fail(QStringLiteral("the value ends early"));
+        m_in.device()->peek(reinterpret_cast<char *>(&len), 4);
+        len = qFromBigEndian(len);
+        if (len == 0xFFFFFFFFu)
+            return true;
+        if (len % unit != 0 || qint64(len) > left() - 4)
+            return fail(QStringLiteral("a length of %1 bytes does not fit the value").arg(len));
+        return true;
+    }
+
+    bool readString(QString *s)
+    {
+        if (!checkLength(2))
+            return false;
+        m_in >> *s;
+        return m_in.status() == QDataStream::Ok || fail(QStringLiteral("unreadable text"));
+    }
+
+    bool readBytes(QByteArray *b)
+    {
+        if (!checkLength(1))
+            return false;
+        m_in >> *b;
+        return m_in.status() == QDataStream::Ok || fail(QStringLiteral("unreadable bytes"));
+    }
+
+    bool readDate(QDate *d)
+    {
+        qint64 jd = 0;
+        if (!get(&jd))
+            return false;
+        *d = QDate::fromJulianDay(jd);
+        return true;
+    }
+
+    bool readTime(QTime *t)
+    {
+        quint32 ms = 0;
+        if (!get(&ms))
+            return false;
+        *t = ms == 0xFFFFFFFFu || ms >= 86400000u ? QTime() : QTime::fromMSecsSinceStartOfDay(int(ms));
+        return true;
+    }
+
+    bool readDateTime(QDateTime *dt)
+    {
+        QDate date;
+        QTime time;
+        qint8 spec = 0;
+        if (!readDate(&date) || !readTime(&time) || !get(&spec))
+            return false;
+        switch (spec) {
+        case Qt::LocalTime:
+        case Qt::UTC:
+            *dt = QDateTime(date, time, Qt::TimeSpec(spec));
+            return true;
+        case Qt::OffsetFromUTC: {
+            qint32 offset = 0;
+            if (!get(&offset))
+                return false;
+            *dt = QDateTime(date, time, Qt::OffsetFromUTC, offset);
+            return true;
+        }
+        default:
+            return fail(QStringLiteral("a date and time of kind %1 is not one the device keeps").arg(spec));
+        }
+    }
+
+    bool readList(QVariant *value, int depth)
+    {
+        quint32 n = 0;
+        if (!count(&n, 5)) // a variant takes at least its type and null flag
+            return false;
+        QVariantList list;
+        list.reserve(qsizetype(n));
+        for (quint32 i = 0; i < n; ++i) {
+            QVariant item;
+            if (!readVariant(&item, depth + 1))
+                return false;
+            list.append(item);
+        }
+        *value = list;
+        return true;
+    }
+
+    bool readMap(QVariant *value, int depth)
+    {
+        quint32 n = 0;
+        if (!count(&n, 4 + 5)) // a key's length and a variant
+            return false;
+        QVariantMap map;
+        for (quint32 i = 0; i < n; ++i) {
+            QString key;
+            QVariant item;
+            if (!readString(&key) || !readVariant(&item, depth + 1))
+                return false;
+            map.insert(key, item);
+        }
+        *value = map;
+        return true;
+    }
+
+    bool readStringList(QVariant *value)
+    {
+        quint32 n = 0;
+        if (!count(&n, 4))
+            return false;
+        QStringList list;
+        list.reserve(qsizetype(n));
+        for (quint32 i = 0; i < n; ++i) {
+            QString s;
+            if (!readString(&s))
+                return false;
+            list.append(s);
+        }
+        *value = list;
+        return true;
+    }
+
+    template <typename T> bool readPlain(QVariant *value)
+    {
+        T v{};
+        if (!get(&v))
+            return false;
+        *value = QVariant::fromValue(v);
+        return true;
+    }
+
+    bool readVariant(QVariant *value, int depth)
+    {
+        quint32 type = 0;
+        qint8 isNull = 0;
+        if (!get(&type) || !get(&isNull))
+            return false;
+        if (!storableType(int(type)))
+            return fail(QStringLiteral("stored type %1 is not one the device keeps").arg(type));
+        const bool nested = type == QMetaType::QVariantList || type == QMetaType::QVariantMap;
+        if (nested && depth >= TEmuStore::MaxValueNesting)
+            return fail(QStringLiteral("lists nested too deep"));
+        switch (type) {
+        case QMetaType::UnknownType: *value = QVariant(); return true;
+        case QMetaType::Bool: {
+            qint8 b = 0;
+            if (!get(&b))
+                return false;
+            *value = QVariant(b != 0);
+            return true;
+        }
+        case QMetaType::Int: return readPlain<qint32>(value);
+        case QMetaType::UInt: return readPlain<quint32>(value);
+        case QMetaType::LongLong: return readPlain<qint64>(value);
+        case QMetaType::ULongLong: return readPlain<quint64>(value);
+        case QMetaType::Double: return readPlain<double>(value);
+        case QMetaType::QString: {
+            QString s;
+            if (!readString(&s))
+                return false;
+            *value = s;
+            return true;
+        }
+        case QMetaType::QByteArray: {
+            QByteArray b;
+            if (!readBytes(&b))
+                return false;
+            *value = b;
+            return true;
+        }
+        case QMetaType::QStringList: return readStringList(value);
+        case QMetaType::QDate: {
+            QDate d;
+            if (!readDate(&d))
+                return false;
+            *value = d;
+            return true;
+        }
+        case QMetaType::QTime: {
+            QTime t;
+            if (!readTime(&t))
+                return false;
+            *value = t;
+            return true;
+        }
+        case QMetaType::QDateTime: {
+            QDateTime dt;
+            if (!readDateTime(&dt))
+                return false;
+            *value = dt;
+            return true;
+        }
+        case QMetaType::QVariantList: return readList(value, depth);
+        case QMetaType::QVariantMap: return readMap(value, depth);
+        }
+        return fail(QStringLiteral("stored type %1 is not one the device keeps").arg(type));
+    }
+
+    QDataStream m_in;
+    QString m_error;
+};
+
+} // namespace
+
+bool TEmuStore::isStorable(const QVariant &value, QString *why)
+{
+    return storable(value, 0, why);
+}
+
 QByteArray TEmuStore::encode(const QVariant &value)
 {
     QByteArray blob;
     QDataStream out(&blob, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
+    out.setVersion(kStreamVersion);
     out << value;
     return blob;
 }
 
+bool TEmuStore::tryDecode(const QByteArray &blob, QVariant *value, QString *why)
+{
+    TValueReader reader(blob);
+    QVariant v;
+    if (!reader.readAll(&v)) {
+        if (why)
+            *why = reader.error();
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
 QVariant TEmuStore::decode(const QByteArray &blob)
 {
-    QDataStream in(blob);
-    in.setVersion(QDataStream::Qt_6_0);
     QVariant value;
-    in >> value;
-    return in.status() == QDataStream::Ok ? value : QVariant();
+    return tryDecode(blob, &value, nullptr) ? value : QVariant();
 }

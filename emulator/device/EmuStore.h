@@ -50,7 +50,19 @@ public:
     bool ensureSchema(const QString &createSql) { return exec(createSql); }
     qint64 lastInsertId() const;
 
+    // The format of stored values: a QVariant in QDataStream form (Qt 6.0).
+    // Only the kinds the device keeps are stored and read back: invalid,
+    // bool, integers (32 and 64 bits, signed and unsigned), double, text,
+    // bytes, text lists, date, time, date and time (local, UTC or with an
+    // offset), and lists and maps of these, nested at most MaxValueNesting
+    // deep. Anything else read from the file (another Qt type, a count or
+    // length beyond the blob, bytes left over) is damage: tryDecode returns
+    // false and says why, without allocating more than the blob's size.
+    static constexpr int MaxValueNesting = 8;
+    static bool isStorable(const QVariant &value, QString *why = nullptr);
     static QByteArray encode(const QVariant &value);
+    static bool tryDecode(const QByteArray &blob, QVariant *value, QString *why);
+    // tryDecode's value, or an invalid variant for a damaged blob.
     static QVariant decode(const QByteArray &blob);
 
 private:

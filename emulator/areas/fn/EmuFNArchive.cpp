@@ -27,18 +27,30 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 bool ensureSchema(TEmuDevice &device) { return device.store().ensureSchema(QString::fromLatin1(kSchema)); }
 
-TEmuFNDocument documentOf(const QVariantList &row)
+// A document as stored; false with the reason when its fields cannot be
+// read back or hold an amount the driver cannot report.
+bool documentOf(const QVariantList &row, TEmuFNDocument *doc, QString *why)
 {
-    TEmuFNDocument doc;
-    doc.number = row.value(0).toInt();
-    doc.type = row.value(1).toInt();
-    doc.made = QDateTime::fromString(row.value(2).toString(), kTimeFormat);
-    doc.fiscalSign = quint32(row.value(3).toLongLong());
-    doc.shift = row.value(4).toInt();
-    doc.fields = TEmuStore::decode(row.value(5).toByteArray()).toMap();
-    doc.tlv = row.value(6).toByteArray();
-    doc.confirmed = row.value(7).toBool();
-    return doc;
+    doc->number = row.value(0).toInt();
+    doc->type = row.value(1).toInt();
+    doc->made = QDateTime::fromString(row.value(2).toString(), kTimeFormat);
+    doc->fiscalSign = quint32(row.value(3).toLongLong());
+    doc->shift = row.value(4).toInt();
+    QVariant fields;
+    if (!TEmuStore::tryDecode(row.value(5).toByteArray(), &fields, why))
+        return false;
+    doc->fields = fields.toMap();
+    for (auto it = doc->fields.constBegin(); it != doc->fields.constEnd(); ++it) {
+        TarvoMember m;
+        if (TarvoMemberByName(it.key(), &m) && TarvoMemberInfoOf(m).kind == TarvoKind::CUR && it.value().isValid()
+            && !TCurrency::tryFromVariant(it.value(), nullptr)) {
+            *why = QStringLiteral("%1 is not an amount: %2").arg(it.key(), it.value().toString().left(40));
+            return false;
+        }
+    }
+    doc->tlv = row.value(6).toByteArray();
+    doc->confirmed = row.value(7).toBool();
+    return true;
 }
 
 // Runs a SELECT of whole documents of one FN; `where` follows "fn = ?".
@@ -52,8 +64,15 @@ bool selectDocuments(TEmuDevice &device, const QString &where, const QVariantLis
     if (!device.store().exec(sql, params, &rows))
         return false;
     docs->clear();
-    for (const auto &row : std::as_const(rows))
-        docs->append(documentOf(row));
+    for (const auto &row : std::as_const(rows)) {
+        TEmuFNDocument doc;
+        QString why;
+        if (!documentOf(row, &doc, &why)) {
+            device.setMemoryError(QStringLiteral("document %1 is damaged: %2").arg(doc.number).arg(why));
+            return false;
+        }
+        docs->append(doc);
+    }
     return true;
 }
 

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void savedPageAndTab();
     void damagedSettingsFile();
     void settingsSurviveRestart();
+    void savedPlacementFitsTheScreen();
     void driverCreationFailure();
     void resultLine_data();
     void resultLine();
@@ -400,6 +401,21 @@ void TestMainWindow::settingsSurviveRestart()
     QCOMPARE(page->cbChoice->currentIndex(), 2);
     QCOMPARE(find<QLineEdit>("edtPassword")->text(), QStringLiteral("55"));
     QCOMPARE(FDriver->log(), QStringList{"Password=55"});
+}
+
+// A saved size and position of any value is fitted to the screen before it
+// is applied, so the next exit saves a sound placement again.
+void TestMainWindow::savedPlacementFitsTheScreen()
+{
+    for (const char *name : {"MPWidth", "MPHeigth", "MPTop", "MPLeft"})
+        writeSetting(QLatin1String(name), 2147483647);
+    FWindow = newWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(FWindow->geometry()), qPrintable(QDebug::toString(FWindow->geometry())));
+    FWindow.reset();
+    TParamsKey key;
+    QVERIFY(key.value(QStringLiteral("MPWidth")).toInt() <= screen.width());
+    QVERIFY(key.value(QStringLiteral("MPLeft")).toInt() < screen.right());
 }
 
 // The driver cannot be created at start-up: the error is reported and the

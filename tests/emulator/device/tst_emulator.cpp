@@ -2,10 +2,13 @@
 // driver objects and processes, and what it does when the memory file is
 // damaged or held by another program.
 
+#include "EmuFN.h"
+#include "EmuStore.h"
 #include "Tarvo.h"
 #include "VirtualDeviceSupport.h"
 #include "VirtualTarvo.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,6 +46,48 @@ int readCell(TTarvo &drv)
     return drv.ReadTable() == 0 ? drv.ValueOfFieldInteger() : -1;
 }
 
+// Runs SQL on the memory file through a connection of its own, as another
+// program (or a damaged disk) would change it.
+bool runSql(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    char *error = nullptr;
+    ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    if (error)
+        qWarning("%s", error);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+QString sqlBlob(const QByteArray &bytes)
+{
+    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
+
+// A stored value as the stream writes it: type number, null flag, payload.
+QByteArray storedValue(quint32 type, const QByteArray &payload)
+{
+    QByteArray blob;
+    QDataStream out(&blob, QIODevice::WriteOnly);
+    out << type << qint8(0);
+    return blob + payload;
+}
+
+QByteArray bigEndian32(quint32 v)
+{
+    QByteArray b;
+    QDataStream(&b, QIODevice::WriteOnly) << v;
+    return b;
+}
+
+// A bit array of 2^32-16 bits with 7 bytes of data (16 bytes in all), and a
+// polygon claiming 2^31-1 points (13 bytes): what a general QVariant reader
+// crashes on or allocates without limit for.
+const QByteArray kBitArray = storedValue(QMetaType::QBitArray, bigEndian32(0xFFFFFFF0u) + QByteArray(7, '\xFF'));
+const QByteArray kPolygon = storedValue(QMetaType::QPolygon, bigEndian32(0x7FFFFFFFu) + QByteArray(4, '\0'));
+
 } // namespace
 
 class TestEmulator : public QObject
@@ -58,6 +103,13 @@ private Q_SLOTS:
     void damagedMemoryAnswersWithClearCode();
     void lockedMemoryAnswersBusyAndKeepsState();
     void failedCommandChangesNothing();
+    void storedValuesReadBack_data();
+    void storedValuesReadBack();
+    void damagedValuesAreRefused_data();
+    void damagedValuesAreRefused();
+    void unloadableMemoryKeepsAnswering_data();
+    void unloadableMemoryKeepsAnswering();
+    void damagedDocumentAnswersWithReason();
 
 private:
     QTemporaryDir m_dir;
@@ -194,6 +246,188 @@ void TestEmulator::failedCommandChangesNothing()
     QCOMPARE(writeCell(*drv, 99), 0x5F); // out of range
     QCOMPARE(readCell(*drv), 2);
     QCOMPARE(drv->ResultCode(), 0);
+}
+
+// Every kind of value the device keeps reads back as it was written, in the
+// format memory files already on disk have.
+void TestEmulator::storedValuesReadBack_data()
+{
+    QTest::addColumn<QVariant>("value");
+    const QDate date(2024, 2, 29);
+    const QTime time(23, 59, 58, 999);
+    QTest::newRow("invalid") << QVariant();
+    QTest::newRow("bool") << QVariant(true);
+    QTest::newRow("int") << QVariant(-2147483647 - 1);
+    QTest::newRow("unsigned") << QVariant(4294967295u);
+    QTest::newRow("64-bit") << QVariant(std::numeric_limits<qint64>::min());
+    QTest::newRow("unsigned 64-bit") << QVariant(std::numeric_limits<quint64>::max());
+    QTest::newRow("double") << QVariant(-1.5e-300);
+    QTest::newRow("text") << QVariant(QStringLiteral("Смена №1"));
+    QTest::newRow("empty text") << QVariant(QString());
+    QTest::newRow("bytes") << QVariant(QByteArray("\x00\x01\xFF", 3));
+    QTest::newRow("text list") << QVariant(QStringList{QStringLiteral("a"), QString()});
+    QTest::newRow("date") << QVariant(date);
+    QTest::newRow("time") << QVariant(time);
+    QTest::newRow("local date and time") << QVariant(QDateTime(date, time));
+    QTest::newRow("UTC date and time") << QVariant(QDateTime(date, time, Qt::UTC));
+    QTest::newRow("offset date and time") << QVariant(QDateTime(date, time, Qt::OffsetFromUTC, 3 * 3600));
+    QTest::newRow("fault entry") << QVariant(QVariantList{-1, true});
+    QTest::newRow("document fields")
+        << QVariant(QVariantMap{{QStringLiteral("INN"), QStringLiteral("7701234567")},
+                                {QStringLiteral("Date2"), date},
+                                {QStringLiteral("Tags"), QVariantList{QByteArray("\x01"), QVariantList{}}}});
+}
+
+void TestEmulator::storedValuesReadBack()
+{
+    QFETCH(QVariant, value);
+    QVERIFY(TEmuStore::isStorable(value));
+    QVariant back;
+    QString why;
+    QVERIFY2(TEmuStore::tryDecode(TEmuStore::encode(value), &back, &why), qPrintable(why));
+    QCOMPARE(back.metaType(), value.metaType());
+    QCOMPARE(back, value);
+    if (value.typeId() == QMetaType::QDateTime)
+        QCOMPARE(back.toDateTime().timeSpec(), value.toDateTime().timeSpec());
+}
+
+void TestEmulator::damagedValuesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("blob");
+    QTest::addColumn<QString>("reason");
+    QByteArray nested = storedValue(QMetaType::Int, bigEndian32(1));
+    for (int i = 0; i <= TEmuStore::MaxValueNesting; ++i)
+        nested = storedValue(QMetaType::QVariantList, bigEndian32(1) + nested);
+    QByteArray zoned;
+    QDataStream(&zoned, QIODevice::WriteOnly) << qint64(2460000) << quint32(0) << qint8(Qt::TimeZone);
+    QTest::newRow("bit array") << kBitArray << "stored type 13 is not one the device keeps";
+    QTest::newRow("polygon") << kPolygon << "stored type 4103 is not one the device keeps";
+    QTest::newRow("user type") << storedValue(QMetaType::User, bigEndian32(9) + "TCurrency")
+                               << "stored type 65536 is not one the device keeps";
+    QTest::newRow("text longer than the value") << storedValue(QMetaType::QString, bigEndian32(0x7FFFFFFE))
+                                                << "a length of 2147483646 bytes does not fit the value";
+    QTest::newRow("text of an odd length") << storedValue(QMetaType::QString, bigEndian32(3) + "abc")
+                                           << "a length of 3 bytes does not fit the value";
+    QTest::newRow("list longer than the value") << storedValue(QMetaType::QVariantList, bigEndian32(0x10000000))
+                                                << "a count of 268435456 items does not fit the value";
+    QTest::newRow("map longer than the value") << storedValue(QMetaType::QVariantMap, bigEndian32(2))
+                                               << "a count of 2 items does not fit the value";
+    QTest::newRow("lists nested too deep") << nested << "lists nested too deep";
+    QTest::newRow("date in a named time zone") << storedValue(QMetaType::QDateTime, zoned)
+                                               << "a date and time of kind 3 is not one the device keeps";
+    QTest::newRow("cut short") << storedValue(QMetaType::LongLong, "\x01\x02") << "the value ends early";
+    QTest::newRow("bytes left over") << storedValue(QMetaType::Bool, "\x01\x02") << "1 bytes left over after the value";
+    QTest::newRow("empty") << QByteArray() << "the value ends early";
+}
+
+void TestEmulator::damagedValuesAreRefused()
+{
+    QFETCH(QByteArray, blob);
+    QFETCH(QString, reason);
+    QVariant value(42);
+    QString why;
+    QVERIFY(!TEmuStore::tryDecode(blob, &value, &why));
+    QCOMPARE(why, reason);
+    QCOMPARE(value, QVariant(42));
+    QVERIFY(!TEmuStore::decode(blob).isValid());
+}
+
+// A memory file that opens but does not load answers the memory error with
+// its reason on every command, not just the first, and is never written
+// with defaults; once repaired, the state it kept is used again. Damage
+// made by another program while the device runs is caught the same way.
+void TestEmulator::unloadableMemoryKeepsAnswering_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("repair");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("table of another shape")
+        << "DROP TABLE kv; CREATE TABLE kv (k TEXT)"
+        << "DROP TABLE kv; CREATE TABLE kv (key TEXT PRIMARY KEY, value BLOB)"
+        << "no such column";
+    QTest::newRow("value of a foreign type")
+        << QStringLiteral("INSERT INTO kv VALUES ('test.damaged', %1)").arg(sqlBlob(kBitArray))
+        << "DELETE FROM kv WHERE key = 'test.damaged'"
+        << "value \"test.damaged\" is damaged: stored type 13 is not one the device keeps";
+    QTest::newRow("cell of a foreign type")
+        << QStringLiteral("INSERT INTO cells VALUES (1, 1, 11, %1)").arg(sqlBlob(kPolygon))
+        << "DELETE FROM cells WHERE field = 11"
+        << "table 1, row 1, field 11 is damaged: stored type 4103 is not one the device keeps";
+}
+
+void TestEmulator::unloadableMemoryKeepsAnswering()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, repair);
+    QFETCH(QString, reason);
+    const QString path = m_dir.filePath(QStringLiteral("unloadable-%1.sqlite").arg(QTest::currentDataTag()));
+    {
+        auto first = newDriver(path);
+        QVERIFY(readCell(*first) != 3);
+        QCOMPARE(writeCell(*first, 3), 0);
+    }
+    QVERIFY(runSql(path, damage));
+
+    auto drv = newDriver(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QCOMPARE(drv->GetShortECRStatus(), -20);
+        QVERIFY2(drv->ResultCodeDescription().contains(reason), qPrintable(drv->ResultCodeDescription()));
+    }
+    QCOMPARE(writeCell(*drv, 4), -20);
+    QVERIFY(runSql(path, repair));
+    QCOMPARE(readCell(*drv), 3);
+
+    // Damaged again behind the running device: a writing command looks at
+    // the file first and is refused without writing.
+    QVERIFY(runSql(path, damage));
+    QCOMPARE(writeCell(*drv, 4), -20);
+    QVERIFY(drv->ResultCodeDescription().contains(reason));
+    QCOMPARE(drv->GetShortECRStatus(), -20);
+    QVERIFY(runSql(path, repair));
+    QCOMPARE(readCell(*drv), 3);
+}
+
+// A stored fiscal document whose fields cannot be read back, or whose amount
+// the currency type cannot hold, answers the memory error with the reason;
+// the sound documents beside it still read.
+void TestEmulator::damagedDocumentAnswersWithReason()
+{
+    const QString path = m_dir.filePath(QStringLiteral("documents.sqlite"));
+    auto drv = newDriver(path);
+    drv->setDocumentNumber(1);
+    QCOMPARE(drv->FNFindDocument(), 8); // no such document; the archive exists now
+    auto insert = [&](int number, const QByteArray &fields) {
+        return runSql(path, QStringLiteral("INSERT INTO fn_documents (fn, number, type, made, sign, shift, fields, tlv)"
+                                           " VALUES ('%1', %2, 3, '2024-03-01T10:00:00', 77, 1, %3, X'')")
+                                .arg(QLatin1String(EmuFNDefaultSerial))
+                                .arg(number)
+                                .arg(sqlBlob(fields)));
+    };
+    auto fieldsWithTotal = [](const QString &total) {
+        return TEmuStore::encode(QVariantMap{{QStringLiteral("Summ1"), total}});
+    };
+    QVERIFY(insert(1, fieldsWithTotal(QStringLiteral("12.34"))));
+    QVERIFY(insert(2, fieldsWithTotal(QStringLiteral("99999999999999999999"))));
+    QVERIFY(insert(3, kBitArray));
+
+    drv->setDocumentNumber(1);
+    QCOMPARE(drv->FNReadFiscalBarcode(), 0);
+    QVERIFY2(drv->BarCode().contains(QStringLiteral("&s=12.34&")), qPrintable(drv->BarCode()));
+    const struct
+    {
+        int number;
+        const char *reason;
+    } damaged[] = {
+        {2, "document 2 is damaged: Summ1 is not an amount: 99999999999999999999"},
+        {3, "document 3 is damaged: stored type 13 is not one the device keeps"},
+    };
+    for (const auto &d : damaged) {
+        drv->setDocumentNumber(d.number);
+        QCOMPARE(drv->FNFindDocument(), -20);
+        QCOMPARE(drv->ResultCodeDescription(),
+                 QStringLiteral("Ошибка памяти виртуальной ККТ: ") + QString::fromUtf8(d.reason));
+        QCOMPARE(drv->FNReadFiscalBarcode(), -20);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEmulator)

@@ -80,6 +80,8 @@ void TestConnectRules::vendorAndProductOfHardwareId_data()
     QTest::newRow("vid without pid") << "USB\\VID_1A86" << 0x1A86 << 0;
     QTest::newRow("not hexadecimal") << "USB\\VID_ZZZZ&PID_12G4" << 0 << 0;
     QTest::newRow("short at the end") << "USB\\VID_04" << 0x04 << 0;
+    QTest::newRow("signed digits") << "USB\\VID_-040&PID_+601" << 0 << 0;
+    QTest::newRow("spaced digits") << "USB\\VID_ 403&PID_601 " << 0 << 0;
     QTest::newRow("no usb ids") << "ACPI\\PNP0501" << 0 << 0;
     QTest::newRow("virtual port") << "TARVO\\VIRTUAL_COM" << 0 << 0;
     // Hexadecimal digits only: no sign, no prefix, no blank.

@@ -1,0 +1,22 @@
+#pragma once
+// A look at a settings INI file before QSettings reads it.
+//
+// QSettings turns a value written as "@Variant(...)" or "@DateTime(...)"
+// into whatever Qt type the bytes inside name, by QDataStream: a damaged or
+// crafted file can make it allocate without limit or crash the program
+// while the file is read, before any value is asked for. The programs never
+// write "@Variant"; "@DateTime" holds a date and time (a saved date edit).
+// A file is safe when no value (or list element) would be read as a
+// "@Variant", and every "@DateTime" holds just a date and time (local, UTC
+// or with an offset). The values are found as QSettings finds them: the
+// file is read by QSettings itself, from a copy in which every "@" a value
+// could start with (written plainly or as an escape) is masked.
+
+#include <QString>
+
+bool SettingsFileIsSafe(const QString &path, QString *why = nullptr);
+
+// Moves an unsafe settings file aside (to path + ".damaged", replacing an
+// older one), so the program starts as if there were none and writes a
+// sound file again. Returns false when the file was unsafe.
+bool ScreenSettingsFile(const QString &path);
