@@ -61,6 +61,76 @@ QByteArray maskAts(const QByteArray &raw)
     return out;
 }
 
+// The values of an INI file's key lines, as bytes, split into lines the
+// way QSettings' INI reader splits them: a line ends at a line break or a
+// ";" outside double quotes, a backslash takes the next character with it,
+// the value starts after the first "=" outside quotes; lines starting with
+// "[" are section headers. Every key line counts, also one whose key repeats
+// or is empty: QSettings reads (and builds) its value all the same.
+struct TKeyLine
+{
+    QByteArray key; // as written, for messages
+    QByteArray value;
+};
+
+QList<TKeyLine> keyLines(const QByteArray &data)
+{
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto isSpecial = [](char c) { return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\'; };
+    QList<TKeyLine> lines;
+    const qsizetype size = data.size();
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (pos < size) {
+        qsizetype lineStart = pos;
+        while (lineStart < size && isSpace(data[lineStart]))
+            ++lineStart;
+        qsizetype equals = -1;
+        bool inQuotes = false;
+        qsizetype i = lineStart;
+        while (i < size) {
+            const char ch = data[i++];
+            if (!isSpecial(ch))
+                continue;
+            if (ch == '=') {
+                if (!inQuotes && equals < 0)
+                    equals = i - 1;
+            } else if (ch == '\n' || ch == '\r') {
+                if (i == lineStart + 1) {
+                    ++lineStart;
+                } else if (!inQuotes) {
+                    --i;
+                    break;
+                }
+            } else if (ch == '\\') {
+                if (i < size) {
+                    const char next = data[i++];
+                    if (i < size && ((next == '\n' && data[i] == '\r') || (next == '\r' && data[i] == '\n')))
+                        ++i;
+                }
+            } else if (ch == '"') {
+                inQuotes = !inQuotes;
+            } else { // ';': a comment line, or the end of this line's content
+                if (i == lineStart + 1) {
+                    while (i < size && data[i] != '\n' && data[i] != '\r')
+                        ++i;
+                    while (i < size && isSpace(data[i]))
+                        ++i;
+                    lineStart = i;
+                } else if (!inQuotes) {
+                    --i;
+                    break;
+                }
+            }
+        }
+        pos = i;
+        if (i > lineStart && data[lineStart] != '[' && equals >= 0)
+            lines.append({data.mid(lineStart, equals - lineStart).trimmed(), data.mid(equals + 1, i - equals - 1)});
+        if (i == lineStart)
+            break;
+    }
+    return lines;
+}
+
 // The bytes of a "@DateTime(...)" value hold a QVariant (stream version
 // 5.6); safe when it is a date and time and nothing that reads further.
 bool isPlainDateTime(const QByteArray &payload)
@@ -122,22 +192,28 @@ bool SettingsFileIsSafe(const QString &path, QString *why)
     const QByteArray raw = file.readAll();
     if (!raw.contains('@') && !raw.contains('\\'))
         return result(true); // nothing a value could start a stored Qt value with
+    // Each key line's value under a key of its own, masked, read back by
+    // QSettings: every value exactly as QSettings unescapes it, none built.
+    const QList<TKeyLine> lines = keyLines(raw);
+    QByteArray copy = "[General]\n";
+    for (qsizetype n = 0; n < lines.size(); ++n)
+        copy += 'v' + QByteArray::number(n) + '=' + maskAts(lines[n].value) + '\n';
     QTemporaryDir dir;
     const QString maskedPath = dir.filePath(QStringLiteral("masked.conf"));
     QFile masked(maskedPath);
-    if (!dir.isValid() || !masked.open(QIODevice::WriteOnly) || masked.write(maskAts(raw)) < 0) {
+    if (!dir.isValid() || !masked.open(QIODevice::WriteOnly) || masked.write(copy) < 0) {
         reason = QStringLiteral("cannot be checked: no temporary file");
         return result(false);
     }
     masked.close();
     QSettings settings(maskedPath, QSettings::IniFormat);
-    for (const QString &key : settings.allKeys()) {
-        const QVariant value = settings.value(key);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QVariant value = settings.value(QStringLiteral("v%1").arg(n));
         const QStringList parts =
             value.typeId() == QMetaType::QStringList ? value.toStringList() : QStringList{value.toString()};
         for (const QString &part : parts)
             if (!valueIsSafe(part, &reason)) {
-                reason = QStringLiteral("\"%1\" holds %2").arg(key, reason);
+                reason = QStringLiteral("\"%1\" holds %2").arg(QString::fromUtf8(lines[n].key.left(80)), reason);
                 return result(false);
             }
     }

@@ -9,8 +9,10 @@
 // A file is safe when no value (or list element) would be read as a
 // "@Variant", and every "@DateTime" holds just a date and time (local, UTC
 // or with an offset). The values are found as QSettings finds them: the
-// file is read by QSettings itself, from a copy in which every "@" a value
-// could start with (written plainly or as an escape) is masked.
+// file is cut into key lines as QSettings' INI reader cuts it, and each
+// line's value is unescaped by QSettings itself, from a copy in which every
+// "@" (written plainly or as an escape) is masked and every line has a key
+// of its own (a repeated or empty key still has its value built).
 
 #include <QString>
 

@@ -65,6 +65,18 @@ void TestSettingsScreen::findsStoredValues_data()
     QTest::newRow("hex-escaped at sign") << QByteArray("\\x40Variant" INT_VARIANT) << variant << int(QMetaType::Int);
     QTest::newRow("hex escape wrapping to an at sign") << QByteArray("\\x10040Variant" INT_VARIANT) << variant
                                                        << int(QMetaType::Int);
+    // QSettings builds every line's value, also one whose key comes again
+    // later or is empty (and so can never be asked for).
+    QTest::newRow("variant under a repeated key") << QByteArray("@Variant" INT_VARIANT "\nk=plain") << variant
+                                                  << int(QMetaType::QString);
+    QTest::newRow("variant under an empty key") << QByteArray("plain\n = @Variant" INT_VARIANT)
+                                                << QStringLiteral("\"\" holds a stored Qt value (@Variant)")
+                                                << int(QMetaType::QString);
+    QTest::newRow("variant after a comment") << QByteArray("plain ; note\nz=@Variant" INT_VARIANT)
+                                             << QStringLiteral("\"z\" holds a stored Qt value (@Variant)")
+                                             << int(QMetaType::QString);
+    QTest::newRow("text across a quoted line break") << QByteArray("\"a\nb=@Variant" INT_VARIANT "\"") << QString()
+                                                     << int(QMetaType::QString);
     QTest::newRow("octal-escaped at sign") << QByteArray("\\0100Variant" INT_VARIANT) << variant << int(QMetaType::Int);
     QTest::newRow("date and time holding an int")
         << QByteArray("@DateTime(\\0\\0\\0\\x2\\0\\0\\0\\0\\x1)")
