@@ -138,17 +138,17 @@ bool isPlainDateTime(const QByteArray &payload)
     QDataStream in(payload);
     in.setVersion(QDataStream::Qt_5_6);
     quint32 type = 0;
-    qint8 isNull = 0, spec = 0;
+    qint8 isNull = 0, timeSpec = 0;
     qint64 julianDay = 0;
     quint32 msecs = 0;
-    in >> type >> isNull >> julianDay >> msecs >> spec;
+    in >> type >> isNull >> julianDay >> msecs >> timeSpec;
     if (in.status() != QDataStream::Ok || type != QMetaType::QDateTime)
         return false;
-    if (spec == Qt::LocalTime || spec == Qt::UTC)
+    if (timeSpec == Qt::LocalTime || timeSpec == Qt::UTC)
         return true;
     qint32 offset = 0;
     in >> offset;
-    return spec == Qt::OffsetFromUTC && in.status() == QDataStream::Ok;
+    return timeSpec == Qt::OffsetFromUTC && in.status() == QDataStream::Ok;
 }
 
 // One value (or list element) as the INI reader unescaped it, masks in

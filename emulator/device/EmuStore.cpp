@@ -384,13 +384,13 @@ private:
     {
         QDate date;
         QTime time;
-        qint8 spec = 0;
-        if (!readDate(&date) || !readTime(&time) || !get(&spec))
+        qint8 timeSpec = 0;
+        if (!readDate(&date) || !readTime(&time) || !get(&timeSpec))
             return false;
-        switch (spec) {
+        switch (timeSpec) {
         case Qt::LocalTime:
         case Qt::UTC:
-            *dt = QDateTime(date, time, Qt::TimeSpec(spec));
+            *dt = QDateTime(date, time, Qt::TimeSpec(timeSpec));
             return true;
         case Qt::OffsetFromUTC: {
             qint32 offset = 0;
@@ -400,7 +400,7 @@ private:
             return true;
         }
         default:
-            return fail(QStringLiteral("a date and time of kind %1 is not one the device keeps").arg(spec));
+            return fail(QStringLiteral("a date and time of kind %1 is not one the device keeps").arg(timeSpec));
         }
     }
 
