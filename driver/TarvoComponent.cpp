@@ -14,23 +14,49 @@ namespace {
 QMutex g_mutex;
 Factory g_override;
 
+QString g_commandLineLibrary;
+
 QString bundledBaseName() { return QStringLiteral("TarvoVirtual"); }
+
+// The file name of a bare library name in the platform's form.
+QString platformFileName(const QString &configured)
+{
+#if defined(Q_OS_WIN)
+    return configured.endsWith(QLatin1String(".dll")) ? configured : configured + QLatin1String(".dll");
+#elif defined(Q_OS_MACOS)
+    return configured.contains(QLatin1Char('.')) ? configured : QLatin1String("lib") + configured + QLatin1String(".dylib");
+#else
+    return configured.contains(QLatin1String(".so")) ? configured : QLatin1String("lib") + configured + QLatin1String(".so");
+#endif
+}
+
+// Where bare names are looked up: beside the program (a build tree), then
+// the installed component folder, found relative to the program so that an
+// installed tree works wherever it was unpacked.
+QStringList componentFolders()
+{
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    QStringList folders{programDir.absolutePath()};
+#ifdef KELVAR_COMPONENT_RELDIR
+    folders << QDir::cleanPath(programDir.absoluteFilePath(QStringLiteral(KELVAR_COMPONENT_RELDIR)));
+#endif
+    return folders;
+}
 
 QString resolveLibrary(const QString &configured)
 {
     QFileInfo fi(configured);
     if (fi.isAbsolute() || configured.contains(QLatin1Char('/')))
         return configured;
-    // A bare name is looked up beside the program, in the platform's form.
-    const QDir dir(QCoreApplication::applicationDirPath());
-#if defined(Q_OS_WIN)
-    const QString file = configured.endsWith(QLatin1String(".dll")) ? configured : configured + QLatin1String(".dll");
-#elif defined(Q_OS_MACOS)
-    const QString file = configured.contains(QLatin1Char('.')) ? configured : QLatin1String("lib") + configured + QLatin1String(".dylib");
-#else
-    const QString file = configured.contains(QLatin1String(".so")) ? configured : QLatin1String("lib") + configured + QLatin1String(".so");
-#endif
-    return dir.filePath(file);
+    const QString file = platformFileName(configured);
+    const QStringList folders = componentFolders();
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(file);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    // Not found anywhere: name the first place, so the error shows a path.
+    return QDir(folders.first()).filePath(file);
 }
 
 ITarvoFactory *loadFactory(const QString &path)
@@ -60,6 +86,8 @@ QString DefaultLibrary() { return resolveLibrary(bundledBaseName()); }
 
 QString ConfiguredLibrary()
 {
+    if (!g_commandLineLibrary.isEmpty())
+        return resolveLibrary(g_commandLineLibrary);
     const QString env = qEnvironmentVariable("TARVO_COMPONENT");
     if (!env.isEmpty())
         return resolveLibrary(env);
@@ -67,6 +95,8 @@ QString ConfiguredLibrary()
     const QString configured = settings.value(QStringLiteral("Component/Library")).toString();
     return configured.isEmpty() ? DefaultLibrary() : resolveLibrary(configured);
 }
+
+void SetCommandLineLibrary(const QString &path) { g_commandLineLibrary = path; }
 
 void SetConfiguredLibrary(const QString &path)
 {

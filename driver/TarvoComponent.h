@@ -1,8 +1,12 @@
 #pragma once
 // Run-time loading of the driver component. The library that plays the part
-// of the driver's registered class is, in order: the TARVO_COMPONENT
-// environment variable, the setting "Component/Library" (organisation "QV",
-// application "Tarvo"), the bundled virtual cash register beside the program.
+// of the driver's registered class is, in order: the program's --driver
+// option, the TARVO_COMPONENT environment variable, the setting
+// "Component/Library" (organisation "QV", application "Tarvo"), the bundled
+// virtual cash register. A bare name (TarvoVirtual, libTarvoVirtual.so) is
+// looked up beside the program, then in the installed component folder
+// (<prefix>/lib/kelvar, found relative to the program); a path is taken as
+// it is.
 
 #include "ITarvo51.h"
 #include "TarvoError.h"
@@ -19,6 +23,8 @@ std::shared_ptr<ITarvo51> Create();
 QString ConfiguredLibrary();
 QString DefaultLibrary();
 void SetConfiguredLibrary(const QString &path);
+// The library named on the command line, for this run only (not saved).
+void SetCommandLineLibrary(const QString &path);
 
 // Tests replace the component with their own (an empty function restores
 // loading from the library).

@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev libzxing-dev gettext
   xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

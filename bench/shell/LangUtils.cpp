@@ -47,7 +47,17 @@ QString findLocaleFolder()
     const QStringList candidates{
         QDir::current().absoluteFilePath(QStringLiteral("locale")),
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("locale")),
+#ifdef KELVAR_LOCALE_RELDIR
+        // An installed program: <prefix>/share/locale.
+        QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(KELVAR_LOCALE_RELDIR))),
+#endif
     };
+    // A folder counts when it holds this program's catalogue: a working
+    // folder may well have a "locale" folder of something else.
+    const QString catalogue = QStringLiteral("en/LC_MESSAGES/%1.mo").arg(QLatin1String(KelvarTextDomain));
+    for (const QString &dir : candidates)
+        if (QFileInfo::exists(QDir(dir).filePath(catalogue)))
+            return dir;
     for (const QString &dir : candidates)
         if (QFileInfo(dir).isDir())
             return dir;
@@ -119,5 +129,10 @@ void ActivateLanguage()
 }
 
 QString BoundLocaleFolder() { return boundFolder(); }
+
+void SetRunLanguage(const QString &lang)
+{
+    keptLanguage() = lang == QLatin1String(LangEnglish) ? QString::fromLatin1(LangEnglish) : QString::fromLatin1(LangRussian);
+}
 
 void ResetKeptLanguage() { keptLanguage().reset(); }

@@ -24,11 +24,15 @@ QString GetLanguage();
 // Writes the setting; the kept value is not changed, so the running program
 // stays in its language. Raises EDriverError when the file cannot be written.
 void SetLanguage(const QString &lang);
+// The language of this run only ("RU" or "EN", from the command line): kept
+// in place of the setting, which stays as it is.
+void SetRunLanguage(const QString &lang);
 // A translatable resource text in the current language.
 inline QString GetRes(const char *resourceText) { return _(resourceText); }
 
-// Binds the text domain (once) to the first existing of "./locale" and
-// "<program folder>/locale", makes it the default domain and activates
+// Binds the text domain (once) to the first of "./locale", "<program
+// folder>/locale" and the installed "<prefix>/share/locale" that holds the
+// English catalogue (else the first that exists), makes it the default domain and activates
 // GetLanguage(): English switches form translation on and sets LANGUAGE=en
 // (with LC_MESSAGES moved from "C" to "C.UTF-8", since glibc ignores
 // LANGUAGE under the "C" locale); Russian sets LANGUAGE=ru, which has no

@@ -1,5 +1,7 @@
 // KelvarTst, the driver test bench.
 
+#include "CommandLine.h"
+#include "LangUtils.h"
 #include "PageCatalogue.h"
 #include "StartupProbe.h"
 #include "fmuMain.h"
@@ -8,8 +10,17 @@
 
 int main(int argc, char *argv[])
 {
+    TCommandLine options;
+    if (const auto exitCode = ParseCommandLine(argc, argv, QStringLiteral("KelvarTst"),
+                                               QStringLiteral("Test bench of the fiscal cash register driver."), options))
+        return *exitCode;
+    if (!options.Language.isEmpty())
+        SetRunLanguage(options.Language);
+
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KelvarTst"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVAR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvartst"));
 
     TfmMain window(PageCatalogue());
 

@@ -1,5 +1,6 @@
 // Regwise, the fiscalization wizard.
 
+#include "CommandLine.h"
 #include "ErrorReport.h"
 #include "PageList.h"
 #include "StartupProbe.h"
@@ -7,10 +8,22 @@
 #include "fmuMain.h"
 #include "untDialogs.h"
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    TCommandLine options;
+    if (const auto exitCode = ParseCommandLine(argc, argv, QStringLiteral("Regwise"),
+                                               QStringLiteral("Fiscalization wizard for cash registers with an FN."), options))
+        return *exitCode;
+    // The wizard's forms are written in Russian only.
+    if (options.Language == QLatin1String("EN"))
+        std::fputs("Regwise: the wizard has no English texts; it runs in Russian\n", stderr);
+
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Regwise"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVAR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("regwise"));
     SetErrorReportTitle(QApplication::applicationDisplayName());
 
     TfmMain window(WizardPageList());
