@@ -80,8 +80,7 @@ QString NextOutcome(TParamPage &Page)
     }
 }
 
-template <class W>
-W *Find(QWidget *Page, const char *Name)
+template <class W> W *Find(QWidget *Page, const char *Name)
 {
     W *w = Page->findChild<W *>(QLatin1String(Name));
     if (!w)
@@ -382,8 +381,9 @@ void TestRegistrationPages::ffdFirmwareQuestion()
     QCOMPARE(FAsked.size(), asked ? 1 : 0);
     QCOMPARE(Controller().RegParams.FFD, asked ? FFDNotChosen : cbbFFD->currentData().toInt());
     if (asked) {
-        QCOMPARE(FAsked[0].Text, QStringLiteral("Установленная в ККТ версия прошивки\nскорее всего несовместима ФФД 1.2\n"
-                                                "Вы уверены, что хотите продолжить?"));
+        QCOMPARE(FAsked[0].Text,
+                 QStringLiteral("Установленная в ККТ версия прошивки\nскорее всего несовместима ФФД 1.2\n"
+                                "Вы уверены, что хотите продолжить?"));
         QVERIFY(!FAsked[0].DefaultAnswer); // Cancel is the default
         FAnswer = true;
         QCOMPARE(NextOutcome(page), QString());
@@ -398,22 +398,36 @@ void TestRegistrationPages::ofdChecksInOrder_data()
     QTest::addColumn<int>("ffd");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("server") << "edtOFDServer" << "" << 4 << true << "Введите значение \"Сервер ОФД\"!";
-    QTest::newRow("port") << "edtOFDPort" << "" << 4 << true << "Введите значение \"Порт сервера ОФД\"!";
-    QTest::newRow("name") << "edtOFDName" << "" << 4 << true << "Введите значение \"Имя ОФД\"!";
-    QTest::newRow("website") << "edtOFDUrl" << "" << 4 << true << "Введите значение \"URL ОФД\"!";
-    QTest::newRow("OFD INN") << "edtINNOFD" << "" << 4 << true << "Введите значение \"ИНН ОФД\"!";
-    QTest::newRow("tax office") << "edtTaxOfficeURL" << "" << 4 << true << "Введите значение \"URL налог. органа\"!";
-    QTest::newRow("other tax office, cancelled") << "edtTaxOfficeURL" << "nalog.example" << 4 << false
-                                                 << "Исправьте URL налогового органа";
-    QTest::newRow("other tax office, accepted") << "edtTaxOfficeURL" << "nalog.example" << 4 << true << "";
-    QTest::newRow("KM server") << "edtServerKM" << "" << 4 << true << "Введите значение \"Сервер KM\"!";
-    QTest::newRow("KM port") << "edtPortKM" << "" << 4 << true << "Введите значение \"Порт сервера KM\"!";
-    QTest::newRow("KM not needed for FFD 1.05") << "edtPortKM" << "" << 2 << true << "";
-    QTest::newRow("e-mail") << "edtSenderEmail" << "" << 4 << true << "Введите значение \"E-mail отправителя\"!";
-    QTest::newRow("bad e-mail") << "edtSenderEmail" << "shop@" << 4 << true << "Введен некорректный E-mail отправителя";
-    QTest::newRow("bad OFD INN") << "edtINNOFD" << "7830002294" << 4 << true << "ИНН ОФД не валидный!";
-    QTest::newRow("OFD INN not digits") << "edtINNOFD" << "78300x2293" << 4 << true << "Ошибка в ИНН ОФД";
+    QTest::newRow("server") << "edtOFDServer"
+                            << "" << 4 << true << "Введите значение \"Сервер ОФД\"!";
+    QTest::newRow("port") << "edtOFDPort"
+                          << "" << 4 << true << "Введите значение \"Порт сервера ОФД\"!";
+    QTest::newRow("name") << "edtOFDName"
+                          << "" << 4 << true << "Введите значение \"Имя ОФД\"!";
+    QTest::newRow("website") << "edtOFDUrl"
+                             << "" << 4 << true << "Введите значение \"URL ОФД\"!";
+    QTest::newRow("OFD INN") << "edtINNOFD"
+                             << "" << 4 << true << "Введите значение \"ИНН ОФД\"!";
+    QTest::newRow("tax office") << "edtTaxOfficeURL"
+                                << "" << 4 << true << "Введите значение \"URL налог. органа\"!";
+    QTest::newRow("other tax office, cancelled") << "edtTaxOfficeURL"
+                                                 << "nalog.example" << 4 << false << "Исправьте URL налогового органа";
+    QTest::newRow("other tax office, accepted") << "edtTaxOfficeURL"
+                                                << "nalog.example" << 4 << true << "";
+    QTest::newRow("KM server") << "edtServerKM"
+                               << "" << 4 << true << "Введите значение \"Сервер KM\"!";
+    QTest::newRow("KM port") << "edtPortKM"
+                             << "" << 4 << true << "Введите значение \"Порт сервера KM\"!";
+    QTest::newRow("KM not needed for FFD 1.05") << "edtPortKM"
+                                                << "" << 2 << true << "";
+    QTest::newRow("e-mail") << "edtSenderEmail"
+                            << "" << 4 << true << "Введите значение \"E-mail отправителя\"!";
+    QTest::newRow("bad e-mail") << "edtSenderEmail"
+                                << "shop@" << 4 << true << "Введен некорректный E-mail отправителя";
+    QTest::newRow("bad OFD INN") << "edtINNOFD"
+                                 << "7830002294" << 4 << true << "ИНН ОФД не валидный!";
+    QTest::newRow("OFD INN not digits") << "edtINNOFD"
+                                        << "78300x2293" << 4 << true << "Ошибка в ИНН ОФД";
 }
 
 void TestRegistrationPages::ofdChecksInOrder()
@@ -427,8 +441,8 @@ void TestRegistrationPages::ofdChecksInOrder()
     p.OFDEnabled = true;
     p.FFD = ffd;
     TDevice device;
-    device.Cells = {{{19, 1}, "ofd.ru"}, {{19, 2}, 7777}, {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"},
-                    {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888}, {{18, 15}, "a@b.ru"}};
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"},
+                    {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888},   {{18, 15}, "a@b.ru"}};
     device.Install();
     TfmOFDParams page;
     page.FormShow();
@@ -455,7 +469,8 @@ void TestRegistrationPages::ofdTemplateChoice()
 {
     QVERIFY(QDir().mkpath(OFDTemplateFolder()));
     const QString good = OFDTemplateFolder() + QStringLiteral("/Оператор.xml");
-    WriteOFDTemplate(good, {"t.ofd.ru", "21", "Шаблон", "www.t.ru", "7707083893", "www.nalog.gov.ru", "", "", "t@t.ru"});
+    WriteOFDTemplate(good,
+                     {"t.ofd.ru", "21", "Шаблон", "www.t.ru", "7707083893", "www.nalog.gov.ru", "", "", "t@t.ru"});
     QFile damaged(OFDTemplateFolder() + QStringLiteral("/Битый.xml"));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("<OFDParams><OFDName>x");
@@ -464,8 +479,8 @@ void TestRegistrationPages::ofdTemplateChoice()
     Controller().RegParams.OFDEnabled = true;
     Controller().RegParams.OFDName = QStringLiteral("Из записи");
     TDevice device;
-    device.Cells = {{{19, 1}, "ofd.ru"}, {{19, 2}, 7777}, {{18, 11}, "www.ofd.ru"}, {{18, 12}, "7830002293"},
-                    {{19, 5}, "km.ru"}, {{19, 6}, 8888}};
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 11}, "www.ofd.ru"},
+                    {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888}};
     device.Install();
     TfmOFDParams page;
     page.FormShow();
@@ -473,7 +488,7 @@ void TestRegistrationPages::ofdTemplateChoice()
     auto *edtOFDName = Find<QLineEdit>(&page, "edtOFDName");
     QCOMPARE(cbTemplate->count(), 3);
     QCOMPARE(cbTemplate->itemText(0), QStringLiteral("--Выбрать шаблон--"));
-    QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи")); // the record before the device
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи"));             // the record before the device
     QCOMPARE(Find<QLineEdit>(&page, "edtSenderEmail")->text(), QString()); // 18/15 missing: empty
 
     cbTemplate->setCurrentIndex(cbTemplate->findText(QStringLiteral("Оператор")));
@@ -522,19 +537,38 @@ void TestRegistrationPages::userChecksInOrder_data()
     QTest::addColumn<bool>("answer");
     QTest::addColumn<int>("asked");
     QTest::addColumn<QString>("message");
-    QTest::newRow("complete") << "Москва" << "Магазин" << "a@b.ru" << "500100732259" << true << 0 << "";
-    QTest::newRow("no address, no place") << "" << "" << "a@b.ru" << "" << false << 0 << "";
-    QTest::newRow("place only") << "" << "Магазин" << "a@b.ru" << "" << true << 0
-                                << "Введите значение \"Адрес организации\"!";
-    QTest::newRow("no place, go on") << "Москва" << "" << "a@b.ru" << "" << true << 1 << "";
-    QTest::newRow("no place, cancelled") << "Москва" << "" << "a@b.ru" << "" << false << 1
-                                         << "Введите значение \"Место расчетов\"!";
-    QTest::newRow("no e-mail") << "Москва" << "Магазин" << "" << "" << true << 0
-                               << "Введите значение \"E-mail отправителя\"!";
-    QTest::newRow("bad e-mail") << "Москва" << "Магазин" << "@b" << "" << true << 0
-                                << "Введен некорректный E-mail отправителя";
-    QTest::newRow("bad cashier INN") << "Москва" << "Магазин" << "a@b.ru" << "500100732250" << true << 0
-                                     << "Введен невалидный \"ИНН кассира\" !";
+    QTest::newRow("complete") << "Москва"
+                              << "Магазин"
+                              << "a@b.ru"
+                              << "500100732259" << true << 0 << "";
+    QTest::newRow("no address, no place") << ""
+                                          << ""
+                                          << "a@b.ru"
+                                          << "" << false << 0 << "";
+    QTest::newRow("place only") << ""
+                                << "Магазин"
+                                << "a@b.ru"
+                                << "" << true << 0 << "Введите значение \"Адрес организации\"!";
+    QTest::newRow("no place, go on") << "Москва"
+                                     << ""
+                                     << "a@b.ru"
+                                     << "" << true << 1 << "";
+    QTest::newRow("no place, cancelled") << "Москва"
+                                         << ""
+                                         << "a@b.ru"
+                                         << "" << false << 1 << "Введите значение \"Место расчетов\"!";
+    QTest::newRow("no e-mail") << "Москва"
+                               << "Магазин"
+                               << ""
+                               << "" << true << 0 << "Введите значение \"E-mail отправителя\"!";
+    QTest::newRow("bad e-mail") << "Москва"
+                                << "Магазин"
+                                << "@b"
+                                << "" << true << 0 << "Введен некорректный E-mail отправителя";
+    QTest::newRow("bad cashier INN") << "Москва"
+                                     << "Магазин"
+                                     << "a@b.ru"
+                                     << "500100732250" << true << 0 << "Введен невалидный \"ИНН кассира\" !";
 }
 
 void TestRegistrationPages::userChecksInOrder()
@@ -588,10 +622,11 @@ void TestRegistrationPages::innAndRnm_data()
     const QString rnm12 = GenerateRNM(QStringLiteral("0000000001"), QStringLiteral("500100732259"), Serial);
     QTest::newRow("legal entity") << true << "7707083893" << rnm10 << true << 0 << "";
     QTest::newRow("entrepreneur") << false << "500100732259" << rnm12 << true << 0 << "";
-    QTest::newRow("12 digits cut for a legal entity") << true << "500100732259" << rnm12 << true << 0
-                                                      << "Введен некорректный ИНН!";
+    QTest::newRow("12 digits cut for a legal entity")
+        << true << "500100732259" << rnm12 << true << 0 << "Введен некорректный ИНН!";
     QTest::newRow("bad INN") << true << "7707083894" << rnm10 << true << 0 << "Введен некорректный ИНН!";
-    QTest::newRow("no RNM") << true << "7707083893" << "" << true << 0 << "Введите РНМ!";
+    QTest::newRow("no RNM") << true << "7707083893"
+                            << "" << true << 0 << "Введите РНМ!";
     QTest::newRow("RNM of another device, cancelled") << true << "7707083893" << rnm12 << false << 1 << "abort";
     QTest::newRow("RNM of another device, accepted") << true << "7707083893" << rnm12 << true << 1 << "";
 }
@@ -662,19 +697,22 @@ void TestRegistrationPages::workModeChecks_data()
     const QString fn = QStringLiteral("ФН не поддерживает ОСУ.\nСледующие параметры не поддерживаются:\n") + modes;
     QTest::newRow("no tax system") << true << QStringList{"chkWorkMode0"} << "0" << 0 << 0 << ""
                                    << "Внимание!\r\nВыберите систему налогообложения";
-    QTest::newRow("registration, no reasons") << true << QStringList{"chkTax0"} << "0" << 0 << 0 << "" << "";
-    QTest::newRow("change, no reasons")
-        << false << QStringList{"chkTax0"} << "0" << 0 << 0 << ""
-        << "Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о ККТ.\r\nЕсли причины нет в "
-           "списке, укажите \"32. Иные причины\"";
-    QTest::newRow("change with reasons") << false << QStringList{"chkTax0"} << "2147483648" << 0 << 0 << "" << "";
-    QTest::newRow("OSU, firmware without it") << true << QStringList{"chkTax0", "chkWorkMode6"} << "0" << 55 << 0
-                                              << firmware << "abort";
-    QTest::newRow("OSU, unknown command") << true << QStringList{"chkTax0", "chkWorkModeEx7"} << "0" << 51 << 0
-                                          << firmware << "abort";
+    QTest::newRow("registration, no reasons") << true << QStringList{"chkTax0"} << "0" << 0 << 0 << ""
+                                              << "";
+    QTest::newRow("change, no reasons") << false << QStringList{"chkTax0"} << "0" << 0 << 0 << ""
+                                        << "Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения "
+                                           "сведений о ККТ.\r\nЕсли причины нет в "
+                                           "списке, укажите \"32. Иные причины\"";
+    QTest::newRow("change with reasons") << false << QStringList{"chkTax0"} << "2147483648" << 0 << 0 << ""
+                                         << "";
+    QTest::newRow("OSU, firmware without it")
+        << true << QStringList{"chkTax0", "chkWorkMode6"} << "0" << 55 << 0 << firmware << "abort";
+    QTest::newRow("OSU, unknown command")
+        << true << QStringList{"chkTax0", "chkWorkModeEx7"} << "0" << 51 << 0 << firmware << "abort";
     QTest::newRow("OSU, FN without it") << true << QStringList{"chkTax0", "chkWorkMode7"} << "0" << 0 << 255 << fn
                                         << "abort";
-    QTest::newRow("OSU supported") << true << QStringList{"chkTax0", "chkWorkMode7"} << "0" << 0 << 1 << "" << "";
+    QTest::newRow("OSU supported") << true << QStringList{"chkTax0", "chkWorkMode7"} << "0" << 0 << 1 << ""
+                                   << "";
 }
 
 void TestRegistrationPages::workModeChecks()

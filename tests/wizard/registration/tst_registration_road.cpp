@@ -4,7 +4,6 @@
 // Afterwards a second driver object on the same device memory, as the test
 // bench opens it, reads the FN's state and the registration.
 
-#include "tests/wizard/connect/ConnectTestSupport.h"
 #include "EmuFN.h"
 #include "PageList.h"
 #include "Questions.h"
@@ -25,6 +24,7 @@
 #include "fmuTCPParams.h"
 #include "fmuUserParams.h"
 #include "fmuWorkMode.h"
+#include "tests/wizard/connect/ConnectTestSupport.h"
 #include "untRNM.h"
 #include "untWizardDriver.h"
 
@@ -198,7 +198,7 @@ void TestRegistrationRoad::FillRegistrationData(bool FirstTime, bool NewFN)
     if (!FirstTime) {
         QCOMPARE(Control<QComboBox>("cbReasonCode")->isVisible(), !NewFN);
         Control<QComboBox>("cbReasonCode")->setCurrentIndex(1); // 3. Изменение реквизитов
-        SetLine("edtReasonCodes", QStringLiteral("4"));        // bit 2
+        SetLine("edtReasonCodes", QStringLiteral("4"));         // bit 2
     }
     ClickNext();
     QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
@@ -230,7 +230,8 @@ void TestRegistrationRoad::Register(const QString &Heading)
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray firstLine = file.readLine();
-    QCOMPARE(firstLine, QByteArray(14, ' ') + QByteArray("\xCE\xD2\xD7\xC5\xD2 \xCE \xD0\xC5\xC3\xC8\xD1\xD2\xD0\xC0\xD6\xC8\xC8\n"));
+    QCOMPARE(firstLine, QByteArray(14, ' ') +
+                            QByteArray("\xCE\xD2\xD7\xC5\xD2 \xCE \xD0\xC5\xC3\xC8\xD1\xD2\xD0\xC0\xD6\xC8\xC8\n"));
 
     ClickNext();
     QCOMPARE(Shown()->metaObject(), &TfmFinalMessage::staticMetaObject);

@@ -33,7 +33,7 @@ void AnswerAsDevice(bool cashCore)
 QStringList Told(const QStringList &log)
 {
     static const QStringList skipped = {"ModelParamNumber=", "ReadModelParamValue()", "GetDeviceMetrics()",
-                                        "GetFieldStruct()", "RowNumber=1", "TagType="};
+                                        "GetFieldStruct()",  "RowNumber=1",           "TagType="};
     QStringList out;
     for (const QString &line : log) {
         if (std::none_of(skipped.cbegin(), skipped.cend(), [&line](const QString &s) { return line.startsWith(s); }))
@@ -99,8 +99,12 @@ QStringList UserFields()
 
 QStringList RegistrationProperties(int reason)
 {
-    return {"INN=7707083893", "KKTRegistrationNumber=0000000001038478", "TaxType=1", "WorkMode=4",
-            QStringLiteral("RegistrationReasonCode=%1").arg(reason), "WaitForPrinting()"};
+    return {"INN=7707083893",
+            "KKTRegistrationNumber=0000000001038478",
+            "TaxType=1",
+            "WorkMode=4",
+            QStringLiteral("RegistrationReasonCode=%1").arg(reason),
+            "WaitForPrinting()"};
 }
 
 } // namespace

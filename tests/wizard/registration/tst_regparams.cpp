@@ -121,13 +121,21 @@ void TestRegParams::rnmAgainstInnAndSerial_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<bool>("valid");
     const QString serial = QStringLiteral("0499000000012345");
-    QTest::newRow("legal entity") << "0000000001038478" << "7707083893" << serial << true;
-    QTest::newRow("entrepreneur") << "0000000001013125" << "500100732259" << serial << true;
-    QTest::newRow("another INN") << "0000000001038478" << "500100732259" << serial << false;
-    QTest::newRow("another serial") << "0000000001038478" << "7707083893" << "0499000000012346" << false;
-    QTest::newRow("check value changed") << "0000000001038479" << "7707083893" << serial << false;
-    QTest::newRow("shorter than 10") << "12345" << "7707083893" << serial << false;
-    QTest::newRow("short ordinal, padded") << "1038478" << "7707083893" << serial << false;
+    QTest::newRow("legal entity") << "0000000001038478"
+                                  << "7707083893" << serial << true;
+    QTest::newRow("entrepreneur") << "0000000001013125"
+                                  << "500100732259" << serial << true;
+    QTest::newRow("another INN") << "0000000001038478"
+                                 << "500100732259" << serial << false;
+    QTest::newRow("another serial") << "0000000001038478"
+                                    << "7707083893"
+                                    << "0499000000012346" << false;
+    QTest::newRow("check value changed") << "0000000001038479"
+                                         << "7707083893" << serial << false;
+    QTest::newRow("shorter than 10") << "12345"
+                                     << "7707083893" << serial << false;
+    QTest::newRow("short ordinal, padded") << "1038478"
+                                           << "7707083893" << serial << false;
 }
 
 void TestRegParams::rnmAgainstInnAndSerial()
@@ -162,10 +170,10 @@ void TestRegParams::email()
 
 void TestRegParams::templateRoundTrip()
 {
-    const TOFDTemplate written{QStringLiteral("ofd.example.ru"), QStringLiteral("7777"),
-                               QStringLiteral("ООО \"Оператор\" & <Ко>"), QStringLiteral("www.ofd.example.ru"),
-                               QStringLiteral("7707083893"), QStringLiteral("www.nalog.gov.ru"),
-                               QStringLiteral("km.example.ru"), QStringLiteral("8888"), QStringLiteral("a@b.ru")};
+    const TOFDTemplate written{
+        QStringLiteral("ofd.example.ru"),     QStringLiteral("7777"),       QStringLiteral("ООО \"Оператор\" & <Ко>"),
+        QStringLiteral("www.ofd.example.ru"), QStringLiteral("7707083893"), QStringLiteral("www.nalog.gov.ru"),
+        QStringLiteral("km.example.ru"),      QStringLiteral("8888"),       QStringLiteral("a@b.ru")};
     const QString path = FDir.filePath(QStringLiteral("round.xml"));
     WriteOFDTemplate(path, written);
     const TOFDTemplate read = ReadOFDTemplate(path);
@@ -185,8 +193,8 @@ void TestRegParams::templateRoundTrip()
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")));
     int last = -1;
-    for (const char *name : {"OFDServer", "OFDPort", "OFDName", "OFDUrl", "INNOFD", "TaxOfficeURL", "ServerKM",
-                             "PortKM", "SenderEmail"}) {
+    for (const char *name :
+         {"OFDServer", "OFDPort", "OFDName", "OFDUrl", "INNOFD", "TaxOfficeURL", "ServerKM", "PortKM", "SenderEmail"}) {
         const int at = text.indexOf(QStringLiteral("<%1>").arg(QLatin1String(name)));
         QVERIFY2(at > last, name);
         last = at;
@@ -247,8 +255,8 @@ void TestRegParams::templateListPutsYarusFirst()
     const QString folder = OFDTemplateFolder();
     QVERIFY(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TestTarvo"))
-                .exists()); // "TestTarvo" is made
-    QVERIFY(OFDTemplateFiles().isEmpty());                      // the templates folder is not
+                .exists());                // "TestTarvo" is made
+    QVERIFY(OFDTemplateFiles().isEmpty()); // the templates folder is not
     QVERIFY(QDir().mkpath(folder));
     for (const QString &name : {QStringLiteral("Альфа.xml"), QStringLiteral("ЯРУС (ОФД-Я).xml"),
                                 QStringLiteral("Бета.xml"), QStringLiteral("notes.txt")}) {

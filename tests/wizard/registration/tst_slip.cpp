@@ -116,8 +116,8 @@ void TestSlip::twoColumnPairs()
     slip.AddPair(QStringLiteral("ЗН ККТ:"), QStringLiteral("123"));
     const QString longName(30, QLatin1Char('n'));
     slip.AddPair(longName, QStringLiteral("x"));
-    QCOMPARE(slip.Lines, (QStringList{QStringLiteral("ЗН ККТ:") + QString(17, QLatin1Char(' ')) + ": 123",
-                                      longName + ": x"}));
+    QCOMPARE(slip.Lines,
+             (QStringList{QStringLiteral("ЗН ККТ:") + QString(17, QLatin1Char(' ')) + ": 123", longName + ": x"}));
 }
 
 void TestSlip::reportOnPaper()
@@ -176,8 +176,10 @@ void TestSlip::reportInTwoColumns()
     const auto pair = [](const QString &name, const QString &value) { return name.leftJustified(24) + ": " + value; };
     QCOMPARE(slip.Lines.first(), pair("РНМ ККТ:", "0000000001038478")); // no heading
     QVERIFY(slip.Lines.contains(pair("ИНН кассира:", "500100732259")));
-    QCOMPARE(slip.Lines.indexOf(pair("ИНН кассира:", "500100732259")), slip.Lines.indexOf(pair("Кассир:", "Иванов")) + 1);
-    QCOMPARE(slip.Lines.indexOf(pair("Сайт ОФД:", "www.ofd.ru")), slip.Lines.indexOf(pair("ИНН ОФД:", "7830002293")) + 1);
+    QCOMPARE(slip.Lines.indexOf(pair("ИНН кассира:", "500100732259")),
+             slip.Lines.indexOf(pair("Кассир:", "Иванов")) + 1);
+    QCOMPARE(slip.Lines.indexOf(pair("Сайт ОФД:", "www.ofd.ru")),
+             slip.Lines.indexOf(pair("ИНН ОФД:", "7830002293")) + 1);
     QVERIFY(slip.Lines.contains(pair(" Номер автомата", "A1")));
 }
 
@@ -193,17 +195,17 @@ void TestSlip::reportSections_data()
     const QString reasonsEx = QStringLiteral("Расширенные коды причин изменения сведений о ККТ:");
     const QString km = QStringLiteral("Сервер КМ:");
     const QString agent = QStringLiteral("Признак агента");
-    QTest::newRow("registration, FFD 1.2") << true << false << 4 << 0 << QStringList{km, "Порт КМ:"}
-                                           << QStringList{reason, reasonsEx, agent};
-    QTest::newRow("registration, no agent") << true << false << 2 << 0 << QStringList{agent, " Нет"}
-                                            << QStringList{reason, reasonsEx, km};
-    QTest::newRow("re-registration, FFD 1.05") << false << false << 2 << 0 << QStringList{reason}
-                                               << QStringList{reasonsEx};
-    QTest::newRow("re-registration, FFD 1.2") << false << false << 4 << 0 << QStringList{reason, reasonsEx}
-                                              << QStringList{agent};
+    QTest::newRow("registration, FFD 1.2")
+        << true << false << 4 << 0 << QStringList{km, "Порт КМ:"} << QStringList{reason, reasonsEx, agent};
+    QTest::newRow("registration, no agent")
+        << true << false << 2 << 0 << QStringList{agent, " Нет"} << QStringList{reason, reasonsEx, km};
+    QTest::newRow("re-registration, FFD 1.05")
+        << false << false << 2 << 0 << QStringList{reason} << QStringList{reasonsEx};
+    QTest::newRow("re-registration, FFD 1.2")
+        << false << false << 4 << 0 << QStringList{reason, reasonsEx} << QStringList{agent};
     QTest::newRow("new FN, FFD 1.2") << false << true << 4 << 0 << QStringList{reasonsEx} << QStringList{reason};
-    QTest::newRow("agent not chosen") << true << false << 2 << 255
-                                      << QStringList{" [Банк. плат. агент]", " [Агент]"} << QStringList{" Нет"};
+    QTest::newRow("agent not chosen") << true << false << 2 << 255 << QStringList{" [Банк. плат. агент]", " [Агент]"}
+                                      << QStringList{" Нет"};
 }
 
 void TestSlip::reportSections()
