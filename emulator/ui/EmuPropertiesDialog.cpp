@@ -1,6 +1,7 @@
 #include "EmuPropertiesDialog.h"
 
 #include "EmuConnection.h"
+#include "EmuFN.h"
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
@@ -310,6 +311,10 @@ QGroupBox *TEmuPropertiesDialog::createDeviceGroup()
     edtSerialNumber->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,20}")), edtSerialNumber));
     chkFNPresent = named(new QCheckBox(QStringLiteral("ФН установлен")), "chkFNPresent");
+    edtFNSerial = named(new QLineEdit, "edtFNSerial");
+    edtFNSerial->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,16}")), edtFNSerial));
+    edtFNSerial->setToolTip(QStringLiteral("Другой номер: в ККТ установлен новый ФН (замена ФН)"));
     cbFFDVersion = named(new QComboBox, "cbFFDVersion");
     for (const auto &ffd : kFFDVersions)
         cbFFDVersion->addItem(QString::fromUtf8(ffd.text), ffd.code);
@@ -322,6 +327,7 @@ QGroupBox *TEmuPropertiesDialog::createDeviceGroup()
 
     addRow(form, "lblSerialNumber", QStringLiteral("Заводской номер:"), edtSerialNumber);
     form->addRow(chkFNPresent);
+    addRow(form, "lblFNSerial", QStringLiteral("Номер ФН:"), edtFNSerial);
     addRow(form, "lblFFDVersion", QStringLiteral("Версия ФФД:"), cbFFDVersion);
     addRow(form, "lblLinkDelay", QStringLiteral("Задержка связи, мс:"), seLinkDelay);
     addRow(form, "lblDeviceComNumber", QStringLiteral("COM-порт ККТ:"), seDeviceComNumber);
@@ -435,6 +441,8 @@ bool TEmuPropertiesDialog::loadDevice()
         selectCode(cbModel, value(EmuSetting::Model).toInt(), QStringLiteral("Модель %1"));
         edtSerialNumber->setText(value(EmuSetting::SerialNumber).toString());
         chkFNPresent->setChecked(value(EmuSetting::FNPresent).toBool());
+        m_fnSerial = EmuFNSerial(dev);
+        edtFNSerial->setText(m_fnSerial);
         selectCode(cbFFDVersion, value(EmuSetting::FFDVersion).toInt(), QStringLiteral("ФФД (код %1)"));
         seLinkDelay->setValue(value(EmuSetting::LinkDelayMs).toInt());
         seDeviceComNumber->setValue(value(EmuSetting::ComNumber).toInt());
@@ -559,11 +567,16 @@ void TEmuPropertiesDialog::showError(const QString &text)
 bool TEmuPropertiesDialog::saveDevice()
 {
     TEmuDevice &dev = m_driver.device();
+    bool fnReplaced = true;
     const int code = inDeviceFrame(dev, true, [&] {
         auto set = [&](const char *name, const QVariant &v) { EmuSetSettingValue(dev, setting(name), v); };
         set(EmuSetting::Model, cbModel->currentData().toInt());
         set(EmuSetting::SerialNumber, edtSerialNumber->text());
         set(EmuSetting::FNPresent, chkFNPresent->isChecked());
+        // Another FN number is an FN replacement: a new FN is fitted.
+        const QString fnSerial = edtFNSerial->text().trimmed();
+        if (!fnSerial.isEmpty() && fnSerial != m_fnSerial)
+            fnReplaced = EmuFNReplace(dev, fnSerial);
         set(EmuSetting::FFDVersion, cbFFDVersion->currentData().toInt());
         set(EmuSetting::LinkDelayMs, seLinkDelay->value());
         set(EmuSetting::ComNumber, seDeviceComNumber->value());
@@ -593,6 +606,10 @@ bool TEmuPropertiesDialog::saveDevice()
                 dev.setFault(it.key(), it.value().code, it.value().always);
         }
     });
+    if (code == EmuCode::Ok && !fnReplaced) {
+        showError(QStringLiteral("Не удалось заменить ФН: %1").arg(EmuErrorText(EmuCode::DatabaseError)));
+        return false;
+    }
     if (code != EmuCode::Ok) {
         showError(QStringLiteral("Не удалось сохранить настройки ККТ: %1").arg(EmuErrorText(code)));
         return false;

@@ -91,6 +91,8 @@ private:
     QComboBox *cbModel = nullptr;
     QLineEdit *edtSerialNumber = nullptr;
     QCheckBox *chkFNPresent = nullptr;
+    QLineEdit *edtFNSerial = nullptr; // another number fits another, new FN
+    QString m_fnSerial;               // the number of the FN fitted when the dialog opened
     QComboBox *cbFFDVersion = nullptr;
     QSpinBox *seLinkDelay = nullptr;
     QSpinBox *seDeviceComNumber = nullptr;

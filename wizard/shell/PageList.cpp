@@ -1,9 +1,21 @@
 #include "PageList.h"
 
+#include "fmuCheckStatus.h"
 #include "fmuConnectDevice.h"
+#include "fmuEnterSerial.h"
+#include "fmuFFD.h"
+#include "fmuFinalMessage.h"
+#include "fmuFiscalizationBefore.h"
+#include "fmuFiscalizationInfo.h"
+#include "fmuINN.h"
+#include "fmuOFDParams.h"
 #include "fmuSearchDevice.h"
+#include "fmuSelectClientType.h"
 #include "fmuSelectPortType.h"
+#include "fmuSelectWorkType.h"
 #include "fmuTCPParams.h"
+#include "fmuUserParams.h"
+#include "fmuWorkMode.h"
 #include "untParamPage.h"
 
 // Each page joins the list at its place in this order when it is written
@@ -48,9 +60,22 @@ TWizardPageList WizardPageList()
     list.Pages = {
         PageFactory<TfmConnectDevice>(),
         PageFactory<TfmSearchDevice>(),
+        PageFactory<TfmSelectWorkType>(),
+        PageFactory<TfmSelectClientType>(),
+        PageFactory<TfmEnterSerial>(),
+        PageFactory<TfmOFDParams>(),
+        PageFactory<TfmUserParams>(),
+        PageFactory<TfmWorkMode>(),
+        PageFactory<TfmINN>(),
+        PageFactory<TfmFiscalizationBefore>(),
+        PageFactory<TfmFiscalizationInfo>(),
+        PageFactory<TfmFinalMessage>(),
         PageFactory<TfmSelectPortType>(),
         PageFactory<TfmTCPParams>(),
+        PageFactory<TfmFFD>(),
+        PageFactory<TFmCheckStatusBeforeRegistration>(),
+        PageFactory<TFmCheckStatusBeforeReRegistration>(),
     };
-    list.WorkTypePage = nullptr; // &TfmSelectWorkType::staticMetaObject
+    list.WorkTypePage = &TfmSelectWorkType::staticMetaObject;
     return list;
 }

@@ -2,7 +2,9 @@
 // TRegParams: the registration record of one wizard run. Filled page by
 // page, written to the device by the registration, refreshed from it and
 // turned into the report and the Z7 files. 255 in a code or mask field
-// means "not chosen yet".
+// means "not chosen yet". Beside it: the texts of its codes and the checks
+// of the taxpayer numbers, registration numbers and e-mail addresses the
+// pages take.
 
 #include <QDateTime>
 #include <QString>
@@ -51,3 +53,28 @@ struct TRegParams
     QString ServerKM;           // marking-code server address
     int PortKM = 0;             // marking-code server port
 };
+
+// The text of a re-registration reason: 1 "Замена ФН", 2 "Замена ОФД",
+// 3 "Изменение реквизитов", 4 "Изменение настроек ККТ"; any other code
+// leaves Text as it is.
+void ReasonCodeText(int Code, QString &Text);
+// The name of an FFD version code (0 "ФФД 1.0 beta" ... 4 "ФФД 1.2"); any
+// other code leaves Text as it is.
+void FFDVersionToStr(int Code, QString &Text);
+
+// The check digit for position N (10, 11 or 12) of the digit string INN:
+// the first N-1 digits weighted by the last N-1 weights of 3, 7, 2, 4, 10,
+// 3, 5, 9, 4, 6, 8, summed, modulo 11, modulo 10. A non-digit among the
+// digits read raises the conversion error (EDriverError).
+int CalcINNCheckDigit(int N, const QString &INN);
+// A taxpayer number of 10 digits (one check digit) or 12 digits (two);
+// false for every other length. A non-digit in a position that is read
+// raises the conversion error.
+bool IsINNValid(const QString &Text);
+// RNM is the registration number that its first 10 characters, the INN and
+// the device's factory number give (common/untRNM.h), character for
+// character.
+bool IsRNMValid(const QString &RNM, const QString &INN, const QString &Serial);
+// An "@" after the first character, and the first "@" not the last
+// character; a second "@" is not looked at.
+bool IsEmailValid(const QString &Text);

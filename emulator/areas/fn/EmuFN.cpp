@@ -358,6 +358,20 @@ QString EmuFNSerial(const TEmuDevice &device)
     return device.strValue(key(EmuFNKey::Serial), QString::fromLatin1(EmuFNDefaultSerial));
 }
 
+bool EmuFNReplace(TEmuDevice &device, const QString &serial)
+{
+    if (!EmuFNArchiveClear(device, serial))
+        return false;
+    device.setValue(key(EmuFNKey::Serial), serial);
+    for (const char *k : {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom,
+                          EmuFNKey::OsuActive})
+        device.removeValue(key(k));
+    device.setValue(EmuKey::ShiftOpen, false);
+    device.setValue(EmuKey::RegistrationCount, 0);
+    EmuClearDocumentTags(device);
+    return true;
+}
+
 int EmuFNPhaseOf(const TEmuDevice &device) { return device.intValue(key(EmuFNKey::Phase), EmuFNPhase::Ready); }
 
 int EmuFNFfdVersion(const TEmuDevice &device)

@@ -90,6 +90,13 @@ int EmuFNAvailable(const TEmuCall &call);
 bool EmuFNModelHasFN(const TEmuDevice &device);
 
 QString EmuFNSerial(const TEmuDevice &device);
+// Fits another FN with the given serial number, new and in its factory
+// state (as the settings dialog's FN replacement does). The documents of
+// the FN taken out stay in the archive under its number; the device keeps
+// its registration data in the FN table, so the new FN takes the
+// re-registration for an FN replacement (reason 1). A shift left open is
+// closed with the old FN. False when the memory could not be written.
+bool EmuFNReplace(TEmuDevice &device, const QString &serial);
 // The stored phase (EmuFNPhase::Ready, Fiscal or Closed).
 int EmuFNPhaseOf(const TEmuDevice &device);
 // The FFD version the device works with (2 = 1.05, 3 = 1.1, 4 = 1.2).

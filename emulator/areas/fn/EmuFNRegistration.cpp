@@ -265,7 +265,9 @@ int buildRegistrationReport(TEmuCall &call)
     if (EmuFNPhaseOf(dev) != EmuFNPhase::Ready
         || !openDocumentIsOneOf(dev, {EmuFNOpenDoc::Registration, EmuFNOpenDoc::ReregistrationNewFN}))
         return EmuCode::FnBadState;
-    return buildReport(call, false);
+    // Begun as the change for a new FN, the document is that change report,
+    // built with the registration command as the classic layout does.
+    return buildReport(call, EmuFNOpenDocument(dev) == EmuFNOpenDoc::ReregistrationNewFN);
 }
 
 // A change needs an FN in fiscal mode; an FN that is still new takes it

@@ -2,6 +2,7 @@
 // object names, and the fault injection it sets up.
 #include "VirtualDeviceSupport.h"
 
+#include "EmuFN.h"
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuTags.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void okSavesConnectionProperties();
     void cancelChangesNothing();
     void savesDeviceSettings();
+    void replacesTheFN();
     void fitsOnASmallScreen();
     void refusesEmptySerialNumber();
     void checksConnection_data();
@@ -148,6 +150,31 @@ void TestEmuProperties::okSavesConnectionProperties()
     TVirtualTarvo fresh;
     QCOMPARE(fresh.GetProperty(TarvoMember::ComNumber).toInt(), 7);
     QCOMPARE(fresh.GetProperty(TarvoMember::BaudRate).toInt(), 6);
+}
+
+// Another FN number fits a new FN: registered before, the device now has an
+// FN in its factory state; the same number changes nothing.
+void TestEmuProperties::replacesTheFN()
+{
+    QCOMPARE(m_virtual.Change([](TEmuDevice &d) { d.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
+             0);
+    QCOMPARE(showDialog([](QDialog *dlg) {
+                 QCOMPARE(child<QLineEdit>(dlg, "edtFNSerial")->text(), QString::fromLatin1(EmuFNDefaultSerial));
+                 click(dlg, "btnOK");
+             }),
+             0);
+    QCOMPARE(m_drv->FNGetStatus(), 0);
+    QCOMPARE(m_drv->FNLifeState(), 0x03);
+
+    QCOMPARE(showDialog([](QDialog *dlg) {
+                 child<QLineEdit>(dlg, "edtFNSerial")->setText(QStringLiteral("9999078900054321"));
+                 click(dlg, "btnOK");
+             }),
+             0);
+    QCOMPARE(m_drv->FNGetStatus(), 0);
+    QCOMPARE(m_drv->FNLifeState(), 0x01);
+    QCOMPARE(m_drv->FNGetSerial(), 0);
+    QCOMPARE(m_drv->SerialNumber(), QStringLiteral("9999078900054321"));
 }
 
 void TestEmuProperties::cancelChangesNothing()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void documentStableAcrossObjectsAndDevices();
     void calculationStateCountsUnconfirmed();
     void debugResetStartsAFreshFN();
+    void replacedFNTakesTheChange_data();
+    void replacedFNTakesTheChange();
     void noFNAnswersClearly();
     void serviceCommandRefusals_data();
     void serviceCommandRefusals();
@@ -424,6 +426,57 @@ void TestEmuFN::debugResetStartsAFreshFN()
     // A serial FN has no reset.
     change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::SoftType), 1); });
     QCOMPARE(drv.FNResetState(), EmuCode::FnUnknownCommand);
+}
+
+// An FN replaced in the settings is new: its own serial, no documents, the
+// old FN's documents kept under the old number. It takes the change for an
+// FN replacement, begun as that change, built with either command (the
+// classic layout builds it with the registration command).
+void TestEmuFN::replacedFNTakesTheChange_data()
+{
+    QTest::addColumn<bool>("registrationCommand");
+    QTest::newRow("change command") << false;
+    QTest::newRow("registration command") << true;
+}
+
+void TestEmuFN::replacedFNTakesTheChange()
+{
+    QFETCH(bool, registrationCommand);
+    TTarvo &drv = *m_drv;
+    QCOMPARE(registration(), 0);
+    QCOMPARE(drv.OpenSession(), 0);
+    QCOMPARE(drv.FNGetSerial(), 0);
+    const QString oldSerial = drv.SerialNumber();
+    const QString newSerial = QStringLiteral("9999078900054321");
+    change([&](TEmuDevice &dev) { QVERIFY(EmuFNReplace(dev, newSerial)); });
+
+    QCOMPARE(drv.FNGetSerial(), 0);
+    QCOMPARE(drv.SerialNumber(), newSerial);
+    QCOMPARE(drv.FNGetStatus(), 0);
+    QCOMPARE(drv.FNLifeState(), 0x01);
+    QCOMPARE(drv.FNSessionState(), 0); // the shift went with the old FN
+    QCOMPARE(drv.DocumentNumber(), 0);
+    QCOMPARE(drv.FNGetFiscalizationResult(), EmuCode::FnBadState);
+    QVector<TEmuFNDocument> oldDocs;
+    QVERIFY(EmuFNArchiveRegistrations(m_virtual.Device(), oldSerial, &oldDocs));
+    QCOMPARE(oldDocs.size(), 1);
+
+    drv.setReportTypeInt(1);
+    QCOMPARE(drv.FNBeginRegistrationReport(), 0);
+    writeCell(EmuTableNo::FN, EmuFnField::ReasonCodesEx, 1);
+    drv.setRegistrationReasonCode(1);
+    drv.setINN(kInn);
+    drv.setKKTRegistrationNumber(rnmFor(kInn));
+    drv.setTaxType(1);
+    drv.setWorkMode(0);
+    QCOMPARE(registrationCommand ? drv.FNBuildRegistrationReport() : drv.FNBuildReregistrationReport(), 0);
+    QCOMPARE(drv.DocumentNumber(), 1);
+    QCOMPARE(drv.FNGetFiscalizationResult(), 0);
+    QCOMPARE(drv.RegistrationReasonCode(), 1);
+    QCOMPARE(drv.FNFindDocument(), 0);
+    QCOMPARE(drv.DocumentType(), 11);
+    QCOMPARE(drv.FNGetStatus(), 0);
+    QCOMPARE(drv.FNLifeState(), 0x03);
 }
 
 void TestEmuFN::noFNAnswersClearly()

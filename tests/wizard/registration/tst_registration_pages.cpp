@@ -1,0 +1,838 @@
+// The registration pages one by one against the recording driver: what
+// each shows from the record and the device, the checks and questions of
+// its Next in their order, and the page it names next.
+
+#include "ErrorReport.h"
+#include "OFDTemplates.h"
+#include "Questions.h"
+#include "RecordingDriver.h"
+#include "TarvoComponent.h"
+#include "TarvoError.h"
+#include "fmuCheckStatus.h"
+#include "fmuEnterSerial.h"
+#include "fmuFFD.h"
+#include "fmuFiscalizationBefore.h"
+#include "fmuINN.h"
+#include "fmuOFDParams.h"
+#include "fmuSelectClientType.h"
+#include "fmuSelectWorkType.h"
+#include "fmuUserParams.h"
+#include "fmuWorkMode.h"
+#include "untController.h"
+#include "untRNM.h"
+#include "untWizardDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Serial = QStringLiteral("0499000000012345");
+
+TRecordingDriver &Recorder() { return *static_cast<TRecordingDriver *>(Driver().Component()); }
+
+// The device's answers: model parameters and table cells by (table, field);
+// a cell not listed answers 93 (no such field).
+struct TDevice
+{
+    QHash<int, QVariant> Params{{28, false}, {72, 18}, {73, 19}, {75, 24}};
+    QHash<QPair<int, int>, QVariant> Cells;
+
+    void Install() const
+    {
+        const QHash<int, QVariant> params = Params;
+        Recorder().onCall(TarvoMember::ReadModelParamValue, [params](TRecordingDriver &d) {
+            d.preset(TarvoMember::ModelParamValue, params.value(d.GetProperty(TarvoMember::ModelParamNumber).toInt()));
+            return 0;
+        });
+        const auto cells = Cells;
+        Recorder().onCall(TarvoMember::ReadTable, [cells](TRecordingDriver &d) {
+            const QPair<int, int> cell(d.GetProperty(TarvoMember::TableNumber).toInt(),
+                                       d.GetProperty(TarvoMember::FieldNumber).toInt());
+            if (!cells.contains(cell))
+                return 93;
+            d.preset(TarvoMember::ValueOfFieldString, cells.value(cell).toString());
+            d.preset(TarvoMember::ValueOfFieldInteger, cells.value(cell).toInt());
+            return 0;
+        });
+    }
+};
+
+// The message Next raised, empty when it went on, "abort" for a silent stop.
+QString NextOutcome(TParamPage &Page)
+{
+    try {
+        Page.Next();
+        return QString();
+    } catch (const EDriverError &error) {
+        return error.message();
+    } catch (const EAbort &) {
+        return QStringLiteral("abort");
+    }
+}
+
+template <class W> W *Find(QWidget *Page, const char *Name)
+{
+    W *w = Page->findChild<W *>(QLatin1String(Name));
+    if (!w)
+        qFatal("no control %s", Name);
+    return w;
+}
+
+} // namespace
+
+class TestRegistrationPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void workTypeListFollowsTheOFDTable_data();
+    void workTypeListFollowsTheOFDTable();
+    void workTypeChoice_data();
+    void workTypeChoice();
+    void checkStatusShowsShiftAndOFD_data();
+    void checkStatusShowsShiftAndOFD();
+    void timeDifference_data();
+    void timeDifference();
+    void factoryNumberIsWrittenOnce();
+    void scannedFactoryNumber();
+    void ffdFirmwareQuestion_data();
+    void ffdFirmwareQuestion();
+    void ofdChecksInOrder_data();
+    void ofdChecksInOrder();
+    void ofdTemplateChoice();
+    void ofdWithoutOFDTable();
+    void userChecksInOrder_data();
+    void userChecksInOrder();
+    void innAndRnm_data();
+    void innAndRnm();
+    void innFixedForAChange();
+    void workModeChecks_data();
+    void workModeChecks();
+    void timeZoneWrites_data();
+    void timeZoneWrites();
+    void workModeReadsTheDevice();
+
+private:
+    // Questions are answered with FAnswer and kept in FAsked.
+    bool FAnswer = true;
+    QList<TQuestion> FAsked;
+    QTemporaryDir FDir;
+};
+
+void TestRegistrationPages::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("data"))));
+}
+
+void TestRegistrationPages::init()
+{
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TRecordingDriver; });
+    FAnswer = true;
+    FAsked.clear();
+    SetQuestionHook([this](const TQuestion &Question) {
+        FAsked << Question;
+        return FAnswer;
+    });
+    TController &c = Controller();
+    c.RegParams = TRegParams();
+    c.ClearRegParams();
+    c.RegParams.FirstTime = true;
+    c.RegParams.FFD = 4;
+    c.NextPageClass = nullptr;
+    c.IsOFDSettingMode = false;
+    c.Z7Mode = false;
+    c.Yur = true;
+}
+
+void TestRegistrationPages::cleanup()
+{
+    SetQuestionHook({});
+    FreeDriver();
+    TarvoComponent::SetFactoryOverride({});
+}
+
+void TestRegistrationPages::workTypeListFollowsTheOFDTable_data()
+{
+    QTest::addColumn<int>("ofdTable");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("no OFD table") << 0 << 5;
+    QTest::newRow("OFD table 19") << 19 << 6;
+}
+
+void TestRegistrationPages::workTypeListFollowsTheOFDTable()
+{
+    QFETCH(int, ofdTable);
+    QFETCH(int, entries);
+    TDevice device;
+    device.Params[73] = ofdTable;
+    device.Install();
+    Controller().RegParams.INN = QStringLiteral("7707083893"); // left from a run before
+    Controller().KKTName = QStringLiteral("ВИРТУАЛ-01Ф");
+    Controller().KKTSN = Serial;
+    TfmSelectWorkType page;
+    page.FormShow();
+    auto *listBox = Find<QListWidget>(&page, "listBox");
+    QCOMPARE(listBox->count(), entries);
+    QCOMPARE(listBox->currentRow(), 0);
+    QCOMPARE(Controller().RegParams.OFDEnabled, ofdTable > 0);
+    QVERIFY(Controller().RegParams.INN.isEmpty());
+    QCOMPARE(Controller().RegParams.FFD, FFDNotChosen);
+    QCOMPARE(Find<QLabel>(&page, "lblDevice")->text(), QStringLiteral("ВИРТУАЛ-01Ф, зав. номер ") + Serial);
+    QCOMPARE(Recorder().calls(), (QStringList{"ReadModelParamValue()", "Disconnect()"}));
+}
+
+void TestRegistrationPages::workTypeChoice_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("firstTime");
+    QTest::addColumn<bool>("newFN");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("ofdMode");
+    // A replacement flag left from an earlier run must not turn a first
+    // registration into the change for a new FN.
+    QTest::newRow("registration") << 0 << true << false << "TFmCheckStatusBeforeRegistration" << false;
+    QTest::newRow("re-registration") << 1 << false << false << "TFmCheckStatusBeforeReRegistration" << false;
+    QTest::newRow("new FN") << 2 << false << true << "TFmCheckStatusBeforeReRegistration" << false;
+    QTest::newRow("OFD link") << 5 << true << true << "TfmOFDParams" << true;
+}
+
+void TestRegistrationPages::workTypeChoice()
+{
+    QFETCH(int, row);
+    QFETCH(bool, firstTime);
+    QFETCH(bool, newFN);
+    QFETCH(QString, next);
+    QFETCH(bool, ofdMode);
+    TDevice().Install();
+    TfmSelectWorkType page;
+    page.FormShow();
+    TRegParams &p = Controller().RegParams;
+    p.FirstTime = true;
+    p.NewFN = true; // an earlier run replaced the FN
+    Controller().IsOFDSettingMode = true;
+    Find<QListWidget>(&page, "listBox")->setCurrentRow(row);
+    QCOMPARE(NextOutcome(page), QString());
+    QCOMPARE(p.FirstTime, firstTime);
+    QCOMPARE(p.NewFN, newFN);
+    QCOMPARE(Controller().IsOFDSettingMode, ofdMode);
+    QCOMPARE(QString::fromLatin1(Controller().NextPageClass->className()), next);
+
+    // No entry selected: the page stays.
+    Find<QListWidget>(&page, "listBox")->clearSelection();
+    QCOMPARE(NextOutcome(page), QStringLiteral("abort"));
+}
+
+void TestRegistrationPages::checkStatusShowsShiftAndOFD_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("unsent");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("skip");
+    QTest::addColumn<bool>("disconnected");
+    QTest::newRow("ready") << 4 << 0
+                           << "Смена закрыта. Все сообщения отправлены в ОФД.\nНажмите \"Далее\" для продолжения"
+                           << false << true;
+    QTest::newRow("documents for the OFD")
+        << 4 << 3 << "Внимание! Есть неотправленные сообщения для ОФД (3 шт.)\nПродолжение невозможно" << true << false;
+    QTest::newRow("shift open") << 2 << 0 << "Внимание! Смена не закрыта.\nПродолжение невозможно" << false << true;
+}
+
+void TestRegistrationPages::checkStatusShowsShiftAndOFD()
+{
+    QFETCH(int, mode);
+    QFETCH(int, unsent);
+    QFETCH(QString, status);
+    QFETCH(bool, skip);
+    QFETCH(bool, disconnected);
+    Recorder().setOutput(TarvoMember::GetECRStatus, TarvoMember::ECRMode, mode);
+    Recorder().setOutput(TarvoMember::FNGetInfoExchangeStatus, TarvoMember::MessageCount, unsent);
+    TFmCheckStatusBeforeRegistration page;
+    page.FormShow();
+    QCOMPARE(Find<QLabel>(&page, "lblOFDStatus")->text(), status);
+    QCOMPARE(!Find<QPushButton>(&page, "btnSkip")->isHidden(), skip);
+    QCOMPARE(Find<QPushButton>(&page, "btnCloseSession")->isEnabled(), mode != 4);
+    QCOMPARE(Find<QPushButton>(&page, "btnUpdataState")->isEnabled(), unsent != 0);
+    QCOMPARE(Recorder().callCount(TarvoMember::Disconnect), disconnected ? 1 : 0);
+    QVERIFY(Recorder().log().contains(QStringLiteral("OFDExchangeSuspended=false")));
+    QCOMPARE(NextOutcome(page), QString());
+    QCOMPARE(Controller().NextPageClass, &TfmEnterSerial::staticMetaObject);
+}
+
+void TestRegistrationPages::timeDifference_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("same") << 0 << "время совпадает";
+    QTest::newRow("15 s") << 15 << " 15 сек.";
+    QTest::newRow("75 s") << 75 << "1 мин. 15 сек.";
+    QTest::newRow("an hour") << 3600 << "60 мин. 0 сек.";
+}
+
+void TestRegistrationPages::timeDifference()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(TfmCheckStatus::TimeDiffText(seconds), text);
+}
+
+// A device whose number is zeros gets the typed number and the restart
+// message; a device that has one keeps it.
+void TestRegistrationPages::factoryNumberIsWrittenOnce()
+{
+    Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, QStringLiteral("0000000000"));
+    TfmEnterSerial page;
+    page.FormShow();
+    auto *edtSerial = Find<QLineEdit>(&page, "edtSerial");
+    QVERIFY(edtSerial->isEnabled());
+    QVERIFY(Find<QLabel>(&page, "lblSerialEntered")->isHidden());
+    edtSerial->setText(QStringLiteral("A;B;0012345678;X"));
+    Recorder().clearLog();
+    QCOMPARE(NextOutcome(page), QString());
+    QCOMPARE(Recorder().calls(), (QStringList{"ReadSerialNumber()", "SetSerialNumber()", "Disconnect()"}));
+    QVERIFY(Recorder().log().contains(QStringLiteral("SerialNumber=0012345678")));
+    QCOMPARE(FAsked.size(), 1);
+    QCOMPARE(FAsked[0].Text, QStringLiteral("Заводской номер успешно введен!\nПерезагрузите устройство"));
+    QCOMPARE(Controller().NextPageClass, &TfmSelectClientType::staticMetaObject);
+
+    // Entered: shown, not editable, nothing written.
+    Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, Serial);
+    page.FormShow();
+    QVERIFY(!edtSerial->isEnabled());
+    QCOMPARE(edtSerial->text(), Serial);
+    QVERIFY(!Find<QLabel>(&page, "lblSerialEntered")->isHidden());
+    Recorder().clearLog();
+    QCOMPARE(NextOutcome(page), QString());
+    QCOMPARE(Recorder().callCount(TarvoMember::SetSerialNumber), 1); // the one write before
+    QCOMPARE(FAsked.size(), 1);
+}
+
+void TestRegistrationPages::scannedFactoryNumber()
+{
+    QCOMPARE(TfmEnterSerial::ScannedSerial(QStringLiteral("A;B;0012345678;X")), QStringLiteral("0012345678"));
+    QCOMPARE(TfmEnterSerial::ScannedSerial(QStringLiteral("A;B")), QStringLiteral("A;B"));
+    QVERIFY(!TfmEnterSerial::IsSerialEntered(QStringLiteral("0000000000")));
+    QVERIFY(!TfmEnterSerial::IsSerialEntered(QString()));
+    QVERIFY(TfmEnterSerial::IsSerialEntered(QStringLiteral("0000000001")));
+
+    Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, QStringLiteral("0"));
+    TfmEnterSerial page;
+    page.FormShow();
+    auto *edtSerial = Find<QLineEdit>(&page, "edtSerial");
+    QTest::keyClicks(edtSerial, QStringLiteral("A;B;00123,45 678;X"));
+    QCOMPARE(edtSerial->text(), QStringLiteral("A;B;0012345678;X")); // the comma and blank are refused
+    QTest::keyClick(edtSerial, Qt::Key_Return);
+    QCOMPARE(edtSerial->text(), QStringLiteral("0012345678"));
+    QCOMPARE(edtSerial->cursorPosition(), 10);
+}
+
+void TestRegistrationPages::ffdFirmwareQuestion_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("cashCore");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("old firmware, FFD 1.2") << 252 << false << "B.2" << 1 << true;
+    QTest::newRow("old firmware, FFD 1.05") << 252 << false << "B.2" << 0 << false;
+    QTest::newRow("C.4") << 252 << false << "C.4" << 1 << false;
+    QTest::newRow("D firmware") << 252 << false << "D.3" << 1 << false;
+    QTest::newRow("C.1") << 252 << false << "C.1" << 1 << true;
+    QTest::newRow("model 152") << 152 << false << "B.2" << 1 << false;
+    QTest::newRow("cash core") << 150 << true << "B.2" << 1 << false;
+}
+
+void TestRegistrationPages::ffdFirmwareQuestion()
+{
+    QFETCH(int, model);
+    QFETCH(bool, cashCore);
+    QFETCH(QString, firmware);
+    QFETCH(int, entry);
+    QFETCH(bool, asked);
+    TDevice device;
+    device.Params[28] = cashCore;
+    device.Cells[{17, 17}] = 2; // the device works with FFD 1.05
+    device.Cells[{10, 4}] = 2;
+    device.Install();
+    Recorder().setOutput(TarvoMember::GetDeviceMetrics, TarvoMember::UModel, model);
+    Recorder().setOutput(TarvoMember::GetECRStatus, TarvoMember::ECRSoftVersion, firmware);
+    TfmFFD page;
+    page.FormShow();
+    auto *cbbFFD = Find<QComboBox>(&page, "cbbFFD");
+    QCOMPARE(cbbFFD->currentIndex(), 0);
+    cbbFFD->setCurrentIndex(entry);
+    Controller().RegParams.FFD = FFDNotChosen;
+
+    FAnswer = false;
+    QCOMPARE(NextOutcome(page), asked ? QStringLiteral("abort") : QString());
+    QCOMPARE(FAsked.size(), asked ? 1 : 0);
+    QCOMPARE(Controller().RegParams.FFD, asked ? FFDNotChosen : cbbFFD->currentData().toInt());
+    if (asked) {
+        QCOMPARE(FAsked[0].Text,
+                 QStringLiteral("Установленная в ККТ версия прошивки\nскорее всего несовместима ФФД 1.2\n"
+                                "Вы уверены, что хотите продолжить?"));
+        QVERIFY(!FAsked[0].DefaultAnswer); // Cancel is the default
+        FAnswer = true;
+        QCOMPARE(NextOutcome(page), QString());
+        QCOMPARE(Controller().RegParams.FFD, 4);
+    }
+}
+
+void TestRegistrationPages::ofdChecksInOrder_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("ffd");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("server") << "edtOFDServer"
+                            << "" << 4 << true << "Введите значение \"Сервер ОФД\"!";
+    QTest::newRow("port") << "edtOFDPort"
+                          << "" << 4 << true << "Введите значение \"Порт сервера ОФД\"!";
+    QTest::newRow("name") << "edtOFDName"
+                          << "" << 4 << true << "Введите значение \"Имя ОФД\"!";
+    QTest::newRow("website") << "edtOFDUrl"
+                             << "" << 4 << true << "Введите значение \"URL ОФД\"!";
+    QTest::newRow("OFD INN") << "edtINNOFD"
+                             << "" << 4 << true << "Введите значение \"ИНН ОФД\"!";
+    QTest::newRow("tax office") << "edtTaxOfficeURL"
+                                << "" << 4 << true << "Введите значение \"URL налог. органа\"!";
+    QTest::newRow("other tax office, cancelled") << "edtTaxOfficeURL"
+                                                 << "nalog.example" << 4 << false << "Исправьте URL налогового органа";
+    QTest::newRow("other tax office, accepted") << "edtTaxOfficeURL"
+                                                << "nalog.example" << 4 << true << "";
+    QTest::newRow("KM server") << "edtServerKM"
+                               << "" << 4 << true << "Введите значение \"Сервер KM\"!";
+    QTest::newRow("KM port") << "edtPortKM"
+                             << "" << 4 << true << "Введите значение \"Порт сервера KM\"!";
+    QTest::newRow("KM not needed for FFD 1.05") << "edtPortKM"
+                                                << "" << 2 << true << "";
+    QTest::newRow("e-mail") << "edtSenderEmail"
+                            << "" << 4 << true << "Введите значение \"E-mail отправителя\"!";
+    QTest::newRow("bad e-mail") << "edtSenderEmail"
+                                << "shop@" << 4 << true << "Введен некорректный E-mail отправителя";
+    QTest::newRow("bad OFD INN") << "edtINNOFD"
+                                 << "7830002294" << 4 << true << "ИНН ОФД не валидный!";
+    QTest::newRow("OFD INN not digits") << "edtINNOFD"
+                                        << "78300x2293" << 4 << true << "Ошибка в ИНН ОФД";
+}
+
+void TestRegistrationPages::ofdChecksInOrder()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, ffd);
+    QFETCH(bool, answer);
+    QFETCH(QString, message);
+    TRegParams &p = Controller().RegParams;
+    p.OFDEnabled = true;
+    p.FFD = ffd;
+    TDevice device;
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"},
+                    {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888},   {{18, 15}, "a@b.ru"}};
+    device.Install();
+    TfmOFDParams page;
+    page.FormShow();
+    QCOMPARE(Find<QLineEdit>(&page, "edtServerKM")->isEnabled(), ffd == 4);
+    QCOMPARE(Find<QLineEdit>(&page, "edtOFDName")->text(), QStringLiteral("ОФД"));
+    Find<QLineEdit>(&page, qPrintable(field))->setText(value);
+    FAnswer = answer;
+    QCOMPARE(NextOutcome(page), message);
+    if (message.isEmpty()) {
+        QCOMPARE(Controller().NextPageClass, &TfmUserParams::staticMetaObject);
+        QCOMPARE(p.OFDServer, QStringLiteral("ofd.ru"));
+        QCOMPARE(p.OFDPort, 7777);
+        QCOMPARE(p.OFDINN, QStringLiteral("7830002293"));
+        QCOMPARE(p.SenderEmail, QStringLiteral("a@b.ru"));
+        QCOMPARE(p.PortKM, ffd == 4 ? 8888 : 0);
+    } else {
+        QCOMPARE(p.OFDName, QString()); // nothing stored
+    }
+}
+
+// A template fills the fields, the first entry brings back what the page
+// started with, and a damaged template is reported with the fields kept.
+void TestRegistrationPages::ofdTemplateChoice()
+{
+    QVERIFY(QDir().mkpath(OFDTemplateFolder()));
+    const QString good = OFDTemplateFolder() + QStringLiteral("/Оператор.xml");
+    WriteOFDTemplate(good,
+                     {"t.ofd.ru", "21", "Шаблон", "www.t.ru", "7707083893", "www.nalog.gov.ru", "", "", "t@t.ru"});
+    QFile damaged(OFDTemplateFolder() + QStringLiteral("/Битый.xml"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<OFDParams><OFDName>x");
+    damaged.close();
+
+    Controller().RegParams.OFDEnabled = true;
+    Controller().RegParams.OFDName = QStringLiteral("Из записи");
+    TDevice device;
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 11}, "www.ofd.ru"},
+                    {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888}};
+    device.Install();
+    TfmOFDParams page;
+    page.FormShow();
+    auto *cbTemplate = Find<QComboBox>(&page, "cbTemplate");
+    auto *edtOFDName = Find<QLineEdit>(&page, "edtOFDName");
+    QCOMPARE(cbTemplate->count(), 3);
+    QCOMPARE(cbTemplate->itemText(0), QStringLiteral("--Выбрать шаблон--"));
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи"));             // the record before the device
+    QCOMPARE(Find<QLineEdit>(&page, "edtSenderEmail")->text(), QString()); // 18/15 missing: empty
+
+    cbTemplate->setCurrentIndex(cbTemplate->findText(QStringLiteral("Оператор")));
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Шаблон"));
+    QCOMPARE(Find<QLineEdit>(&page, "edtServerKM")->text(), QString());
+    QStringList reported;
+    SetErrorReportHook([&reported](const QString &Message) { reported << Message; });
+    cbTemplate->setCurrentIndex(cbTemplate->findText(QStringLiteral("Битый")));
+    SetErrorReportHook({});
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported[0].contains(QStringLiteral("Битый.xml")), qPrintable(reported[0]));
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Шаблон"));
+    cbTemplate->setCurrentIndex(0);
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи"));
+    QCOMPARE(Find<QLineEdit>(&page, "edtServerKM")->text(), QStringLiteral("km.ru"));
+    QFile::remove(good);
+    QFile::remove(damaged.fileName());
+}
+
+// Without an OFD table the server and port are neither read, nor edited, nor
+// required; the empty port is stored as 0 instead of failing as a number.
+void TestRegistrationPages::ofdWithoutOFDTable()
+{
+    TRegParams &p = Controller().RegParams;
+    p.OFDEnabled = false;
+    p.FFD = 2;
+    TDevice device;
+    device.Cells = {{{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"}, {{18, 12}, "7830002293"}, {{18, 15}, "a@b.ru"}};
+    device.Install();
+    TfmOFDParams page;
+    page.FormShow();
+    QVERIFY(!Find<QLineEdit>(&page, "edtOFDServer")->isEnabled());
+    QVERIFY(!Find<QLineEdit>(&page, "edtOFDPort")->isEnabled());
+    QVERIFY(!Recorder().log().contains(QStringLiteral("TableNumber=19")));
+    QCOMPARE(NextOutcome(page), QString());
+    QCOMPARE(p.OFDPort, 0);
+    QCOMPARE(p.OFDServer, QString());
+}
+
+void TestRegistrationPages::userChecksInOrder_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("cashierINN");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("complete") << "Москва"
+                              << "Магазин"
+                              << "a@b.ru"
+                              << "500100732259" << true << 0 << "";
+    QTest::newRow("no address, no place") << ""
+                                          << ""
+                                          << "a@b.ru"
+                                          << "" << false << 0 << "";
+    QTest::newRow("place only") << ""
+                                << "Магазин"
+                                << "a@b.ru"
+                                << "" << true << 0 << "Введите значение \"Адрес организации\"!";
+    QTest::newRow("no place, go on") << "Москва"
+                                     << ""
+                                     << "a@b.ru"
+                                     << "" << true << 1 << "";
+    QTest::newRow("no place, cancelled") << "Москва"
+                                         << ""
+                                         << "a@b.ru"
+                                         << "" << false << 1 << "Введите значение \"Место расчетов\"!";
+    QTest::newRow("no e-mail") << "Москва"
+                               << "Магазин"
+                               << ""
+                               << "" << true << 0 << "Введите значение \"E-mail отправителя\"!";
+    QTest::newRow("bad e-mail") << "Москва"
+                                << "Магазин"
+                                << "@b"
+                                << "" << true << 0 << "Введен некорректный E-mail отправителя";
+    QTest::newRow("bad cashier INN") << "Москва"
+                                     << "Магазин"
+                                     << "a@b.ru"
+                                     << "500100732250" << true << 0 << "Введен невалидный \"ИНН кассира\" !";
+}
+
+void TestRegistrationPages::userChecksInOrder()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, place);
+    QFETCH(QString, email);
+    QFETCH(QString, cashierINN);
+    QFETCH(bool, answer);
+    QFETCH(int, asked);
+    QFETCH(QString, message);
+    TDevice device;
+    device.Cells = {{{18, 7}, "ООО Ромашка"}, {{18, 8}, "Иванов"}, {{18, 9}, "Тверь"}, {{18, 14}, "Склад"}};
+    device.Install();
+    TRegParams &p = Controller().RegParams;
+    p.Cashier = QStringLiteral("Петров");
+    p.SenderEmail = QStringLiteral("from@record.ru");
+    TfmUserParams page;
+    page.FormShow();
+    QCOMPARE(Find<QLineEdit>(&page, "edtUser")->text(), QStringLiteral("ООО Ромашка"));
+    QCOMPARE(Find<QLineEdit>(&page, "edtOperator")->text(), QStringLiteral("Петров"));
+    QCOMPARE(Find<QLineEdit>(&page, "edtAddress")->text(), QStringLiteral("Тверь"));
+    QCOMPARE(Find<QLineEdit>(&page, "edtPaymentPlace")->text(), QStringLiteral("Склад"));
+    QCOMPARE(Find<QLineEdit>(&page, "edtSenderEmail")->text(), QStringLiteral("from@record.ru"));
+    Find<QLineEdit>(&page, "edtAddress")->setText(address);
+    Find<QLineEdit>(&page, "edtPaymentPlace")->setText(place);
+    Find<QLineEdit>(&page, "edtSenderEmail")->setText(email);
+    Find<QLineEdit>(&page, "edtCashierINN")->setText(cashierINN);
+    FAnswer = answer;
+    QCOMPARE(NextOutcome(page), message);
+    QCOMPARE(FAsked.size(), asked);
+    if (asked)
+        QCOMPARE(FAsked[0].Text, QStringLiteral("Не введено место расчета\nПродолжить?\n"));
+    if (message.isEmpty()) {
+        QCOMPARE(Controller().NextPageClass, &TfmINN::staticMetaObject);
+        QCOMPARE(p.User, QStringLiteral("ООО Ромашка"));
+        QCOMPARE(p.Address, address);
+        QCOMPARE(p.CashierINN, cashierINN);
+    }
+}
+
+void TestRegistrationPages::innAndRnm_data()
+{
+    QTest::addColumn<bool>("yur");
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("rnm");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("message");
+    const QString rnm10 = GenerateRNM(QStringLiteral("0000000001"), QStringLiteral("7707083893"), Serial);
+    const QString rnm12 = GenerateRNM(QStringLiteral("0000000001"), QStringLiteral("500100732259"), Serial);
+    QTest::newRow("legal entity") << true << "7707083893" << rnm10 << true << 0 << "";
+    QTest::newRow("entrepreneur") << false << "500100732259" << rnm12 << true << 0 << "";
+    QTest::newRow("12 digits cut for a legal entity")
+        << true << "500100732259" << rnm12 << true << 0 << "Введен некорректный ИНН!";
+    QTest::newRow("bad INN") << true << "7707083894" << rnm10 << true << 0 << "Введен некорректный ИНН!";
+    QTest::newRow("no RNM") << true << "7707083893"
+                            << "" << true << 0 << "Введите РНМ!";
+    QTest::newRow("RNM of another device, cancelled") << true << "7707083893" << rnm12 << false << 1 << "abort";
+    QTest::newRow("RNM of another device, accepted") << true << "7707083893" << rnm12 << true << 1 << "";
+}
+
+void TestRegistrationPages::innAndRnm()
+{
+    QFETCH(bool, yur);
+    QFETCH(QString, inn);
+    QFETCH(QString, rnm);
+    QFETCH(bool, answer);
+    QFETCH(int, asked);
+    QFETCH(QString, message);
+    Controller().Yur = yur;
+    Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, Serial + QStringLiteral("  "));
+    TfmINN page;
+    page.FormShow();
+    auto *edtINN = Find<QLineEdit>(&page, "edtINN");
+    auto *edtRNM = Find<QLineEdit>(&page, "edtRNM");
+    QVERIFY(edtINN->isEnabled());
+    QVERIFY(Find<QLabel>(&page, "lblInfo")->isHidden());
+    QCOMPARE(edtINN->maxLength(), yur ? 10 : 12);
+    QTest::keyClicks(edtINN, inn);
+    QTest::keyClicks(edtRNM, rnm);
+    FAnswer = answer;
+    QCOMPARE(NextOutcome(page), message);
+    QCOMPARE(FAsked.size(), asked);
+    if (asked)
+        QCOMPARE(FAsked[0].Text, QStringLiteral("Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?"));
+    if (message.isEmpty()) {
+        QCOMPARE(Controller().RegParams.INN, inn);
+        QCOMPARE(Controller().RegParams.RNM, rnm);
+        QCOMPARE(Controller().NextPageClass, &TfmWorkMode::staticMetaObject);
+    }
+}
+
+void TestRegistrationPages::innFixedForAChange()
+{
+    TDevice device;
+    device.Cells = {{{18, 2}, "7707083893  "}, {{18, 3}, "0000000001038478"}};
+    device.Install();
+    Controller().RegParams.FirstTime = false;
+    TfmINN page;
+    page.FormShow();
+    QVERIFY(!Find<QLabel>(&page, "lblInfo")->isHidden());
+    QVERIFY(!Find<QLineEdit>(&page, "edtINN")->isEnabled());
+    QVERIFY(!Find<QLineEdit>(&page, "edtRNM")->isEnabled());
+    QCOMPARE(Find<QLineEdit>(&page, "edtINN")->text(), QStringLiteral("7707083893"));
+    QCOMPARE(Find<QLineEdit>(&page, "edtRNM")->text(), QStringLiteral("0000000001038478"));
+
+    Controller().RegParams.NewFN = true; // a new FN: typed again
+    page.FormShow();
+    QVERIFY(Find<QLabel>(&page, "lblInfo")->isHidden());
+    QVERIFY(Find<QLineEdit>(&page, "edtINN")->isEnabled());
+}
+
+void TestRegistrationPages::workModeChecks_data()
+{
+    QTest::addColumn<bool>("firstTime");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QString>("reasons");
+    QTest::addColumn<int>("osuCode");
+    QTest::addColumn<int>("osuStatus");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("message");
+    const QString modes = QStringLiteral(" ККТ в обществ. питании,\n Опт. торговля с организациями и ИП,\n ККТ с "
+                                         "торговым автоматом.\nПродолжить в любом случае?");
+    const QString firmware = QStringLiteral("Текущая прошивка ККТ \nне поддерживает следующие параметры: \n") + modes;
+    const QString fn = QStringLiteral("ФН не поддерживает ОСУ.\nСледующие параметры не поддерживаются:\n") + modes;
+    QTest::newRow("no tax system") << true << QStringList{"chkWorkMode0"} << "0" << 0 << 0 << ""
+                                   << "Внимание!\r\nВыберите систему налогообложения";
+    QTest::newRow("registration, no reasons") << true << QStringList{"chkTax0"} << "0" << 0 << 0 << ""
+                                              << "";
+    QTest::newRow("change, no reasons") << false << QStringList{"chkTax0"} << "0" << 0 << 0 << ""
+                                        << "Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения "
+                                           "сведений о ККТ.\r\nЕсли причины нет в "
+                                           "списке, укажите \"32. Иные причины\"";
+    QTest::newRow("change with reasons") << false << QStringList{"chkTax0"} << "2147483648" << 0 << 0 << ""
+                                         << "";
+    QTest::newRow("OSU, firmware without it")
+        << true << QStringList{"chkTax0", "chkWorkMode6"} << "0" << 55 << 0 << firmware << "abort";
+    QTest::newRow("OSU, unknown command")
+        << true << QStringList{"chkTax0", "chkWorkModeEx7"} << "0" << 51 << 0 << firmware << "abort";
+    QTest::newRow("OSU, FN without it") << true << QStringList{"chkTax0", "chkWorkMode7"} << "0" << 0 << 255 << fn
+                                        << "abort";
+    QTest::newRow("OSU supported") << true << QStringList{"chkTax0", "chkWorkMode7"} << "0" << 0 << 1 << ""
+                                   << "";
+}
+
+void TestRegistrationPages::workModeChecks()
+{
+    QFETCH(bool, firstTime);
+    QFETCH(QStringList, ticked);
+    QFETCH(QString, reasons);
+    QFETCH(int, osuCode);
+    QFETCH(int, osuStatus);
+    QFETCH(QString, question);
+    QFETCH(QString, message);
+    TDevice().Install();
+    Recorder().setResult(TarvoMember::FNGetFiscalizationResult, 2);
+    Recorder().setResult(TarvoMember::FNGetOSUSupportStatus, osuCode);
+    Recorder().setOutput(TarvoMember::FNGetOSUSupportStatus, TarvoMember::FNOSUSupportStatus, osuStatus);
+    Controller().RegParams.FirstTime = firstTime;
+    TfmWorkMode page;
+    page.FormShow();
+    QCOMPARE(Find<QLineEdit>(&page, "edtReasonCodes")->isEnabled(), !firstTime);
+    for (const QString &box : ticked)
+        Find<QCheckBox>(&page, qPrintable(box))->setChecked(true);
+    Find<QLineEdit>(&page, "edtReasonCodes")->setText(reasons);
+    FAnswer = false;
+    QCOMPARE(NextOutcome(page), message);
+    QCOMPARE(FAsked.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty())
+        QCOMPARE(FAsked[0].Text, question);
+    if (message.isEmpty()) {
+        QCOMPARE(Controller().NextPageClass, &TfmFiscalizationBefore::staticMetaObject);
+        QCOMPARE(Controller().RegParams.ReasonCodesEx, reasons.toUInt());
+        QCOMPARE(Controller().RegParams.ReasonCode, 2);
+    }
+}
+
+void TestRegistrationPages::timeZoneWrites_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("clickAutomatic");
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("first zone") << 0 << false << QStringList{"ValueOfFieldInteger=1"};
+    QTest::newRow("eleventh zone") << 10 << false << QStringList{"ValueOfFieldInteger=11"};
+    // The empty last entry names no zone: nothing is written (there is no
+    // zone 12).
+    QTest::newRow("empty entry") << 11 << false << QStringList{};
+    QTest::newRow("automatic mode clicked after") << 3 << true << QStringList{};
+}
+
+void TestRegistrationPages::timeZoneWrites()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, clickAutomatic);
+    QFETCH(QStringList, writes);
+    TDevice().Install();
+    TfmWorkMode page;
+    page.FormShow();
+    auto *cbTimeZone = Find<QComboBox>(&page, "cbTimeZone");
+    QCOMPARE(cbTimeZone->count(), 12);
+    QCOMPARE(cbTimeZone->itemText(0), QStringLiteral("1-я часовая зона (МСК-1, UTC+2)"));
+    QCOMPARE(cbTimeZone->itemText(1), QStringLiteral("2-я часовая зона (МСК, UTC+3)"));
+    QCOMPARE(cbTimeZone->itemText(10), QStringLiteral("11-я часовая зона (МСК+9, UTC+12)"));
+    QCOMPARE(cbTimeZone->currentIndex(), -1);
+    auto *hint = Find<QLabel>(&page, "lblTimeZoneHint");
+    QCOMPARE(hint->text(), QStringLiteral("Выберите часовой пояс, если необходимо"));
+    cbTimeZone->setCurrentIndex(entry);
+    if (entry < 11)
+        QVERIFY(hint->text().startsWith(QStringLiteral("%1-я часовая зона").arg(entry + 1)));
+    auto *automatic = Find<QCheckBox>(&page, "chkWorkMode2");
+    if (clickAutomatic) {
+        automatic->click();
+        QCOMPARE(cbTimeZone->currentIndex(), -1);
+        QVERIFY(Find<QLineEdit>(&page, "edtAutomatNumber")->isEnabled());
+    }
+    Find<QCheckBox>(&page, "chkTax0")->setChecked(true);
+    Recorder().clearLog();
+    QCOMPARE(NextOutcome(page), QString());
+    QStringList written;
+    const QStringList log = Recorder().log();
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i] == QStringLiteral("WriteTable()"))
+            written << log[i - 1];
+    }
+    QCOMPARE(written, writes);
+    if (!writes.isEmpty())
+        QVERIFY(log.contains(QStringLiteral("FieldNumber=66")));
+}
+
+void TestRegistrationPages::workModeReadsTheDevice()
+{
+    TDevice device;
+    device.Cells = {{{18, 16}, 0x41}, {{18, 21}, 0xF3}, {{24, 1}, "A-7"}};
+    device.Install();
+    Recorder().setOutput(TarvoMember::FNGetFiscalizationResult, TarvoMember::TaxType, 0x22);
+    Recorder().setOutput(TarvoMember::FNGetFiscalizationResult, TarvoMember::WorkMode, 0x08);
+    TRegParams &p = Controller().RegParams;
+    p.FirstTime = false;
+    p.NewFN = false;
+    p.OFDEnabled = true;
+    p.FFD = 2;
+    TfmWorkMode page;
+    page.FormShow();
+    const auto ticked = [&page](const char *prefix, int count) {
+        int mask = 0;
+        for (int bit = 0; bit < count; ++bit) {
+            auto *box = page.findChild<QCheckBox *>(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(bit));
+            if (box && box->isChecked())
+                mask |= 1 << bit;
+        }
+        return mask;
+    };
+    QCOMPARE(ticked("chkAgent", 7), 0x41);      // a fresh run starts from the device's agent mask
+    QCOMPARE(ticked("chkWorkModeEx", 8), 0x03); // FFD 1.05: bits 4-7 are not taken
+    QCOMPARE(ticked("chkTax", 6), 0x22);
+    QCOMPARE(ticked("chkWorkMode", 8), 0x08);
+    QCOMPARE(Find<QLineEdit>(&page, "edtAutomatNumber")->text(), QStringLiteral("A-7"));
+    QVERIFY(!Find<QLineEdit>(&page, "edtAutomatNumber")->isEnabled());
+    QVERIFY(Find<QCheckBox>(&page, "chkAgent0")->isEnabled());
+    QVERIFY(!Find<QCheckBox>(&page, "chkWorkModeEx4")->isEnabled());
+    QVERIFY(!Find<QComboBox>(&page, "cbReasonCode")->isHidden());
+    QCOMPARE(Recorder().calls().last(), QStringLiteral("Disconnect()"));
+}
+
+QTEST_MAIN(TestRegistrationPages)
+#include "tst_registration_pages.moc"

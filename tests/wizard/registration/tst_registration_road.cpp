@@ -1,0 +1,320 @@
+// Whole runs of the wizard on the virtual cash register, from the start page
+// to the final page: a first registration, then a re-registration without
+// and with a replaced FN, on the classic table layout and on the cash core.
+// Afterwards a second driver object on the same device memory, as the test
+// bench opens it, reads the FN's state and the registration.
+
+#include "EmuFN.h"
+#include "PageList.h"
+#include "Questions.h"
+#include "TCPDeviceSearch.h"
+#include "TarvoComponent.h"
+#include "VirtualTarvo.h"
+#include "WizardTestSupport.h"
+#include "fmuCheckStatus.h"
+#include "fmuEnterSerial.h"
+#include "fmuFFD.h"
+#include "fmuFinalMessage.h"
+#include "fmuFiscalizationBefore.h"
+#include "fmuFiscalizationInfo.h"
+#include "fmuINN.h"
+#include "fmuOFDParams.h"
+#include "fmuSelectClientType.h"
+#include "fmuSelectWorkType.h"
+#include "fmuTCPParams.h"
+#include "fmuUserParams.h"
+#include "fmuWorkMode.h"
+#include "tests/wizard/connect/ConnectTestSupport.h"
+#include "untRNM.h"
+#include "untWizardDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Serial = QStringLiteral("0499000000012345");
+const QString UserINN = QStringLiteral("7707083893");
+const QString NewFNSerial = QStringLiteral("9999078900054321");
+
+QString ExpectedRNM() { return GenerateRNM(QStringLiteral("0000000001"), UserINN, Serial); }
+
+} // namespace
+
+class TestRegistrationRoad : public QObject, private TWizardTestBase
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void registrationThenReRegistrations_data();
+    void registrationThenReRegistrations();
+
+private:
+    // The device's memory, changed as a command does.
+    void ChangeDevice(const std::function<void(TEmuDevice &)> &Edit);
+    // Start page to the work-type page over TCP, then the work chosen.
+    void ChooseWork(int Row);
+    // The pages from the client type to the preview, with the values typed
+    // where a registration needs them.
+    void FillRegistrationData(bool FirstTime, bool NewFN = false);
+    // Preview, registration, result, final page, start page.
+    void Register(const QString &Heading);
+    // What the test bench sees through a driver object of its own.
+    void CheckSeenBySecondProgram(int DocumentType, int Reason);
+    void SetLine(const char *Name, const QString &Text) { Control<QLineEdit>(Name)->setText(Text); }
+
+    QTemporaryDir FDir;
+    QString FDb;
+    int FDbCount = 0;
+    QList<TQuestion> FQuestions;
+};
+
+void TestRegistrationRoad::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("data"))));
+    qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
+}
+
+void TestRegistrationRoad::init()
+{
+    FDb = FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount));
+    qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(FDb));
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
+    FQuestions.clear();
+    SetQuestionHook([this](const TQuestion &Question) {
+        FQuestions << Question;
+        return true;
+    });
+}
+
+void TestRegistrationRoad::cleanup()
+{
+    CloseWizard();
+    SetQuestionHook({});
+    TarvoComponent::SetFactoryOverride({});
+}
+
+void TestRegistrationRoad::ChangeDevice(const std::function<void(TEmuDevice &)> &Edit)
+{
+    TVirtualTarvo component(FDb);
+    QCOMPARE(::ChangeDevice(component.device(), Edit), 0);
+}
+
+void TestRegistrationRoad::ChooseWork(int Row)
+{
+    QCOMPARE(Header(), QStringLiteral("Подключите устройство"));
+    ClickNext();
+    Control<QListWidget>("listBox")->setCurrentRow(1);
+    ClickNext();
+    QCOMPARE(Shown()->metaObject(), &TfmTCPParams::staticMetaObject);
+    SetLine("edtIP", QStringLiteral("127.0.0.1"));
+    SetLine("edtTCPPort", QStringLiteral("7778"));
+    Control<QPushButton>("btnCheckConnection")->click();
+    ClickNext();
+    QCOMPARE(Shown()->metaObject(), &TfmSelectWorkType::staticMetaObject);
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+    auto *listBox = Control<QListWidget>("listBox");
+    QCOMPARE(listBox->count(), 6); // the virtual cash register has an OFD table
+    listBox->setCurrentRow(Row);
+    ClickNext();
+}
+
+void TestRegistrationRoad::FillRegistrationData(bool FirstTime, bool NewFN)
+{
+    QCOMPARE(Shown()->metaObject(), &TfmSelectClientType::staticMetaObject);
+    ClickNext();
+    QCOMPARE(Shown()->metaObject(), &TfmFFD::staticMetaObject);
+    QCOMPARE(Control<QComboBox>("cbbFFD")->currentText(), QStringLiteral("ФФД 1.2")); // the device's setting
+    ClickNext();
+
+    QCOMPARE(Shown()->metaObject(), &TfmOFDParams::staticMetaObject);
+    if (FirstTime) {
+        SetLine("edtOFDServer", QStringLiteral("ofd.example.ru"));
+        SetLine("edtOFDPort", QStringLiteral("7777"));
+        SetLine("edtOFDName", QStringLiteral("ООО \"ОФД\""));
+        SetLine("edtOFDUrl", QStringLiteral("www.ofd.example.ru"));
+        SetLine("edtINNOFD", QStringLiteral("7830002293"));
+        SetLine("edtServerKM", QStringLiteral("km.example.ru"));
+        SetLine("edtPortKM", QStringLiteral("8888"));
+        SetLine("edtSenderEmail", QStringLiteral("shop@example.ru"));
+    } else {
+        // What the registration wrote is read back from the device.
+        QCOMPARE(Control<QLineEdit>("edtOFDServer")->text(), QStringLiteral("ofd.example.ru"));
+        QCOMPARE(Control<QLineEdit>("edtOFDPort")->text(), QStringLiteral("7777"));
+        QCOMPARE(Control<QLineEdit>("edtINNOFD")->text(), QStringLiteral("7830002293"));
+        QCOMPARE(Control<QLineEdit>("edtServerKM")->text(), QStringLiteral("km.example.ru"));
+        QCOMPARE(Control<QLineEdit>("edtSenderEmail")->text(), QStringLiteral("shop@example.ru"));
+    }
+    QCOMPARE(Control<QLineEdit>("edtTaxOfficeURL")->text(), QStringLiteral("www.nalog.gov.ru"));
+    ClickNext();
+
+    QCOMPARE(Shown()->metaObject(), &TfmUserParams::staticMetaObject);
+    if (FirstTime) {
+        SetLine("edtUser", QStringLiteral("ООО Ромашка"));
+        SetLine("edtOperator", QStringLiteral("Иванов"));
+        SetLine("edtAddress", QStringLiteral("Москва, ул. Льва Толстого, 16"));
+        SetLine("edtPaymentPlace", QStringLiteral("Магазин"));
+        SetLine("edtCashierINN", QStringLiteral("500100732259"));
+    } else {
+        QCOMPARE(Control<QLineEdit>("edtUser")->text(), QStringLiteral("ООО Ромашка"));
+        QCOMPARE(Control<QLineEdit>("edtPaymentPlace")->text(), QStringLiteral("Магазин"));
+    }
+    ClickNext();
+
+    QCOMPARE(Shown()->metaObject(), &TfmINN::staticMetaObject);
+    if (FirstTime) {
+        QTest::keyClicks(Control<QLineEdit>("edtINN"), UserINN);
+        QTest::keyClicks(Control<QLineEdit>("edtRNM"), ExpectedRNM());
+    } else {
+        QCOMPARE(Control<QLineEdit>("edtINN")->text(), UserINN);
+        QCOMPARE(Control<QLineEdit>("edtRNM")->text(), ExpectedRNM());
+    }
+    ClickNext();
+
+    QCOMPARE(Shown()->metaObject(), &TfmWorkMode::staticMetaObject);
+    if (FirstTime || NewFN) {
+        // A new FN holds no registration to take the modes from.
+        Control<QCheckBox>("chkTax0")->setChecked(true);
+        Control<QCheckBox>("chkTax1")->setChecked(true);
+        Control<QCheckBox>("chkWorkMode3")->setChecked(true);
+        Control<QComboBox>("cbTimeZone")->setCurrentIndex(1);
+    } else {
+        // The tax systems and work modes come from the registration.
+        QVERIFY(Control<QCheckBox>("chkTax0")->isChecked());
+        QVERIFY(Control<QCheckBox>("chkTax1")->isChecked());
+        QVERIFY(Control<QCheckBox>("chkWorkMode3")->isChecked());
+    }
+    if (!FirstTime) {
+        QCOMPARE(Control<QComboBox>("cbReasonCode")->isVisible(), !NewFN);
+        Control<QComboBox>("cbReasonCode")->setCurrentIndex(1); // 3. Изменение реквизитов
+        SetLine("edtReasonCodes", QStringLiteral("4"));         // bit 2
+    }
+    ClickNext();
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+}
+
+void TestRegistrationRoad::Register(const QString &Heading)
+{
+    QCOMPARE(Shown()->metaObject(), &TfmFiscalizationBefore::staticMetaObject);
+    const QString preview = Control<QPlainTextEdit>("Memo")->toPlainText();
+    QVERIFY2(preview.contains(QStringLiteral("РНМ ККТ:                : ") + ExpectedRNM()), qPrintable(preview));
+    QVERIFY(preview.contains(QStringLiteral("ЗН ККТ:                 : ") + Serial));
+    ClickNext();
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+
+    QCOMPARE(Shown()->metaObject(), &TfmFiscalizationInfo::staticMetaObject);
+    QCOMPARE(Control<QLabel>("lbl1")->text(), Heading);
+    const QStringList report = Control<QPlainTextEdit>("Memo")->toPlainText().split('\n');
+    QCOMPARE(report.first(), QStringLiteral("              ОТЧЕТ О РЕГИСТРАЦИИ")); // 48 characters a line
+    QVERIFY2(report.contains(QStringLiteral("РНМ ККТ:") + QString(24, ' ') + ExpectedRNM()),
+             qPrintable(report.join('\n')));
+    QVERIFY(report.contains(QStringLiteral("ИНН пользователя:") + QString(21, ' ') + UserINN));
+    QVERIFY(report.contains(QStringLiteral("Кассир:") + QString(35, ' ') + QStringLiteral("Иванов")));
+    QVERIFY(!Control<QPushButton>("btnSaveZ7")->isVisible());
+
+    Control<QPushButton>("btnPrintReceipt")->click();
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+    const QString saved = FDir.filePath(QStringLiteral("Fiscalization.txt"));
+    Page<TfmFiscalizationInfo>()->SaveReport(saved);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray firstLine = file.readLine();
+    QCOMPARE(firstLine, QByteArray(14, ' ') +
+                            QByteArray("\xCE\xD2\xD7\xC5\xD2 \xCE \xD0\xC5\xC3\xC8\xD1\xD2\xD0\xC0\xD6\xC8\xC8\n"));
+
+    ClickNext();
+    QCOMPARE(Shown()->metaObject(), &TfmFinalMessage::staticMetaObject);
+    ClickNext();
+    QCOMPARE(Header(), QStringLiteral("Подключите устройство"));
+    QVERIFY(!Driver().Connected());
+}
+
+void TestRegistrationRoad::CheckSeenBySecondProgram(int DocumentType, int Reason)
+{
+    TTarvo second(std::make_shared<TVirtualTarvo>(FDb));
+    LinkToVirtualDevice(second);
+    QCOMPARE(second.FNGetStatus(), 0);
+    QCOMPARE(second.FNLifeState(), 3); // fiscal mode open
+    QCOMPARE(second.FNGetFiscalizationResult(), 0);
+    QCOMPARE(second.INN().trimmed(), UserINN);
+    QCOMPARE(second.KKTRegistrationNumber().trimmed(), ExpectedRNM());
+    QCOMPARE(second.TaxType(), 3);
+    QCOMPARE(second.WorkMode(), 0x08);
+    QCOMPARE(second.RegistrationReasonCode(), Reason);
+    second.setDocumentNumber(second.DocumentNumber());
+    QCOMPARE(second.FNFindDocument(), 0);
+    QCOMPARE(second.DocumentType(), DocumentType);
+    QCOMPARE(ReadTableCell(second, 18, 1, 7), 0);
+    QCOMPARE(second.ValueOfFieldString(), QStringLiteral("ООО Ромашка"));
+    QCOMPARE(ReadTableCell(second, 17, 1, 66), 0);
+    QCOMPARE(second.ValueOfFieldInteger(), 2); // the second time zone chosen
+    second.Disconnect();
+}
+
+void TestRegistrationRoad::registrationThenReRegistrations_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::newRow("classic tables") << 252;
+    QTest::newRow("cash core") << 150;
+}
+
+void TestRegistrationRoad::registrationThenReRegistrations()
+{
+    QFETCH(int, model);
+    ChangeDevice([model](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), model); });
+    OpenWizard(WizardPageList());
+
+    // A first registration.
+    ChooseWork(0);
+    QCOMPARE(Shown()->metaObject(), &TFmCheckStatusBeforeRegistration::staticMetaObject);
+    QVERIFY(Button("btnNext")->isEnabled()); // shift closed, nothing for the OFD
+    ClickNext();
+    QCOMPARE(Shown()->metaObject(), &TfmEnterSerial::staticMetaObject);
+    QVERIFY(Control<QLabel>("lblSerialEntered")->isVisible());
+    QCOMPARE(Control<QLineEdit>("edtSerial")->text(), Serial);
+    ClickNext();
+    FillRegistrationData(true);
+    Register(QStringLiteral("Произведена фискализация ККТ со следующими параметрами:"));
+    QVERIFY2(FQuestions.isEmpty(), qPrintable(FQuestions.value(0).Text));
+    CheckSeenBySecondProgram(1, 0);
+
+    // A change of registration data: the registration waits for the OFD, so
+    // the check is skipped.
+    ChooseWork(1);
+    QCOMPARE(Shown()->metaObject(), &TFmCheckStatusBeforeReRegistration::staticMetaObject);
+    QVERIFY(!Button("btnNext")->isEnabled());
+    QVERIFY(Control<QPushButton>("btnSkip")->isVisible());
+    Control<QPushButton>("btnSkip")->click();
+    FillRegistrationData(false);
+    Register(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    CheckSeenBySecondProgram(11, 3);
+
+    // The FN is replaced in the device's settings, then registered as the
+    // replacement.
+    ChangeDevice([](TEmuDevice &dev) { EmuFNReplace(dev, NewFNSerial); });
+    ChooseWork(2);
+    QCOMPARE(Shown()->metaObject(), &TFmCheckStatusBeforeReRegistration::staticMetaObject);
+    QVERIFY(Button("btnNext")->isEnabled()); // the new FN has nothing to send
+    ClickNext();
+    FillRegistrationData(false, true);
+    Register(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    CheckSeenBySecondProgram(11, 1);
+    TTarvo second(std::make_shared<TVirtualTarvo>(FDb));
+    LinkToVirtualDevice(second);
+    QCOMPARE(second.FNGetSerial(), 0);
+    QCOMPARE(second.SerialNumber(), NewFNSerial);
+}
+
+QTEST_MAIN(TestRegistrationRoad)
+#include "tst_registration_road.moc"

@@ -1,0 +1,89 @@
+#include "fmuINN.h"
+
+#include "DisconnectGuard.h"
+#include "FormControls.h"
+#include "Questions.h"
+#include "RegistrationControls.h"
+#include "TarvoError.h"
+#include "WizardControls.h"
+#include "fmuWorkMode.h"
+#include "untController.h"
+#include "untWizardDriver.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace FormControls;
+
+TfmINN::TfmINN(QWidget *parent) : TParamPage(parent)
+{
+    setObjectName(QStringLiteral("fmINN"));
+    setWindowTitle(QStringLiteral("Введите ИНН и РНМ ККТ"));
+
+    edtINN = NewEdit(this, "edtINN");
+    SetDigitsOnly(edtINN, 12);
+    edtRNM = NewEdit(this, "edtRNM");
+    SetDigitsOnly(edtRNM, 20);
+    for (QLineEdit *edit : {edtINN, edtRNM})
+        edit->setMinimumWidth(240);
+    lblInfo = NewLabel(this, "lblInfo",
+                       QStringLiteral("Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblInfo->hide();
+
+    auto *grid = new QGridLayout;
+    AddRow(grid, 0, "lblINN", QStringLiteral("ИНН:"), edtINN);
+    AddRow(grid, 1, "lblRNM", QStringLiteral("РНМ:"), edtRNM);
+    grid->setColumnStretch(2, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 30, 40, 20);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+    layout->addWidget(lblInfo);
+    layout->addStretch(1);
+}
+
+void TfmINN::FormShow()
+{
+    TDisconnectGuard disconnect;
+    const TController &c = Controller();
+    const TRegParams &p = c.RegParams;
+    const bool editable = p.FirstTime || p.NewFN;
+    lblInfo->setVisible(!editable);
+    edtINN->setEnabled(editable);
+    edtRNM->setEnabled(editable);
+    edtINN->clear();
+    edtRNM->clear();
+    edtINN->setMaxLength(c.Yur ? 10 : 12);
+    if (!p.FirstTime) {
+        edtINN->setText(ReadTableStr(18, 1, 2).trimmed());
+        edtRNM->setText(ReadTableStr(18, 1, 3).trimmed());
+    }
+    if (editable) {
+        edtINN->setFocus();
+        edtINN->setCursorPosition(0);
+    }
+}
+
+void TfmINN::Next()
+{
+    TDisconnectGuard disconnect;
+    const QString inn = edtINN->text().trimmed();
+    const QString rnm = edtRNM->text().trimmed();
+    if (!IsINNValid(edtINN->text()))
+        throw EDriverError(QStringLiteral("Введен некорректный ИНН!"));
+    if (rnm.isEmpty())
+        throw EDriverError(QStringLiteral("Введите РНМ!"));
+    Check(Driver().ReadSerialNumber());
+    if (!IsRNMValid(rnm, inn, Driver().SerialNumber().trimmed()) &&
+        !AskOkCancel(this, QStringLiteral("Внимание!"),
+                     QStringLiteral("Введен некорректный РНМ для данной ККТ\r\nВсе равно продолжить?"), true))
+        StayOnPage();
+    TRegParams &p = Controller().RegParams;
+    p.INN = inn;
+    p.RNM = rnm;
+    Controller().SetNextPage<TfmWorkMode>();
+}
