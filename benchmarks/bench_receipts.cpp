@@ -52,6 +52,19 @@ double measure(TTarvo &drv, int items, int count)
     return count * 1000.0 / std::max<qint64>(clock.elapsed(), 1);
 }
 
+// The cost of one printing command alone (one tape line, one transaction),
+// for comparison: commands per second.
+double baseline(TTarvo &drv, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    drv.setStringForPrinting(QStringLiteral("Строка"));
+    for (int k = 0; k < count; ++k)
+        if (!check(drv, drv.PrintString(), "PrintString"))
+            return -1;
+    return count * 1000.0 / std::max<qint64>(clock.elapsed(), 1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,6 +92,7 @@ int main(int argc, char *argv[])
         int items;
         int receipts;
     } runs[] = {{1, 2000}, {10, 1000}, {100, 100}};
+    std::printf("one PrintString (a tape line, a transaction): %.0f commands/s\n", baseline(drv, 2000));
     double tenItems = 0;
     std::printf("receipts per second (Sale x items, CloseCheck; FN document per receipt):\n");
     for (const auto &run : runs) {

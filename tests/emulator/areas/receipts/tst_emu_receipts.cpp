@@ -423,6 +423,12 @@ void TestEmuReceipts::receiptIsAnFNDocument()
     QCOMPARE(drv().OperationType(), 1);
     QCOMPARE(drv().Summ1().toString(), "10.00");
     QCOMPARE(drv().FNReadFiscalBarcode(), 0);
+    drv().setRequestDocumentType(0);
+    QCOMPARE(drv().FNGetDocumentAsString(), 0);
+    const QStringList text = drv().StringForPrinting().split(QStringLiteral("\r\n"));
+    for (const char *line : {"КАССОВЫЙ ЧЕК", "Признак расчета: 1", "Сумма расчета: 10.00", "Сумма наличными: 10.00",
+                             "Сумма НДС 20%: 1.67", "Номер чека за смену: 1"})
+        QVERIFY2(text.contains(QString::fromUtf8(line)), line);
     QCOMPARE(drv().FNGetCurrentSessionParams(), 0);
     QCOMPARE(drv().ReceiptNumber(), 1);
     QCOMPARE(drv().FNGetStatus(), 0);
