@@ -6,6 +6,7 @@
 #include "EmuFNArchive.h"
 #include "EmuFNRegistration.h"
 #include "EmuLink.h"
+#include "EmuMarking.h"
 #include "EmuPrinting.h"
 #include "EmuRegisters.h"
 #include "EmuReset.h"
@@ -33,4 +34,5 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuReset(table);
     RegisterEmuLink(table);
     RegisterEmuVirtualPort(table);
+    RegisterEmuMarking(table);
 }

@@ -2,6 +2,7 @@
 // object names, and the fault injection it sets up.
 #include "VirtualDeviceSupport.h"
 
+#include "EmuMarking.h"
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuTags.h"
@@ -187,6 +188,9 @@ void TestEmuProperties::savesDeviceSettings()
         QVERIFY(child<QCheckBox>(dlg, "chkSensorDrift")->isChecked());
         child<QCheckBox>(dlg, "chkSensorDrift")->setChecked(false);
         child<QSpinBox>(dlg, "seNotificationSize")->setValue(512);
+        auto *answer = child<QComboBox>(dlg, "cbKMServerAnswer");
+        QCOMPARE(answer->currentData().toInt(), int(EmuMarking::ServerAnswer::Valid));
+        answer->setCurrentIndex(answer->findData(EmuMarking::ServerAnswer::None));
         child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
         child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
         click(dlg, "btnOK");
@@ -205,6 +209,7 @@ void TestEmuProperties::savesDeviceSettings()
     QCOMPARE(deviceSetting(EmuSetting::PrinterHeadTemperature).toInt(), 60);
     QCOMPARE(deviceSetting(EmuSetting::SensorDrift).toBool(), false);
     QCOMPARE(deviceSetting(EmuSetting::NotificationSize).toInt(), 512);
+    QCOMPARE(deviceSetting(EmuSetting::KMServerAnswer).toInt(), int(EmuMarking::ServerAnswer::None));
     QCOMPARE(deviceSetting(EmuSetting::FMFlagsEx).toInt(), 0x09);
 
     // The device now answers on its new port only.
