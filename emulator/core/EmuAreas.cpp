@@ -7,6 +7,7 @@
 #include "EmuFNRegistration.h"
 #include "EmuLink.h"
 #include "EmuPortLock.h"
+#include "EmuMarking.h"
 #include "EmuPrinting.h"
 #include "EmuReceipts.h"
 #include "EmuRegisters.h"
@@ -39,4 +40,5 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuReceipts(table);
     RegisterEmuReports(table);
     RegisterEmuPortLock(table);
+    RegisterEmuMarking(table);
 }

@@ -22,6 +22,8 @@ const QVector<TEmuSettingInfo> &EmuSettingsTable()
         {EmuSetting::SensorDrift, true, "Колебания показаний датчиков"},
         {EmuSetting::NotificationSize, 0, "Размер уведомления о реализации маркированного товара, байт"},
         {EmuSetting::FMFlagsEx, 0, "Дополнительные флаги кассового ядра"},
+        {EmuSetting::KMServerAnswer, 0,
+         "Ответ онлайн-проверки КМ (0 - действителен, 1 - недействителен, 2 - нет ответа)"},
     };
     return table;
 }

@@ -34,6 +34,8 @@ inline const char *const PrinterHeadTemperature = "PrinterHeadTemperature"; // d
 inline const char *const SensorDrift = "SensorDrift";     // the three readings above wander a little
 inline const char *const NotificationSize = "NotificationSize"; // bytes of the marking notification
 inline const char *const FMFlagsEx = "FMFlagsEx";         // cash core: the settable extended flags
+// Answer of the online check of marking codes: 0 valid, 1 invalid, 2 none.
+inline const char *const KMServerAnswer = "KMServerAnswer";
 } // namespace EmuSetting
 
 const QVector<TEmuSettingInfo> &EmuSettingsTable();

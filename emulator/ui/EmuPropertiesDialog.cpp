@@ -2,6 +2,7 @@
 
 #include "EmuConnection.h"
 #include "EmuFN.h"
+#include "EmuMarking.h"
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
@@ -65,6 +66,17 @@ const struct
     {10, "10 строк/с"},
     {20, "20 строк/с"},
     {40, "40 строк/с"},
+};
+
+// Answers the online check of marking codes may give.
+const struct
+{
+    int code;
+    const char *text;
+} kKMServerAnswers[] = {
+    {EmuMarking::ServerAnswer::Valid, "КМ действителен"},
+    {EmuMarking::ServerAnswer::Invalid, "КМ недействителен"},
+    {EmuMarking::ServerAnswer::None, "нет ответа"},
 };
 
 // The settable extended flags of a cash core and their check boxes.
@@ -351,6 +363,9 @@ QGroupBox *TEmuPropertiesDialog::createSensorGroup()
     sePrinterHeadTemperature = spinBox("sePrinterHeadTemperature", -40, 120);
     chkSensorDrift = named(new QCheckBox(QStringLiteral("Колебания показаний датчиков")), "chkSensorDrift");
     seNotificationSize = spinBox("seNotificationSize", 0, 65535);
+    cbKMServerAnswer = named(new QComboBox, "cbKMServerAnswer");
+    for (const auto &answer : kKMServerAnswers)
+        cbKMServerAnswer->addItem(QString::fromUtf8(answer.text), answer.code);
 
     addRow(form, "lblPrintSpeed", QStringLiteral("Скорость печати:"), cbPrintSpeed);
     addRow(form, "lblBatteryVoltage", QStringLiteral("Напряжение батареи, В:"), dseBatteryVoltage);
@@ -358,6 +373,7 @@ QGroupBox *TEmuPropertiesDialog::createSensorGroup()
     addRow(form, "lblPrinterHeadTemperature", QStringLiteral("Температура головки, °C:"), sePrinterHeadTemperature);
     form->addRow(chkSensorDrift);
     addRow(form, "lblNotificationSize", QStringLiteral("Размер уведомления, байт:"), seNotificationSize);
+    addRow(form, "lblKMServerAnswer", QStringLiteral("Онлайн-проверка КМ:"), cbKMServerAnswer);
 
     // The cash core's flags (reported by a model with a cash core only).
     auto *flags = new QVBoxLayout;
@@ -456,6 +472,7 @@ bool TEmuPropertiesDialog::loadDevice()
         sePrinterHeadTemperature->setValue(value(EmuSetting::PrinterHeadTemperature).toInt());
         chkSensorDrift->setChecked(value(EmuSetting::SensorDrift).toBool());
         seNotificationSize->setValue(value(EmuSetting::NotificationSize).toInt());
+        selectCode(cbKMServerAnswer, value(EmuSetting::KMServerAnswer).toInt(), QStringLiteral("Ответ %1"));
         const int coreFlags = value(EmuSetting::FMFlagsEx).toInt();
         for (QCheckBox *box : std::as_const(m_coreFlagBoxes))
             box->setChecked(coreFlags & box->property("coreFlag").toInt());
@@ -590,6 +607,7 @@ bool TEmuPropertiesDialog::saveDevice()
         set(EmuSetting::PrinterHeadTemperature, sePrinterHeadTemperature->value());
         set(EmuSetting::SensorDrift, chkSensorDrift->isChecked());
         set(EmuSetting::NotificationSize, seNotificationSize->value());
+        set(EmuSetting::KMServerAnswer, cbKMServerAnswer->currentData().toInt());
         int coreFlags = 0;
         for (const QCheckBox *box : std::as_const(m_coreFlagBoxes))
             coreFlags |= box->isChecked() ? box->property("coreFlag").toInt() : 0;

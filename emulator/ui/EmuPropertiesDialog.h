@@ -4,8 +4,9 @@
 //   "Связь"      the driver object's connection properties, with a link check;
 //   "Устройство" the device settings (EmuSettings), kept in the device memory;
 //   "Принтер и датчики" the device settings of the printer's speed, the
-//                sensors' readings, the marking notification size and the
-//                cash core's extended flags;
+//                sensors' readings, the marking notification size, the
+//                answer of the online check of marking codes and the cash
+//                core's extended flags;
 //   "Сбои"       fault injection: a method answers a chosen code once or always.
 // A button opens the tape window of the same device.
 // OK saves all three (the connection properties also to the driver's saved
@@ -107,6 +108,7 @@ private:
     QSpinBox *sePrinterHeadTemperature = nullptr;
     QCheckBox *chkSensorDrift = nullptr;
     QSpinBox *seNotificationSize = nullptr;
+    QComboBox *cbKMServerAnswer = nullptr;
     // One check box per settable extended flag of the cash core, the flag's
     // bit in the property "coreFlag".
     QVector<QCheckBox *> m_coreFlagBoxes;

@@ -3,6 +3,7 @@
 #include "VirtualDeviceSupport.h"
 
 #include "EmuFN.h"
+#include "EmuMarking.h"
 #include "EmuModels.h"
 #include "EmuSettings.h"
 #include "EmuTags.h"
@@ -214,6 +215,9 @@ void TestEmuProperties::savesDeviceSettings()
         QVERIFY(child<QCheckBox>(dlg, "chkSensorDrift")->isChecked());
         child<QCheckBox>(dlg, "chkSensorDrift")->setChecked(false);
         child<QSpinBox>(dlg, "seNotificationSize")->setValue(512);
+        auto *answer = child<QComboBox>(dlg, "cbKMServerAnswer");
+        QCOMPARE(answer->currentData().toInt(), int(EmuMarking::ServerAnswer::Valid));
+        answer->setCurrentIndex(answer->findData(EmuMarking::ServerAnswer::None));
         child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
         child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
         click(dlg, "btnOK");
@@ -232,6 +236,7 @@ void TestEmuProperties::savesDeviceSettings()
     QCOMPARE(deviceSetting(EmuSetting::PrinterHeadTemperature).toInt(), 60);
     QCOMPARE(deviceSetting(EmuSetting::SensorDrift).toBool(), false);
     QCOMPARE(deviceSetting(EmuSetting::NotificationSize).toInt(), 512);
+    QCOMPARE(deviceSetting(EmuSetting::KMServerAnswer).toInt(), int(EmuMarking::ServerAnswer::None));
     QCOMPARE(deviceSetting(EmuSetting::FMFlagsEx).toInt(), 0x09);
 
     // The device now answers on its new port only.

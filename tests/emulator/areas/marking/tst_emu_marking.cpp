@@ -1,0 +1,621 @@
+// The virtual cash register's marking codes: the local check by the code's
+// form, the simulated online check, accepting and declining, recognition of
+// a sent code, the work status and the notifications of sale read block by
+// block and acknowledged, driven through the typed driver class.
+#include "VirtualDeviceSupport.h"
+
+#include "EmuFN.h"
+#include "EmuMarking.h"
+#include "EmuMarkingNotifications.h"
+#include "EmuSettings.h"
+#include "EmuStatus.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString kGS = QString(QChar(0x1D));
+const QString kGTIN = QStringLiteral("04601234567893");
+const QString kSerial = QStringLiteral("21ABC1234567890");
+const QString kSignature88 = QString(84, QLatin1Char('A')) + QStringLiteral("b+/=");
+const QString kSignature44 = QString(43, QLatin1Char('Q')) + QStringLiteral("=");
+
+QString gs1(const QString &tail) { return QStringLiteral("01") + kGTIN + kSerial + kGS + tail; }
+const QString kCode88 = gs1(QStringLiteral("91EE10") + kGS + QStringLiteral("92") + kSignature88);
+const QString kCode44 = gs1(QStringLiteral("91EE10") + kGS + QStringLiteral("92") + kSignature44);
+const QString kShortCode = kGTIN + QStringLiteral("ABC1234AAAABBBB");
+const QString kEAN13 = QStringLiteral("4601234567893");
+
+// The settings of the simulated online check.
+using TAnswer = int;
+
+// What a check answers.
+struct TCheckOut
+{
+    int localResult;
+    int localError;
+    int type2;
+    int serverError;
+    int serverStatus;
+    QString tlv;
+};
+
+// The notifications as read block by block: number -> data.
+using TNotifications = QMap<int, QByteArray>;
+
+// A change of the device's memory before a command.
+using TDeviceEdit = std::function<void(TEmuDevice &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TDeviceEdit)
+
+class TestEmuMarking : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void localCheckFollowsTheForm_data();
+    void localCheckFollowsTheForm();
+    void onlineAnswerAsSet_data();
+    void onlineAnswerAsSet();
+    void checkRefusals_data();
+    void checkRefusals();
+    void acceptDeclineAndWorkStatus();
+    void sendRecognisesTheType_data();
+    void sendRecognisesTheType();
+    void sendReportsTheSavedResult();
+    void notificationsReadAndAcknowledged();
+    void readingGoesOnInAnotherProgram();
+    void storageFillAndBlocking_data();
+    void storageFillAndBlocking();
+    void savedResultsAreLimited();
+
+private:
+    void change(const TDeviceEdit &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
+    void setAnswer(TAnswer answer);
+    int check(const QString &code, int status = 1);
+    TCheckOut checkOut() const;
+    // Reads every notification block by block until the FN has no more;
+    // each block continues the one before.
+    static void readAll(TTarvo &drv, TNotifications *out);
+    // The planned quantity of measured goods, built as the marking page
+    // builds it: measure unit and quantity through GetTagAsTLV.
+    void quantityTlv(QString *tlv);
+
+    TVirtualDevice<> m_virtual;
+    TTarvo *m_drv = nullptr;
+};
+
+void TestEmuMarking::initTestCase()
+{
+    QVERIFY(m_virtual.IsValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_CONFIG_HOME", m_virtual.FilePath(QStringLiteral("config")).toUtf8());
+}
+
+void TestEmuMarking::init()
+{
+    m_drv = &m_virtual.Start();
+    m_drv->setTimeout(10);
+    // A registered FN: marking codes are sold in fiscal mode.
+    change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); });
+}
+
+void TestEmuMarking::cleanup()
+{
+    m_drv = nullptr;
+    m_virtual.Close();
+}
+
+void TestEmuMarking::setAnswer(TAnswer answer)
+{
+    change([answer](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::KMServerAnswer), answer); });
+}
+
+int TestEmuMarking::check(const QString &code, int status)
+{
+    m_drv->setItemStatus(status);
+    m_drv->setTLVDataHex(QString());
+    m_drv->setMCCheckWithOSU(false);
+    m_drv->setBarCode(code);
+    return m_drv->FNCheckItemBarcode();
+}
+
+TCheckOut TestEmuMarking::checkOut() const
+{
+    return {m_drv->CheckItemLocalResult(), m_drv->CheckItemLocalError(),    m_drv->MarkingType2(),
+            m_drv->KMServerErrorCode(),    m_drv->KMServerCheckingStatus(), m_drv->TLVDataHex()};
+}
+
+void TestEmuMarking::readAll(TTarvo &drv, TNotifications *out)
+{
+    int code = 0;
+    while ((code = drv.FNReadNotificationBlock()) == 0) {
+        QByteArray &data = (*out)[drv.NotificationNumber()];
+        const QByteArray block = drv.DataBlock().toLatin1();
+        QCOMPARE(drv.DataOffset(), int(data.size()));
+        QVERIFY(!block.isEmpty() && block.size() <= EmuMarking::NotificationBlock);
+        data += block;
+        QVERIFY(data.size() <= drv.NotificationSize());
+    }
+    QCOMPARE(code, int(EmuCode::FnNoData));
+}
+
+void TestEmuMarking::quantityTlv(QString *tlv)
+{
+    m_drv->setTagNumber(2108);
+    m_drv->setTagType(0);
+    m_drv->setTagValueInt(11);
+    QCOMPARE(m_drv->GetTagAsTLV(), 0);
+    *tlv = m_drv->TLVDataHex();
+    m_drv->setTagNumber(1023);
+    m_drv->setTagType(11);
+    m_drv->setTagValueFVLND(1.5);
+    QCOMPARE(m_drv->GetTagAsTLV(), 0);
+    *tlv += m_drv->TLVDataHex();
+}
+
+void TestEmuMarking::localCheckFollowsTheForm_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<int>("type2");
+    QTest::addColumn<int>("localResult");
+    QTest::addColumn<int>("localError");
+
+    const QString gs92 = kGS + QStringLiteral("92");
+    QTest::newRow("88-character check") << kCode88 << true << 2 << 3 << 0;
+    QTest::newRow("88-character check, damaged")
+        << gs1(QStringLiteral("91EE10") + gs92 + QString(87, QLatin1Char('A')) + QStringLiteral("!")) << true << 2 << 1
+        << 0;
+    QTest::newRow("88-character check without the key's identifier")
+        << gs1(QStringLiteral("92") + kSignature88) << true << 2 << 0 << 3;
+    QTest::newRow("88-character check, the FN without keys") << kCode88 << false << 2 << 0 << 2;
+    QTest::newRow("44-character check") << kCode44 << true << 4 << 3 << 0;
+    QTest::newRow("44-character check, no key identifier")
+        << gs1(QStringLiteral("92") + kSignature44) << true << 3 << 0 << 1;
+    QTest::newRow("check of another length")
+        << gs1(QStringLiteral("91EE10") + gs92 + QString(50, QLatin1Char('A'))) << true << 0 << 0 << 3;
+    QTest::newRow("4-character check (93)") << gs1(QStringLiteral("93dGVz")) << true << 5 << 0 << 1;
+    QTest::newRow("short code") << kShortCode << true << 1 << 0 << 1;
+    QTest::newRow("GS1 without marking") << QStringLiteral("01") + kGTIN + kSerial << true << 255 << 0 << 1;
+    QTest::newRow("EAN-13") << kEAN13 << true << 0 << 0 << 1;
+    QTest::newRow("not a code") << QStringLiteral("hello, world") << true << 0 << 0 << 1;
+}
+
+void TestEmuMarking::localCheckFollowsTheForm()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, keys);
+    QFETCH(int, type2);
+    QFETCH(int, localResult);
+    QFETCH(int, localError);
+
+    // Keys are missing when their update could not reach the key server.
+    if (!keys)
+        change([](TEmuDevice &dev) { dev.setValue(EmuKey::UpdateKeysResult, 255); });
+    QCOMPARE(check(code), 0);
+    const TCheckOut out = checkOut();
+    QCOMPARE(out.type2, type2);
+    QCOMPARE(out.localResult, localResult);
+    QCOMPARE(out.localError, localError);
+}
+
+void TestEmuMarking::onlineAnswerAsSet_data()
+{
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<int>("serverError");
+    QTest::addColumn<int>("serverStatus");
+    QTest::addColumn<QString>("tlv");
+    QTest::addColumn<int>("checkStatus");
+    QTest::addColumn<int>("commandFlags");
+
+    // The answer's tags: processing codes (2105), the status answer (2109:
+    // 1 correct, 2 not) and the check result (2106).
+    QTest::newRow("valid") << TAnswer(EmuMarking::ServerAnswer::Valid) << 0 << 0x0F
+                           << QStringLiteral("39080100003D080100013A0801000F") << 4 << 0x09;
+    QTest::newRow("invalid") << TAnswer(EmuMarking::ServerAnswer::Invalid) << 0 << 0x05
+                             << QStringLiteral("39080100003D080100023A08010005") << 4 << 0x09;
+    // No answer: the result stands on the local check (checked, positive).
+    QTest::newRow("no answer") << TAnswer(EmuMarking::ServerAnswer::None) << 255 << 0x03 << QString() << 3 << 0x0D;
+}
+
+void TestEmuMarking::onlineAnswerAsSet()
+{
+    QFETCH(TAnswer, answer);
+    QFETCH(int, serverError);
+    QFETCH(int, serverStatus);
+    QFETCH(QString, tlv);
+    QFETCH(int, checkStatus);
+    QFETCH(int, commandFlags);
+
+    setAnswer(answer);
+    QCOMPARE(check(kCode88), 0);
+    QCOMPARE(m_drv->ECRInput().left(5), QStringLiteral("FF 61"));
+    const TCheckOut out = checkOut();
+    QCOMPARE(out.serverError, serverError);
+    QCOMPARE(out.serverStatus, serverStatus);
+    QCOMPARE(out.tlv, tlv);
+
+    QCOMPARE(m_drv->FNGetMarkingCodeWorkStatus(), 0);
+    QCOMPARE(m_drv->MCCheckStatus(), checkStatus);
+    QCOMPARE(m_drv->MCCommandFlags(), commandFlags);
+    // The saved result is the one the check gave.
+    QCOMPARE(m_drv->FNAcceptMakringCode(), 0);
+    QCOMPARE(m_drv->KMServerCheckingStatus(), serverStatus);
+}
+
+void TestEmuMarking::checkRefusals_data()
+{
+    QTest::addColumn<TDeviceEdit>("device");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("result");
+
+    const auto asIs = [](TEmuDevice &) {};
+    const auto setting = [](const char *name, const QVariant &value) {
+        return TDeviceEdit([=](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(name), value); });
+    };
+    const auto phase = [](int value) {
+        return TDeviceEdit([=](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), value); });
+    };
+    const QString none;
+    QTest::newRow("FFD 1.1") << setting(EmuSetting::FFDVersion, 3) << 1 << none << kCode88
+                             << int(EmuCode::FnUnknownCommand);
+    QTest::newRow("no FN") << setting(EmuSetting::FNPresent, false) << 1 << none << kCode88 << int(EmuCode::FnNoAnswer);
+    QTest::newRow("FN not registered") << phase(EmuFNPhase::Ready) << 1 << none << kCode88 << int(EmuCode::FnBadState);
+    QTest::newRow("fiscal mode closed") << phase(EmuFNPhase::Closed) << 1 << none << kCode88
+                                        << int(EmuCode::FnBadState);
+    QTest::newRow("status 0") << TDeviceEdit(asIs) << 0 << none << kCode88 << int(EmuCode::FnBadParameter);
+    QTest::newRow("status 7") << TDeviceEdit(asIs) << 7 << none << kCode88 << int(EmuCode::FnBadParameter);
+    QTest::newRow("measured goods without quantity")
+        << TDeviceEdit(asIs) << 2 << none << kCode88 << int(EmuMarking::Code::MissingData);
+    QTest::newRow("measured goods with the unit only")
+        << TDeviceEdit(asIs) << 4 << QStringLiteral("3C080100 0B") << kCode88 << int(EmuMarking::Code::MissingData);
+    QTest::newRow("quantity that is no TLV")
+        << TDeviceEdit(asIs) << 2 << QStringLiteral("3C0805000B") << kCode88 << int(EmuMarking::Code::TlvFormat);
+    QTest::newRow("quantity that is no hex")
+        << TDeviceEdit(asIs) << 2 << QStringLiteral("3C0G") << kCode88 << int(EmuCode::BadArgument);
+    QTest::newRow("empty code") << TDeviceEdit(asIs) << 1 << none << QString() << int(EmuCode::FnBadParameter);
+    QTest::newRow("code of 256 characters")
+        << TDeviceEdit(asIs) << 1 << none << kCode88 + QString(256 - kCode88.size(), QLatin1Char('A'))
+        << int(EmuCode::FnBadParameter);
+    QTest::newRow("character beyond one byte")
+        << TDeviceEdit(asIs) << 1 << none << kCode88 + QStringLiteral("Ж") << int(EmuCode::BadArgument);
+}
+
+void TestEmuMarking::checkRefusals()
+{
+    QFETCH(TDeviceEdit, device);
+    QFETCH(int, status);
+    QFETCH(QString, quantity);
+    QFETCH(QString, code);
+    QFETCH(int, result);
+
+    change(device);
+    m_drv->setItemStatus(status);
+    m_drv->setTLVDataHex(quantity);
+    m_drv->setBarCode(code);
+    QCOMPARE(m_drv->FNCheckItemBarcode(), result);
+    // Nothing waits for a decision.
+    change([](TEmuDevice &dev) {
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::FFDVersion), 4);
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::FNPresent), true);
+    });
+    QCOMPARE(m_drv->FNAcceptMakringCode(), int(EmuMarking::Code::Sequence));
+}
+
+void TestEmuMarking::acceptDeclineAndWorkStatus()
+{
+    TTarvo &drv = *m_drv;
+    const auto status = [&](int checkStatus, int flags, int savedCount, int notifications) {
+        QCOMPARE(drv.FNGetMarkingCodeWorkStatus(), 0);
+        QCOMPARE(drv.MCCheckStatus(), checkStatus);
+        QCOMPARE(drv.MCCommandFlags(), flags);
+        QCOMPARE(drv.MCCheckResultSavedCount(), savedCount);
+        QCOMPARE(drv.MessageCount(), notifications);
+        QCOMPARE(drv.MCNotificationStatus(), 0);
+        QCOMPARE(drv.MCStorageSize(), 0);
+    };
+    status(1, 0x01, 0, 0);
+    QCOMPARE(drv.FNAcceptMakringCode(), int(EmuMarking::Code::Sequence));
+    QCOMPARE(drv.FNDeclineMarkingCode(), int(EmuMarking::Code::Sequence));
+
+    QCOMPARE(check(kCode88), 0);
+    status(4, 0x09, 0, 0);
+    QCOMPARE(drv.FNDeclineMarkingCode(), 0);
+    QCOMPARE(drv.KMServerCheckingStatus(), 0x0F);
+    status(1, 0x01, 0, 0);
+    QCOMPARE(drv.FNDeclineMarkingCode(), int(EmuMarking::Code::Sequence));
+
+    QCOMPARE(check(kCode88), 0);
+    QCOMPARE(drv.FNAcceptMakringCode(), 0);
+    status(1, 0x01, 1, 1);
+    // A new check replaces a code left without a decision.
+    QCOMPARE(check(kShortCode), 0);
+    QCOMPARE(check(kCode44), 0);
+    QCOMPARE(drv.FNAcceptMakringCode(), 0);
+    status(1, 0x01, 2, 2);
+
+    // Clearing forgets the saved results; the notifications stay.
+    QCOMPARE(check(kEAN13), 0);
+    QCOMPARE(drv.FNMarkingClearBuffer(), 0);
+    status(1, 0x01, 0, 2);
+}
+
+void TestEmuMarking::sendRecognisesTheType_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("osu");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("typeEx");
+
+    QTest::newRow("EAN-8") << QStringLiteral("46012345") << false << 17672 << 0;
+    QTest::newRow("EAN-8, partial tracking") << QStringLiteral("46012345") << true << 20232 << 0;
+    QTest::newRow("EAN-13") << kEAN13 << false << 17677 << 0;
+    QTest::newRow("EAN-13, partial tracking") << kEAN13 << true << 20237 << 0;
+    QTest::newRow("ITF-14") << kGTIN << false << 18702 << 0;
+    QTest::newRow("GTIN, partial tracking") << kGTIN << true << 20238 << 0;
+    QTest::newRow("fur code") << QStringLiteral("RU-430302-ABC1234567") << false << 21062 << 0;
+    QTest::newRow("fur code without hyphens") << QStringLiteral("RU0430302XABC1234567") << false << 0 << 0;
+    QTest::newRow("88-character check") << kCode88 << false << 17485 << 0;
+    QTest::newRow("88-character check, partial tracking") << kCode88 << true << 17485 << 0;
+    QTest::newRow("4-character check") << gs1(QStringLiteral("93dGVz")) << false << 17485 << 1;
+    QTest::newRow("short code") << kShortCode << false << 17485 << 2;
+    QTest::newRow("44-character check") << kCode44 << false << 17485 << 3;
+    QTest::newRow("GS1 without marking") << QStringLiteral("01") + kGTIN + kSerial << false << 17485 << 255;
+    QTest::newRow("EGAIS 2.0") << QStringLiteral("22N") + QString(65, QLatin1Char('7')) << false << 50452 << 0;
+    QTest::newRow("EGAIS 3.0") << QStringLiteral("22N") + QString(147, QLatin1Char('X')) << false << 50462 << 0;
+    QTest::newRow("not a code") << QStringLiteral("hello, world") << false << 0 << 0;
+}
+
+void TestEmuMarking::sendRecognisesTheType()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, osu);
+    QFETCH(int, type);
+    QFETCH(int, typeEx);
+
+    m_drv->setMCOSUSign(osu);
+    m_drv->setBarCode(code);
+    QCOMPARE(m_drv->FNSendItemBarcode(), 0);
+    QCOMPARE(m_drv->MarkingType(), type);
+    QCOMPARE(m_drv->MarkingTypeEx(), typeEx);
+}
+
+// A code sent after it was checked and accepted brings the results saved
+// for it; one never accepted brings none. The code may come as hex text.
+void TestEmuMarking::sendReportsTheSavedResult()
+{
+    TTarvo &drv = *m_drv;
+    drv.setMCOSUSign(false);
+    drv.setBarcodeHex(QString::fromLatin1(kCode88.toLatin1().toHex(' ')));
+    QCOMPARE(drv.FNSendItemBarcode(), 0);
+    QCOMPARE(drv.MarkingType(), 17485);
+    QCOMPARE(drv.CheckItemLocalResult(), -1);
+    QCOMPARE(drv.KMServerErrorCode(), -1);
+    QCOMPARE(drv.MarkingType2(), 2);
+
+    setAnswer(EmuMarking::ServerAnswer::Invalid);
+    QCOMPARE(check(kCode88), 0);
+    const TCheckOut checked = checkOut();
+    QCOMPARE(drv.FNAcceptMakringCode(), 0);
+    setAnswer(EmuMarking::ServerAnswer::Valid);
+    drv.setTLVDataHex(QString());
+    drv.setBarcodeHex(QString::fromLatin1(kCode88.toLatin1().toHex()));
+    QCOMPARE(drv.FNSendItemBarcode(), 0);
+    const TCheckOut sent = checkOut();
+    QCOMPARE(sent.localResult, checked.localResult);
+    QCOMPARE(sent.localError, checked.localError);
+    QCOMPARE(sent.type2, checked.type2);
+    QCOMPARE(sent.serverError, 0);
+    QCOMPARE(sent.serverStatus, 0x05);
+    QCOMPARE(sent.tlv, checked.tlv);
+
+    // BarCode written after BarcodeHex counts.
+    drv.setBarCode(kShortCode);
+    QCOMPARE(drv.FNSendItemBarcode(), 0);
+    QCOMPARE(drv.MarkingTypeEx(), 2);
+    QCOMPARE(drv.CheckItemLocalResult(), -1);
+    drv.setBarcodeHex(QStringLiteral("4G"));
+    QCOMPARE(drv.FNSendItemBarcode(), int(EmuCode::BadArgument));
+}
+
+// Two accepted codes give two notifications: the first (a long code with a
+// planned quantity) in two blocks, the second in one. Each carries its
+// checksum in bytes 3-4, the code and the planned quantity; acknowledged,
+// they leave the FN.
+void TestEmuMarking::notificationsReadAndAcknowledged()
+{
+    TTarvo &drv = *m_drv;
+    QCOMPARE(drv.FNReadNotificationBlock(), int(EmuMarking::Code::Sequence)); // reading not begun
+    QString quantity;
+    quantityTlv(&quantity);
+    QVERIFY(!QTest::currentTestFailed());
+    drv.setItemStatus(2);
+    drv.setTLVDataHex(quantity);
+    drv.setBarCode(kCode88);
+    QCOMPARE(drv.FNCheckItemBarcode(), 0);
+    QCOMPARE(drv.FNAcceptMakringCode(), 0);
+    QCOMPARE(check(kShortCode, 1), 0);
+    QCOMPARE(drv.FNAcceptMakringCode(), 0);
+
+    QCOMPARE(drv.FNGetKMServerExchangeStatus(), 0);
+    QCOMPARE(drv.MessageState(), 0);
+    QCOMPARE(drv.MessageCount(), 2);
+    QCOMPARE(drv.MessageNumber(), 1);
+    QVERIFY(drv.Date().isValid());
+
+    QCOMPARE(drv.FNBeginReadNotifications(), 0);
+    QCOMPARE(drv.NotificationCount(), 2);
+    QCOMPARE(drv.NotificationNumber(), 1);
+    const int firstSize = drv.NotificationSize();
+    QVERIFY(firstSize > EmuMarking::NotificationBlock);
+    TNotifications read;
+    readAll(drv, &read);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(read.keys(), (QList<int>{1, 2}));
+    QCOMPARE(read.value(1).size(), firstSize);
+    QVERIFY(read.value(2).size() <= EmuMarking::NotificationBlock);
+
+    QList<int> checksums;
+    for (const QByteArray &data : read) {
+        const quint16 stored = quint16(quint8(data.at(2)) | (quint8(data.at(3)) << 8));
+        QCOMPARE(stored, EmuFNCrc16(data.left(2) + data.mid(4)));
+        QCOMPARE(int(quint8(data.at(0)) | (quint8(data.at(1)) << 8)), int(data.size()) - 4);
+        checksums << stored;
+    }
+    const QByteArray first = read.value(1);
+    QVERIFY(first.contains(QByteArray("\xD0\x07", 2) + char(kCode88.size()) + '\0' + kCode88.toLatin1()));
+    QVERIFY(first.contains(QByteArray::fromHex(quantity.toLatin1())));
+    QVERIFY(read.value(2).contains(kShortCode.toLatin1()));
+
+    QCOMPARE(drv.FNGetKMServerExchangeStatus(), 0);
+    QCOMPARE(drv.MessageState(), 2); // all read, waiting for the receipts
+    QCOMPARE(drv.FreeMemorySize(), 0);
+
+    drv.setNotificationNumber(1);
+    drv.setCheckSum(checksums.at(0) ^ 1);
+    QCOMPARE(drv.FNConfirmNotificationRead(), int(EmuCode::FnBadParameter));
+    drv.setNotificationNumber(3);
+    QCOMPARE(drv.FNConfirmNotificationRead(), int(EmuCode::FnNoData));
+    drv.setNotificationNumber(1);
+    drv.setCheckSum(checksums.at(0));
+    QCOMPARE(drv.FNConfirmNotificationRead(), 0);
+    QCOMPARE(drv.FNConfirmNotificationRead(), int(EmuCode::FnNoData)); // once only
+    QCOMPARE(drv.FNGetKMServerExchangeStatus(), 0);
+    QCOMPARE(drv.MessageCount(), 1);
+    QCOMPARE(drv.MessageNumber(), 2);
+
+    drv.setNotificationNumber(2);
+    drv.setCheckSum(checksums.at(1));
+    QCOMPARE(drv.FNConfirmNotificationRead(), 0);
+    QCOMPARE(drv.FNGetKMServerExchangeStatus(), 0);
+    QCOMPARE(drv.MessageState(), 0);
+    QCOMPARE(drv.MessageCount(), 0);
+    QCOMPARE(drv.MessageNumber(), 0);
+    QVERIFY(!drv.Date().isValid());
+    QCOMPARE(drv.FNBeginReadNotifications(), 0);
+    QCOMPARE(drv.NotificationCount(), 0);
+    QCOMPARE(drv.FNReadNotificationBlock(), int(EmuMarking::Code::Sequence));
+}
+
+// The reading position is the FN's: a program that starts reading where
+// another stopped gets the rest of the notification first (with its
+// offset), and a notification acknowledged meanwhile is skipped.
+void TestEmuMarking::readingGoesOnInAnotherProgram()
+{
+    for (const QString &code : {kCode88, kCode44, kShortCode}) {
+        QCOMPARE(check(code), 0);
+        QCOMPARE(m_drv->FNAcceptMakringCode(), 0);
+    }
+    QCOMPARE(m_drv->FNBeginReadNotifications(), 0);
+    QCOMPARE(m_drv->FNReadNotificationBlock(), 0);
+    const QByteArray head = m_drv->DataBlock().toLatin1();
+
+    TTarvo &other = m_virtual.Open();
+    m_drv = &other;
+    QCOMPARE(other.FNReadNotificationBlock(), 0);
+    QCOMPARE(other.NotificationNumber(), 1);
+    QCOMPARE(other.DataOffset(), int(head.size()));
+    QCOMPARE(head.size() + other.DataBlock().size(), other.NotificationSize());
+
+    TNotifications read;
+    QCOMPARE(other.FNBeginReadNotifications(), 0);
+    readAll(other, &read);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(read.keys(), (QList<int>{1, 2, 3}));
+    QVERIFY(read.value(2).size() > EmuMarking::NotificationBlock);
+
+    // Notification 2 is acknowledged after its first block was read.
+    QCOMPARE(other.FNBeginReadNotifications(), 0);
+    for (int block = 0; block < 3; ++block)
+        QCOMPARE(other.FNReadNotificationBlock(), 0);
+    QCOMPARE(other.NotificationNumber(), 2);
+    other.setNotificationNumber(2);
+    other.setCheckSum(EmuMarking::NotificationChecksum(read.value(2)));
+    QCOMPARE(other.FNConfirmNotificationRead(), 0);
+    QCOMPARE(other.FNReadNotificationBlock(), 0);
+    QCOMPARE(other.NotificationNumber(), 3);
+    QCOMPARE(other.DataOffset(), 0);
+    QCOMPARE(other.DataBlock().toLatin1(), read.value(3));
+}
+
+void TestEmuMarking::storageFillAndBlocking_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<bool>("blocked");
+
+    const int storage = EmuMarking::NotificationStorage;
+    QTest::newRow("empty") << 0 << 0 << 0 << false;
+    QTest::newRow("just under half") << storage / 2 - 1 << 49 << 0 << false;
+    QTest::newRow("half") << storage / 2 << 50 << 1 << false;
+    QTest::newRow("80 %") << storage * 81 / 100 - 1 << 80 << 1 << false;
+    QTest::newRow("81 %") << storage * 81 / 100 + 1 << 81 << 2 << false;
+    QTest::newRow("90 %") << storage * 91 / 100 - 1 << 90 << 2 << false;
+    QTest::newRow("91 %") << storage * 91 / 100 + 1 << 91 << 3 << true;
+}
+
+// Notifications waiting for the marking system fill the storage; beyond
+// 90 % the work with marking codes is blocked until they are acknowledged.
+void TestEmuMarking::storageFillAndBlocking()
+{
+    QFETCH(int, bytes);
+    QFETCH(int, percent);
+    QFETCH(int, band);
+    QFETCH(bool, blocked);
+
+    TTarvo &drv = *m_drv;
+    const QByteArray data(bytes, 'x');
+    if (bytes > 0) {
+        change([&](TEmuDevice &dev) {
+            dev.setValue(QLatin1String(EmuMarking::Key::Notifications),
+                         QVariantList{QVariant(QVariantList{7, QDateTime::currentDateTime(), data})});
+        });
+    }
+    QCOMPARE(drv.FNGetKMServerExchangeStatus(), 0);
+    QCOMPARE(drv.FreeMemorySize(), percent);
+    QCOMPARE(drv.FNGetMarkingCodeWorkStatus(), 0);
+    QCOMPARE(drv.MCStorageSize(), band);
+    QCOMPARE(drv.MCCheckStatus(), blocked ? 0 : 1);
+    QCOMPARE(drv.MCCommandFlags(), blocked ? 0 : 1);
+    QCOMPARE(check(kCode88), blocked ? int(EmuMarking::Code::Blocked) : 0);
+    if (!blocked)
+        return;
+
+    drv.setNotificationNumber(7);
+    drv.setCheckSum(EmuMarking::NotificationChecksum(data));
+    QCOMPARE(drv.FNConfirmNotificationRead(), 0);
+    QCOMPARE(check(kCode88), 0);
+    QCOMPARE(drv.FNAcceptMakringCode(), 0);
+}
+
+void TestEmuMarking::savedResultsAreLimited()
+{
+    change([](TEmuDevice &dev) {
+        QVariantList saved;
+        for (int i = 0; i < EmuMarking::MaxSavedResults - 1; ++i)
+            saved << QVariantMap{{QStringLiteral("code"), QByteArray::number(i)}};
+        dev.setValue(QLatin1String(EmuMarking::Key::Saved), saved);
+    });
+    QCOMPARE(check(kCode88), 0);
+    QCOMPARE(m_drv->FNAcceptMakringCode(), 0);
+    QCOMPARE(check(kCode44), 0);
+    QCOMPARE(m_drv->FNAcceptMakringCode(), int(EmuMarking::Code::TableFull));
+    QCOMPARE(m_drv->FNMarkingClearBuffer(), 0);
+    QCOMPARE(check(kCode44), 0);
+    QCOMPARE(m_drv->FNAcceptMakringCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEmuMarking)
+#include "tst_emu_marking.moc"
