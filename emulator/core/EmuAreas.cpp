@@ -1,5 +1,8 @@
 // The device areas of the virtual cash register; each registers its methods.
 #include "EmuCall.h"
+#include "EmuClock.h"
+#include "EmuDump.h"
+#include "EmuService.h"
 #include "EmuConnection.h"
 #include "EmuExchange.h"
 #include "EmuFN.h"
@@ -33,4 +36,7 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuReset(table);
     RegisterEmuLink(table);
     RegisterEmuVirtualPort(table);
+    RegisterEmuClock(table);
+    RegisterEmuService(table);
+    RegisterEmuDump(table);
 }

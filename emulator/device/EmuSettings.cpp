@@ -22,6 +22,8 @@ const QVector<TEmuSettingInfo> &EmuSettingsTable()
         {EmuSetting::SensorDrift, true, "Колебания показаний датчиков"},
         {EmuSetting::NotificationSize, 0, "Размер уведомления о реализации маркированного товара, байт"},
         {EmuSetting::FMFlagsEx, 0, "Дополнительные флаги кассового ядра"},
+        {EmuSetting::RebootMs, 1500, "Время перезагрузки, мс"},
+        {EmuSetting::DrawerOpenSecs, 5, "Денежный ящик закрывается через, с (0 - остается открытым)"},
     };
     return table;
 }

@@ -34,6 +34,8 @@ inline const char *const PrinterHeadTemperature = "PrinterHeadTemperature"; // d
 inline const char *const SensorDrift = "SensorDrift";     // the three readings above wander a little
 inline const char *const NotificationSize = "NotificationSize"; // bytes of the marking notification
 inline const char *const FMFlagsEx = "FMFlagsEx";         // cash core: the settable extended flags
+inline const char *const RebootMs = "RebootMs";           // how long a restart keeps the device silent
+inline const char *const DrawerOpenSecs = "DrawerOpenSecs"; // an opened cash drawer is shut after this, 0: never
 } // namespace EmuSetting
 
 const QVector<TEmuSettingInfo> &EmuSettingsTable();
