@@ -1,0 +1,86 @@
+#include "untRegisterReport.h"
+
+#include "Gettext.h"
+#include "untDriver.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int RuleLength = 54;
+}
+
+QString RegisterLine(int Number, const QString &Name, int NameWidth, const QString &Value)
+{
+    return QLatin1Char(' ') + QString::number(Number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.')
+        + Name.leftJustified(NameWidth, QLatin1Char(' ')) + QLatin1String(" : ") + Value;
+}
+
+EReportStop ErrorStop(TDriver &Driver)
+{
+    return EReportStop(QString::asprintf(qUtf8Printable(_("<Прервано в результате ошибки: %d %s>")),
+                                         Driver.ResultCode(), qUtf8Printable(Driver.ResultCodeDescription())));
+}
+
+void TEventPacer::Start()
+{
+    FPoints = 0;
+    FSince.start();
+}
+
+void TEventPacer::Step(bool Always)
+{
+    if (Always || ++FPoints >= PointInterval || FSince.elapsed() >= IntervalMs) {
+        QCoreApplication::processEvents();
+        FPoints = 0;
+        FSince.start();
+    }
+}
+
+void TRegisterReadPage::RunRegisterLoop(const QString &Header, const std::function<void(TDriver &)> &Body)
+{
+    RunCommand([&] {
+        FLoopRunning = true;
+        btnStop->setEnabled(true);
+        FStopFlag = false;
+        FPacer.Start();
+        Memo->clear();
+        AddLine(QString());
+        AddLine(Header);
+        AddLine(QLatin1Char(' ') + QString(RuleLength, QLatin1Char('-')));
+        try {
+            Body(Driver());
+        } catch (const EReportStop &stop) {
+            AddLine(stop.Message());
+        }
+    });
+    FLoopRunning = false;
+    btnStop->setEnabled(false);
+}
+
+void TRegisterReadPage::EnableButtons(bool value)
+{
+    TReportPage::EnableButtons(value);
+    if (btnStop)
+        btnStop->setEnabled(FLoopRunning);
+}
+
+void TRegisterReadPage::NextRegister()
+{
+    if (FStopFlag)
+        throw EReportStop(_("<Прервано пользователем>"));
+    FPacer.Step();
+    if (FStopFlag)
+        throw EReportStop(_("<Прервано пользователем>"));
+}
+
+void TRegisterReadPage::AddLine(const QString &Line)
+{
+    Memo->appendPlainText(Line);
+}
+
+void TRegisterReadPage::btnStopClick()
+{
+    FStopFlag = true;
+}
