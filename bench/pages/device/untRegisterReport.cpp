@@ -45,10 +45,10 @@ void TRegisterReadPage::RunRegisterLoop(const QString &Header, const std::functi
         btnStop->setEnabled(true);
         FStopFlag = false;
         FPacer.Start();
-        Memo->clear();
-        AddLine(QString());
-        AddLine(Header);
-        AddLine(QLatin1Char(' ') + QString(RuleLength, QLatin1Char('-')));
+        // The memo's first line is the empty one (appending to an empty memo
+        // would fill its first line instead of adding one).
+        Memo->setPlainText(QLatin1Char('\n') + Header + QLatin1Char('\n') + QLatin1Char(' ')
+                           + QString(RuleLength, QLatin1Char('-')));
         try {
             Body(Driver());
         } catch (const EReportStop &stop) {
