@@ -29,9 +29,11 @@ void TEventPacer::Start()
     FSince.start();
 }
 
-void TEventPacer::Step(bool Always)
+void TEventPacer::Step(bool Always, const std::function<void()> &BeforeEvents)
 {
     if (Always || ++FPoints >= PointInterval || FSince.elapsed() >= IntervalMs) {
+        if (BeforeEvents)
+            BeforeEvents();
         QCoreApplication::processEvents();
         FPoints = 0;
         FSince.start();
@@ -49,11 +51,16 @@ void TRegisterReadPage::RunRegisterLoop(const QString &Header, const std::functi
         // would fill its first line instead of adding one).
         Memo->setPlainText(QLatin1Char('\n') + Header + QLatin1Char('\n') + QLatin1Char(' ')
                            + QString(RuleLength, QLatin1Char('-')));
+        FPending.clear();
         try {
             Body(Driver());
         } catch (const EReportStop &stop) {
             AddLine(stop.Message());
+        } catch (...) {
+            FlushLines();
+            throw;
         }
+        FlushLines();
     });
     FLoopRunning = false;
     btnStop->setEnabled(false);
@@ -70,14 +77,22 @@ void TRegisterReadPage::NextRegister()
 {
     if (FStopFlag)
         throw EReportStop(_("<Прервано пользователем>"));
-    FPacer.Step();
+    FPacer.Step(false, [this] { FlushLines(); });
     if (FStopFlag)
         throw EReportStop(_("<Прервано пользователем>"));
 }
 
 void TRegisterReadPage::AddLine(const QString &Line)
 {
-    Memo->appendPlainText(Line);
+    FPending << Line;
+}
+
+void TRegisterReadPage::FlushLines()
+{
+    if (FPending.isEmpty())
+        return;
+    Memo->appendPlainText(FPending.join(QLatin1Char('\n')));
+    FPending.clear();
 }
 
 void TRegisterReadPage::btnStopClick()

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,15 +37,16 @@ EReportStop ErrorStop(TDriver &Driver);
 // be pressed. Running them repaints the memo, which costs far more than one
 // register or table field of a fast device: at a step they run once
 // IntervalMs have passed since they last ran (so with a slow device at every
-// step), else at every PointInterval-th step.
+// step), else at every PointInterval-th step. BeforeEvents runs first when
+// they run (a page puts the lines it holds back into its memo).
 class TEventPacer
 {
 public:
     void Start();
-    void Step(bool Always = false);
+    void Step(bool Always = false, const std::function<void()> &BeforeEvents = {});
 
 private:
-    static constexpr int PointInterval = 8;
+    static constexpr int PointInterval = 64;
     static constexpr int IntervalMs = 25;
     int FPoints = 0;
     QElapsedTimer FSince;
@@ -70,12 +72,17 @@ protected:
     void RunRegisterLoop(const QString &Header, const std::function<void(TDriver &)> &Body);
     // Before each register: lets messages run and stops on "Прервать".
     void NextRegister();
+    // Adds a line to the memo; lines are held back and written in batches
+    // before the window messages run and at the end of the loop.
     void AddLine(const QString &Line);
     void btnStopClick();
 
     QPushButton *btnStop = nullptr;
 
 private:
+    void FlushLines();
+
+    QStringList FPending;
     bool FStopFlag = false;
     bool FLoopRunning = false;
     TEventPacer FPacer;
