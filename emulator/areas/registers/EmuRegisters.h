@@ -119,7 +119,8 @@ void EmuClearAllRegisters(TEmuDevice &device);
 // purchase return (t 3). FNGetNonClearableSummEx takes CheckType 1-4 in that
 // order and answers Summ1-Summ16 by payment type, or CheckType 5
 // (corrections) and answers Summ1-Summ4 in the order of the first request;
-// another CheckType answers 33h. Both need an FN (30h without one).
+// another CheckType answers 33h. Both need an FN: a model without one
+// answers 37h, an FN not fitted 30h.
 namespace EmuNonClearable {
 constexpr int PaymentTypes = 16;
 constexpr int CheckTypeCorrection = 5;
