@@ -175,8 +175,11 @@ int writeTable(TEmuCall &call)
     if (c.field->readOnly)
         return EmuCode::NotSupportedInMode;
     QVariant value;
-    if (const int code = EmuConvertFieldValue(*c.field, valueToWrite(call, *c.field), &value))
+    QString reason;
+    if (const int code = EmuConvertFieldValue(*c.field, valueToWrite(call, *c.field), &value, &reason)) {
+        call.setDetail(reason);
         return code;
+    }
     storeValue(call.dev, *c.table, *c.field, c.row, value);
     putValue(call, *c.field, fieldValue(call.dev, *c.table, *c.field, c.row));
     return EmuCode::Ok;

@@ -117,6 +117,9 @@ void TestDeviceVirtual::tableReadWrite()
         Child<QLineEdit>(&page, "edtValue")->setText(QLatin1String(value));
         Click(&page, "btnWriteTable");
         QVERIFY(Driver().ResultCode() != 0);
+        // The description says why: "требуется целое число", "значение вне диапазона 0..12".
+        QVERIFY2(Driver().ResultCodeDescription().contains(QLatin1String(": ")),
+                 qPrintable(Driver().ResultCodeDescription()));
         QVERIFY(MemoLines(&page).isEmpty());
         QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QLatin1String(value));
     }
