@@ -4,9 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
-[[noreturn]] void raiseFileError(const QFile &file)
+[[noreturn]] void raiseFileError(const QFileDevice &file)
 {
     throw EDriverError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()),
                                                     file.errorString()));
@@ -22,4 +23,11 @@ QByteArray ReadFileData(const QString &FileName)
     if (file.error() != QFileDevice::NoError)
         raiseFileError(file);
     return data;
+}
+
+void WriteFileData(const QString &FileName, const QByteArray &Data)
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Data) != Data.size() || !file.commit())
+        raiseFileError(file);
 }

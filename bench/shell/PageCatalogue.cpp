@@ -3,6 +3,17 @@
 #include "untPages.h"
 
 #include "fmuFN.h"
+#include "fmuCashDrawer.h"
+#include "fmuCashTotalizer.h"
+#include "fmuDateTime.h"
+#include "fmuNonClearableSumm.h"
+#include "fmuReadDump.h"
+#include "fmuReboot.h"
+#include "fmuResetSettings.h"
+#include "fmuTable.h"
+#include "fmuTotalizers.h"
+#include "fmuWorkTotalizer.h"
+#include "fmuWriteSerial.h"
 #include "fmuConnection.h"
 #include "fmuConnectionTest.h"
 #include "fmuDeviceStatus.h"
@@ -45,11 +56,22 @@ const TPageCatalogue &PageCatalogue()
         // TfmTable, TfmTotalizers, TfmCashTotalizer, TfmWorkTotalizer, TfmFont,
         // TfmWares, TfmLoader, TfmNonClearableSumm, TfmPrintCheckAttributeParams,
         // TfmMinimizeEF
-        {"Параметры устройства", "device", true, {}},
+        {"Параметры устройства", "device", true,
+         {{"Таблицы", CreatePage<TfmTable>},
+          {"Регистры", CreatePage<TfmTotalizers>},
+          {"Денежные регистры", CreatePage<TfmCashTotalizer>},
+          {"Операционные регистры", CreatePage<TfmWorkTotalizer>},
+          {"Необнуляемые суммы", CreatePage<TfmNonClearableSumm>}}},
         // TfmFirmwareUpdate, TfmDateTime, TfmWriteSerial, TfmResetSettings,
         // TfmReadDump, TfmCashDrawer, TfmSDCard, TfmTaxOfficer, TfmTaxOfficer2,
         // TfmAuthKey, TfmReboot
-        {"Сервис", "device", true, {}},
+        {"Сервис", "device", true,
+         {{"Дата и время", CreatePage<TfmDateTime>},
+          {"Программирование", CreatePage<TfmWriteSerial>},
+          {"Обнуление", CreatePage<TfmResetSettings>},
+          {"Дамп", CreatePage<TfmReadDump>},
+          {"Денежный ящик", CreatePage<TfmCashDrawer>},
+          {"Перезагрузка", CreatePage<TfmReboot>}}},
         // TfmDB, TfmDBSession
         {"БД чеков", "receipts", true, {}},
         // TfmExtendedService, TfmConnectionTest, TfmLogicDevice, TfmFindDevice,

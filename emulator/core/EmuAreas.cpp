@@ -1,5 +1,8 @@
 // The device areas of the virtual cash register; each registers its methods.
 #include "EmuCall.h"
+#include "EmuClock.h"
+#include "EmuDump.h"
+#include "EmuService.h"
 #include "EmuConnection.h"
 #include "EmuExchange.h"
 #include "EmuFN.h"
@@ -41,4 +44,7 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuReports(table);
     RegisterEmuPortLock(table);
     RegisterEmuMarking(table);
+    RegisterEmuClock(table);
+    RegisterEmuService(table);
+    RegisterEmuDump(table);
 }

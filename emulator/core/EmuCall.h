@@ -24,6 +24,10 @@ struct TEmuCall
     TCurrency c(TarvoMember m) const { return TCurrency::fromVariant(v(m)); }
     void set(TarvoMember m, const QVariant &value);
     void set(TarvoMember m, const TCurrency &value) { set(m, QVariant::fromValue(value)); }
+    // What exactly was refused, added to the result's description after ": "
+    // when the command fails (a file's damaged line, the date the device will
+    // not take).
+    void setDetail(const QString &why);
 
     // The device settings (model, FN, link, ...), see EmuSettings.
     QVariant setting(const QString &name) const;

@@ -47,6 +47,8 @@ constexpr int ValueOutOfRange = 0x5F;  // 95: value outside the field's range
 constexpr int ShiftOpenWrongCommand = 0x61; // 97: command not possible with the open shift
 constexpr int ShiftClosedWrongCommand = 0x62; // 98: command not possible with the closed shift
 constexpr int WrongMode = 0x73;        // 115: command not supported in this mode
+constexpr int DateMismatch = 0x7C;     // 124: the date does not match the one waiting for confirmation
+constexpr int WrongAction = 0x9B;      // 155: an action the device does not allow (once only, ...)
 } // namespace EmuCode
 
 // The description of a code ("Ошибок нет" for 0); an unknown code gets a

@@ -192,6 +192,7 @@ int TVirtualTarvo::Invoke(TarvoMember member)
         finish(member, nullptr, nullptr, EmuCode::UnknownCommand);
         return EmuCode::UnknownCommand;
     }
+    setResultDetail(QString());
     // The port lock is taken, or waited for, before the device is.
     if (const int code = EmuPortLockGate(*this, member, *method)) {
         finish(member, nullptr, nullptr, code);
@@ -214,11 +215,14 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
     QString description = EmuErrorText(code);
     if ((code == EmuCode::DatabaseError || code == EmuCode::DatabaseBusy) && !m_device->memoryError().isEmpty())
         description += QStringLiteral(": ") + m_device->memoryError();
+    QMutexLocker lock(&m_propMutex);
+    if (code != EmuCode::Ok && code != EmuCode::DatabaseError && code != EmuCode::DatabaseBusy
+        && !m_resultDetail.isEmpty())
+        description += QStringLiteral(": ") + m_resultDetail;
     // A command with a protocol code reaches the device even when it is the
     // driver's own (Connect asks the device who it is).
     const bool talksToDevice = method && (method->command >= 0 || (method->flags & EmuOwnExchange) ||
                                           !(method->flags & (EmuOffline | EmuNoMemory)));
-    QMutexLocker lock(&m_propMutex);
     m_props[int(TarvoMember::ResultCode)] = code;
     m_props[int(TarvoMember::ResultCodeDescription)] = description;
     if (!talksToDevice)
@@ -244,9 +248,16 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
 
 quint64 EmuCommandToken() { return t_commandToken; }
 
+void TVirtualTarvo::setResultDetail(const QString &detail)
+{
+    QMutexLocker lock(&m_propMutex);
+    m_resultDetail = detail;
+}
+
 // EmuCall members that need the driver object.
 QVariant TEmuCall::v(TarvoMember m) const { return drv.GetProperty(m); }
 void TEmuCall::set(TarvoMember m, const QVariant &value) { drv.storeProperty(m, value); }
+void TEmuCall::setDetail(const QString &why) { drv.setResultDetail(why); }
 QVariant TEmuCall::setting(const QString &name) const { return EmuSettingValue(dev, name); }
 
 const TEmuMethodTable &TEmuMethodTable::instance()

@@ -22,6 +22,8 @@ public:
     // Stores a property as an output of the device, with none of the side
     // effects a caller's write may have (handlers use this through TEmuCall).
     void storeProperty(TarvoMember member, const QVariant &value);
+    // The detail of the running command's refusal (TEmuCall::setDetail).
+    void setResultDetail(const QString &detail);
 
     TEmuDevice &device() { return *m_device; }
     bool isConnected() const { return m_connected; }
@@ -46,5 +48,6 @@ private:
     QVector<quint64> m_writeStamps;
     quint64 m_lastWriteStamp = 0;
     QMutex m_propMutex;
+    QString m_resultDetail;
     bool m_connected = false;
 };

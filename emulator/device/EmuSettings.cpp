@@ -24,6 +24,8 @@ const QVector<TEmuSettingInfo> &EmuSettingsTable()
         {EmuSetting::FMFlagsEx, 0, "Дополнительные флаги кассового ядра"},
         {EmuSetting::KMServerAnswer, 0,
          "Ответ онлайн-проверки КМ (0 - действителен, 1 - недействителен, 2 - нет ответа)"},
+        {EmuSetting::RebootMs, 1500, "Время перезагрузки, мс"},
+        {EmuSetting::DrawerOpenSecs, 5, "Денежный ящик закрывается через, с (0 - остается открытым)"},
     };
     return table;
 }

@@ -36,6 +36,8 @@ inline const char *const NotificationSize = "NotificationSize"; // bytes of the 
 inline const char *const FMFlagsEx = "FMFlagsEx";         // cash core: the settable extended flags
 // Answer of the online check of marking codes: 0 valid, 1 invalid, 2 none.
 inline const char *const KMServerAnswer = "KMServerAnswer";
+inline const char *const RebootMs = "RebootMs";           // how long a restart keeps the device silent
+inline const char *const DrawerOpenSecs = "DrawerOpenSecs"; // an opened cash drawer is shut after this, 0: never
 } // namespace EmuSetting
 
 const QVector<TEmuSettingInfo> &EmuSettingsTable();

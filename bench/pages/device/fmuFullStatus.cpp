@@ -3,6 +3,7 @@
 #include "CommandButtons.h"
 #include "Gettext.h"
 #include "untDriver.h"
+#include "untRegisterReport.h"
 #include "untStatusReport.h"
 
 #include <QCoreApplication>
@@ -16,26 +17,12 @@ constexpr int NoSuchTable = 93;
 constexpr int RegisterCount = 256;
 constexpr int RegisterNameWidth = 44;
 constexpr int RegisterRuleLength = 54;
-constexpr int EventPointInterval = 8;
-constexpr int EventIntervalMs = 25;
 
-// A stop of the report with the message for its last line. It is a silent
-// abort, so whatever does not catch it ends the command quietly.
-class EReportStop : public EAbort
+// " %3d.%-44s : %s" of the register lines (RegisterLine adds the leading
+// space, which the report's own line builder adds too).
+QString FullRegisterLine(int Number, const QString &Name, const QString &Value)
 {
-public:
-    explicit EReportStop(QString Message) : FMessage(std::move(Message)) {}
-    const QString &Message() const { return FMessage; }
-
-private:
-    QString FMessage;
-};
-
-// " %3d.%-44s : %s" of the register lines.
-QString RegisterLine(int Number, const QString &Name, const QString &Value)
-{
-    return QString::number(Number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.')
-        + Name.leftJustified(RegisterNameWidth, QLatin1Char(' ')) + QLatin1String(" : ") + Value;
+    return RegisterLine(Number, Name, RegisterNameWidth, Value).mid(1);
 }
 
 QString TwoDigits(int Value)
@@ -73,8 +60,7 @@ void TfmFullStatus::btnGetClick()
     RunReport([this] {
         btnStop->setEnabled(true);
         FStopFlag = false;
-        FPointsSinceEvents = 0;
-        FSinceEvents.start();
+        FPacer.Start();
         TStatusReport report(Memo, TStatusLayout::FullStatus);
         try {
             BuildReport(Driver(), report);
@@ -94,18 +80,9 @@ void TfmFullStatus::btnStopClick()
     FStopFlag = true;
 }
 
-// Running pending messages repaints the memo, which costs far more than a
-// table field or a register of a fast device. Inside the loops they run at
-// every point once EventIntervalMs have passed (so with a slow device, at
-// every point), else at every EventPointInterval-th point; the stop flag is
-// tested at every point.
 void TfmFullStatus::ProcessMessages(bool Always)
 {
-    if (Always || ++FPointsSinceEvents >= EventPointInterval || FSinceEvents.elapsed() >= EventIntervalMs) {
-        QCoreApplication::processEvents();
-        FPointsSinceEvents = 0;
-        FSinceEvents.start();
-    }
+    FPacer.Step(Always);
     if (FStopFlag)
         throw EReportStop(_("<Прервано пользователем>"));
 }
@@ -208,9 +185,8 @@ void TfmFullStatus::AddCashRegisters(TDriver &Driver, TStatusReport &Report)
         ProcessMessages();
         Driver.setRegisterNumber(number);
         if (Driver.GetCashReg() != 0)
-            throw EReportStop(QString::asprintf(qUtf8Printable(_("<Прервано в результате ошибки: %d %s>")),
-                                                Driver.ResultCode(), qUtf8Printable(Driver.ResultCodeDescription())));
-        Report.AddMemoLine(RegisterLine(number, Driver.NameCashReg(), Driver.AmountToStr(Driver.ContentsOfCashRegister())));
+            throw ErrorStop(Driver);
+        Report.AddMemoLine(FullRegisterLine(number, Driver.NameCashReg(), Driver.AmountToStr(Driver.ContentsOfCashRegister())));
     }
 }
 
@@ -223,6 +199,6 @@ void TfmFullStatus::AddOperationRegisters(TDriver &Driver, TStatusReport &Report
         Check(Driver.GetOperationReg());
         // The counter is shown the way amounts are.
         const TCurrency count = TCurrency::fromRaw(qint64(Driver.ContentsOfOperationRegister()) * TCurrency::Scale);
-        Report.AddMemoLine(RegisterLine(number, Driver.NameOperationReg(), Driver.AmountToStr(count)));
+        Report.AddMemoLine(FullRegisterLine(number, Driver.NameOperationReg(), Driver.AmountToStr(count)));
     }
 }

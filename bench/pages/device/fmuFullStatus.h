@@ -11,8 +11,7 @@
 // quietly with the stop's message as the memo's last line.
 
 #include "ReportPage.h"
-
-#include <QElapsedTimer>
+#include "untRegisterReport.h"
 
 class QPushButton;
 class TDriver;
@@ -41,12 +40,11 @@ private:
     void AddCashRegisters(TDriver &Driver, TStatusReport &Report);
     void AddOperationRegisters(TDriver &Driver, TStatusReport &Report);
     // Lets pending window messages run (between sections always, inside the
-    // loops now and then), then stops the report when the user pressed
-    // "Прервать".
+    // loops as TEventPacer paces them), then stops the report when the user
+    // pressed "Прервать".
     void ProcessMessages(bool Always = false);
 
     QPushButton *btnStop;
     bool FStopFlag = false;
-    int FPointsSinceEvents = 0;
-    QElapsedTimer FSinceEvents;
+    TEventPacer FPacer;
 };

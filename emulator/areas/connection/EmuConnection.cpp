@@ -1,5 +1,6 @@
 #include "EmuConnection.h"
 
+#include "EmuService.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "EmuUi.h"
@@ -62,7 +63,7 @@ int disconnectLink(TEmuCall &call)
 
 int EmuOpenLink(TEmuCall &call)
 {
-    if (!deviceAnswers(call)) {
+    if (!deviceAnswers(call) || EmuService::Restarting(call.dev)) {
         // Nobody answers: the driver waits for its timeout, then gives up.
         // The dispatcher does the waiting once it has let go of the device,
         // so other driver objects and programs are not held up meanwhile.

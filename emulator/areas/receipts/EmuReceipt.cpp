@@ -221,7 +221,17 @@ void ApplyClosing(TEmuDevice &device, const TDraft &d, const TPayments &payments
     EmuAddCashRegister(device, CashInDrawer, FromKopecks(cashSign(t) * byPayment[0]));
     if (t == 0 || t == 2)
         EmuAddCashRegister(device, Revenue, FromKopecks(t == 0 ? closing.total : -closing.total));
-    EmuAddCashRegister(device, NonClearableByType + t, FromKopecks(closing.total));
+    // The non-clearable total, split by payment type as the FN keeps it:
+    // each non-cash payment under its own type, the rest of the total as
+    // cash (type 1), so the total stays exactly the receipt's.
+    qint64 nonCash = 0;
+    for (int p = 1; p < 16; ++p) {
+        if (payments.sum[p] == 0)
+            continue;
+        EmuAddNonClearableSum(device, t, p + 1, FromKopecks(payments.sum[p]));
+        nonCash += payments.sum[p];
+    }
+    EmuAddNonClearableSum(device, t, 1, FromKopecks(closing.total - nonCash));
     AddCounter32(device, ReceiptCounterLow(device), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "EmuRegisters.h"
 
+#include "EmuFN.h"
 #include "EmuModels.h"
 #include "EmuStatus.h"
 
@@ -330,8 +331,127 @@ void EmuSyncDocumentCounter(TEmuDevice &device)
         EmuAddOperationRegister(device, OpDocumentsLow, int(qint64(wanted) - qint64(now)));
 }
 
+void EmuClearAllRegisters(TEmuDevice &device)
+{
+    for (int n = 0; n < CashCount; ++n)
+        if (!(n >= NonClearableByType && n < NonClearableByType + ReceiptTypeCount))
+            device.removeValue(key(kCashKey, n));
+    for (int n = CashExFirst; n <= CashExLast; ++n)
+        device.removeValue(key(kCashExKey, n));
+    const QVector<int> pairs = EmuOperationRegisterPairs(modelHasFN(device));
+    for (int n = 0; n < OperationCount; ++n)
+        if (!pairs.contains(n) && !pairs.contains(n - 1))
+            device.removeValue(key(kOperationKey, n));
+}
+
+int EmuNonClearable::ReceiptTypeOf(int checkType)
+{
+    // 1 приход = sale, 2 возврат прихода = sale return, 3 расход = purchase,
+    // 4 возврат расхода = purchase return.
+    static const int types[] = {0, 2, 1, 3};
+    return checkType >= 1 && checkType <= 4 ? types[checkType - 1] : -1;
+}
+
+namespace {
+
+bool isReceiptType(int t) { return t >= 0 && t < ReceiptTypeCount; }
+
+QString nonClearableKey(int t, int p)
+{
+    return QStringLiteral("reg.nonClearable.%1.%2").arg(t).arg(p);
+}
+
+QString correctionKey(int t) { return QStringLiteral("reg.nonClearableCorrection.%1").arg(t); }
+
+void putSums(TEmuCall &call, const QVector<TCurrency> &sums)
+{
+    static const TarvoMember members[EmuNonClearable::PaymentTypes] = {
+        TarvoMember::Summ1,  TarvoMember::Summ2,  TarvoMember::Summ3,  TarvoMember::Summ4,
+        TarvoMember::Summ5,  TarvoMember::Summ6,  TarvoMember::Summ7,  TarvoMember::Summ8,
+        TarvoMember::Summ9,  TarvoMember::Summ10, TarvoMember::Summ11, TarvoMember::Summ12,
+        TarvoMember::Summ13, TarvoMember::Summ14, TarvoMember::Summ15, TarvoMember::Summ16,
+    };
+    for (int k = 0; k < EmuNonClearable::PaymentTypes; ++k)
+        call.set(members[k], k < sums.size() ? sums[k] : TCurrency());
+}
+
+// Summ1-Summ4 of the plain request, and of the correction request.
+QVector<TCurrency> byCheckType(const TEmuDevice &dev, TCurrency (*read)(const TEmuDevice &, int))
+{
+    QVector<TCurrency> sums;
+    for (int checkType = 1; checkType <= 4; ++checkType)
+        sums << read(dev, EmuNonClearable::ReceiptTypeOf(checkType));
+    return sums;
+}
+
+TCurrency typeTotal(const TEmuDevice &dev, int t) { return EmuCashRegister(dev, NonClearableByType + t); }
+
+int getNonClearableSumm(TEmuCall &call)
+{
+    putSums(call, byCheckType(call.dev, &typeTotal));
+    return EmuCode::Ok;
+}
+
+int getNonClearableSummEx(TEmuCall &call)
+{
+    const int checkType = call.i(TarvoMember::CheckType);
+    if (checkType == EmuNonClearable::CheckTypeCorrection) {
+        putSums(call, byCheckType(call.dev, &EmuNonClearableCorrection));
+        return EmuCode::Ok;
+    }
+    const int t = EmuNonClearable::ReceiptTypeOf(checkType);
+    if (t < 0) {
+        call.setDetail(QStringLiteral("тип чека %1 (допустимы 1-5)").arg(checkType));
+        return EmuCode::NotSupportedInMode;
+    }
+    QVector<TCurrency> sums;
+    for (int p = 1; p <= EmuNonClearable::PaymentTypes; ++p)
+        sums << EmuNonClearableSum(call.dev, t, p);
+    putSums(call, sums);
+    return EmuCode::Ok;
+}
+
+} // namespace
+
+void EmuAddNonClearableSum(TEmuDevice &device, int receiptType, int paymentType, const TCurrency &amount)
+{
+    if (!isReceiptType(receiptType) || paymentType < 1 || paymentType > EmuNonClearable::PaymentTypes)
+        return;
+    EmuAddCashRegister(device, NonClearableByType + receiptType, amount);
+    if (paymentType > 1) {
+        const QString k = nonClearableKey(receiptType, paymentType);
+        device.setValue(k, (TCurrency::fromRaw(device.int64Value(k)) + amount).raw());
+    }
+}
+
+TCurrency EmuNonClearableSum(const TEmuDevice &device, int receiptType, int paymentType)
+{
+    if (!isReceiptType(receiptType) || paymentType < 1 || paymentType > EmuNonClearable::PaymentTypes)
+        return TCurrency();
+    if (paymentType > 1)
+        return TCurrency::fromRaw(device.int64Value(nonClearableKey(receiptType, paymentType)));
+    TCurrency rest = typeTotal(device, receiptType);
+    for (int p = 2; p <= EmuNonClearable::PaymentTypes; ++p)
+        rest = rest - EmuNonClearableSum(device, receiptType, p);
+    return rest;
+}
+
+void EmuAddNonClearableCorrection(TEmuDevice &device, int receiptType, const TCurrency &amount)
+{
+    if (isReceiptType(receiptType))
+        device.setValue(correctionKey(receiptType),
+                        (EmuNonClearableCorrection(device, receiptType) + amount).raw());
+}
+
+TCurrency EmuNonClearableCorrection(const TEmuDevice &device, int receiptType)
+{
+    return isReceiptType(receiptType) ? TCurrency::fromRaw(device.int64Value(correctionKey(receiptType))) : TCurrency();
+}
+
 void RegisterEmuRegisters(TEmuMethodTable &table)
 {
+    table.add(TarvoMember::FNGetNonClearableSumm, &EmuFNCommand<0x1B, &getNonClearableSumm>, EmuReadOnly);
+    table.add(TarvoMember::FNGetNonClearableSummEx, &EmuFNCommand<0x1C, &getNonClearableSummEx>, EmuReadOnly);
     table.add(TarvoMember::GetCashReg, &getCashReg, EmuReadOnly, 0x1A);
     table.add(TarvoMember::GetCashRegEx, &getCashRegEx, EmuReadOnly, 0x1A);
     table.add(TarvoMember::GetOperationReg, &getOperationReg, EmuReadOnly, 0x1B);

@@ -105,5 +105,35 @@ void EmuClearShiftRegisters(TEmuDevice &device);
 // the device's document number ("doc.number"); every area that makes a
 // document calls it after numbering the document.
 void EmuSyncDocumentCounter(TEmuDevice &device);
+// What the general clearing ("общее гашение") clears: every cash, extended
+// and operation register except the non-clearable totals and the 32-bit
+// counters.
+void EmuClearAllRegisters(TEmuDevice &device);
+
+// Non-clearable sums of the FN (FNGetNonClearableSumm, ...Ex). The total of
+// receipt type t is the cash register NonClearableByType + t. The extended
+// request splits it by the payment types 1-16 of table 5: amounts added
+// through EmuAddNonClearableSum with a payment type from 2 up are kept
+// apart ("reg.nonClearable.<t>.<p>"); the rest of the total counts as
+// payment type 1. Correction receipts keep their own totals per type
+// ("reg.nonClearableCorrection.<t>").
+//
+// Driver side: FNGetNonClearableSumm answers Summ1-Summ4 = the totals of
+// sale ("приход", t 0), sale return (t 2), purchase ("расход", t 1) and
+// purchase return (t 3). FNGetNonClearableSummEx takes CheckType 1-4 in that
+// order and answers Summ1-Summ16 by payment type, or CheckType 5
+// (corrections) and answers Summ1-Summ4 in the order of the first request;
+// another CheckType answers 33h. Both need an FN: a model without one
+// answers 37h, an FN not fitted 30h.
+namespace EmuNonClearable {
+constexpr int PaymentTypes = 16;
+constexpr int CheckTypeCorrection = 5;
+// The receipt type t of a CheckType 1-4 (-1 for any other).
+int ReceiptTypeOf(int checkType);
+} // namespace EmuNonClearable
+void EmuAddNonClearableSum(TEmuDevice &device, int receiptType, int paymentType, const TCurrency &amount);
+TCurrency EmuNonClearableSum(const TEmuDevice &device, int receiptType, int paymentType);
+void EmuAddNonClearableCorrection(TEmuDevice &device, int receiptType, const TCurrency &amount);
+TCurrency EmuNonClearableCorrection(const TEmuDevice &device, int receiptType);
 
 void RegisterEmuRegisters(TEmuMethodTable &table);

@@ -1,5 +1,8 @@
 #include "EmuStatus.h"
 
+#include "EmuDump.h"
+#include "EmuService.h"
+
 #include "EmuConnection.h"
 #include "EmuFN.h"
 #include "EmuModels.h"
@@ -157,7 +160,7 @@ int ecrFlags(const TEmuDevice &dev, const TEmuModel &m)
         EmuModelFlag(m, 3),
         EmuModelFlag(m, 6),
         dev.boolValue(EmuKey::CoverOpen),
-        dev.boolValue(EmuKey::DrawerOpen),
+        EmuService::DrawerOpen(dev),
         false,
         false,
         false,
@@ -194,6 +197,7 @@ int previousMode(const TEmuDevice &dev, int mode)
     case EmuMode::DocumentOpen:
     case EmuMode::TaxPasswordBlocked:
     case EmuMode::WaitDateConfirm:
+    case EmuMode::DataOutput:
         return shiftMode(dev);
     case EmuMode::ShiftOpen:
     case EmuMode::ShiftExpired:
@@ -492,6 +496,8 @@ int EmuECRMode(const TEmuDevice &device)
         return EmuMode::WaitDateConfirm;
     if (device.boolValue(EmuKey::ReceiptOpen))
         return EmuMode::DocumentOpen;
+    if (EmuDump::Streaming(device))
+        return EmuMode::DataOutput;
     return shiftMode(device);
 }
 

@@ -66,6 +66,7 @@ inline const char *const FirmwareDate = "fw.date";               // QDate
 
 namespace EmuMode {
 constexpr int Working = 0;
+constexpr int DataOutput = 1;
 constexpr int ShiftOpen = 2;
 constexpr int ShiftExpired = 3;
 constexpr int ShiftClosed = 4;

@@ -1,5 +1,6 @@
 #include "EmuTables.h"
 
+#include "EmuModels.h"
 #include "EmuSettings.h"
 #include "VirtualTarvo.h"
 
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr qint64 kTwoPow32 = qint64(1) << 32;
+// First cell of the tables file's first line, which names the model.
+const char *const kModelMarker = "Модель ККТ";
 
 // The four numbers of a dotted IPv4 address; all zero when the text is not one.
 QVector<int> ipv4Bytes(const QString &text)
@@ -172,8 +175,11 @@ int writeTable(TEmuCall &call)
     if (c.field->readOnly)
         return EmuCode::NotSupportedInMode;
     QVariant value;
-    if (const int code = EmuConvertFieldValue(*c.field, valueToWrite(call, *c.field), &value))
+    QString reason;
+    if (const int code = EmuConvertFieldValue(*c.field, valueToWrite(call, *c.field), &value, &reason)) {
+        call.setDetail(reason);
         return code;
+    }
     storeValue(call.dev, *c.table, *c.field, c.row, value);
     putValue(call, *c.field, fieldValue(call.dev, *c.table, *c.field, c.row));
     return EmuCode::Ok;
@@ -213,11 +219,11 @@ int exportTables(TEmuCall &call)
     // Written to a temporary file and renamed over the target only when
     // complete, so a failure never leaves a half-written tables file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return EmuCode::FileError;
     const QByteArray data = EmuTablesToCsv(call.dev);
-    if (file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        call.setDetail(file.errorString());
         return EmuCode::FileError;
+    }
     return EmuCode::Ok;
 }
 
@@ -227,12 +233,15 @@ int importTables(TEmuCall &call)
     if (path.trimmed().isEmpty())
         return EmuCode::BadArgument;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError) {
+        call.setDetail(file.errorString());
         return EmuCode::FileError;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return EmuCode::FileError;
-    return EmuTablesFromCsv(call.dev, data);
+    }
+    QString reason;
+    const int code = EmuTablesFromCsv(call.dev, data, &reason);
+    call.setDetail(reason);
+    return code;
 }
 
 // --- the tables file -------------------------------------------------------
@@ -244,23 +253,35 @@ QString csvQuoted(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// One record of the tables file and the line it starts on (from 1).
+struct TCsvRecord
+{
+    int line = 0;
+    QStringList cells;
+};
+
 // Splits CSV text into records of cells: ';' between cells, a cell in
 // double quotes may hold ';', line breaks and doubled quotes. Blank lines
-// are dropped. False when a quote is left open.
-bool splitCsv(const QString &text, QVector<QStringList> *records)
+// are dropped. False when a quote is left open (*openLine: where it opened).
+bool splitCsv(const QString &text, QVector<TCsvRecord> *records, int *openLine)
 {
     QStringList record;
     QString cell;
     bool quoted = false;
+    int line = 1;
+    int recordLine = 1;
+    int quoteLine = 1;
     auto endRecord = [&] {
         record << cell;
         cell.clear();
         if (!(record.size() == 1 && record.first().trimmed().isEmpty()))
-            records->append(record);
+            records->append({recordLine, record});
         record.clear();
     };
     for (int k = 0; k < text.size(); ++k) {
         const QChar ch = text.at(k);
+        if (ch == QLatin1Char('\n'))
+            ++line;
         if (quoted) {
             if (ch != QLatin1Char('"'))
                 cell += ch;
@@ -270,17 +291,21 @@ bool splitCsv(const QString &text, QVector<QStringList> *records)
                 quoted = false;
         } else if (ch == QLatin1Char('"')) {
             quoted = true;
+            quoteLine = line;
         } else if (ch == QLatin1Char(';')) {
             record << cell;
             cell.clear();
         } else if (ch == QLatin1Char('\n')) {
             endRecord();
+            recordLine = line;
         } else if (ch != QLatin1Char('\r')) {
             cell += ch;
         }
     }
-    if (quoted)
+    if (quoted) {
+        *openLine = quoteLine;
         return false;
+    }
     if (!record.isEmpty() || !cell.isEmpty())
         endRecord();
     return true;
@@ -421,7 +446,12 @@ void EmuInitTables(TEmuDevice &device)
 
 QByteArray EmuTablesToCsv(const TEmuDevice &device)
 {
-    QString text = QStringLiteral("Таблица;Ряд;Поле;Наименование;Значение\r\n");
+    const TEmuModel &model = EmuCurrentModel(device);
+    QString text = QStringLiteral("%1;%2;%3\r\n")
+                       .arg(QString::fromUtf8(kModelMarker))
+                       .arg(model.id)
+                       .arg(csvQuoted(QString::fromUtf8(model.name)));
+    text += QStringLiteral("Таблица;Ряд;Поле;Наименование;Значение\r\n");
     for (const TEmuTableInfo &t : EmuDeviceTables::Schema(device)) {
         for (int row = 1; row <= t.rows; ++row) {
             for (const TEmuFieldInfo &f : t.fields) {
@@ -439,32 +469,59 @@ QByteArray EmuTablesToCsv(const TEmuDevice &device)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv)
+int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason)
 {
+    QString why;
+    auto refuse = [&](int code, int line, const QString &text) {
+        if (reason)
+            *reason = line > 0 ? QStringLiteral("строка %1: %2").arg(line).arg(text) : text;
+        return code;
+    };
     QByteArray data = csv;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-    QVector<QStringList> records;
-    if (!splitCsv(QString::fromUtf8(data), &records))
-        return EmuCode::FileFormatBad;
+    const QString text = QString::fromUtf8(data);
+    if (text.contains(QChar::ReplacementCharacter))
+        return refuse(EmuCode::FileFormatBad, 0, QStringLiteral("файл не в кодировке UTF-8"));
+    QVector<TCsvRecord> records;
+    int openLine = 0;
+    if (!splitCsv(text, &records, &openLine))
+        return refuse(EmuCode::FileFormatBad, openLine, QStringLiteral("кавычка не закрыта"));
+    // The model line of an exported file: a file of another model is refused.
+    if (!records.isEmpty() && records.first().cells.value(0).trimmed() == QString::fromUtf8(kModelMarker)) {
+        const TCsvRecord model = records.takeFirst();
+        int id = 0;
+        if (parseNumber(model.cells.value(1), &id) != EmuCode::Ok)
+            return refuse(EmuCode::FileFormatBad, model.line, QStringLiteral("нет номера модели"));
+        const TEmuModel &current = EmuCurrentModel(device);
+        if (id != current.id)
+            return refuse(EmuCode::FileFormatBad, 0,
+                          QStringLiteral("таблицы модели %1 (%2), а ККТ - модель %3 (%4)")
+                              .arg(id)
+                              .arg(model.cells.value(2).trimmed())
+                              .arg(current.id)
+                              .arg(QString::fromUtf8(current.name)));
+    }
     int dummy = 0;
-    if (!records.isEmpty() && parseNumber(records.first().value(0), &dummy) != EmuCode::Ok)
+    if (!records.isEmpty() && parseNumber(records.first().cells.value(0), &dummy) != EmuCode::Ok)
         records.removeFirst(); // the header line
     QVector<TImportedCell> cells;
-    for (const QStringList &record : std::as_const(records)) {
+    for (const TCsvRecord &r : std::as_const(records)) {
+        const QStringList &record = r.cells;
         int table = 0, row = 0, field = 0;
         if (record.size() < 5 || parseNumber(record[0], &table) || parseNumber(record[1], &row)
             || parseNumber(record[2], &field))
-            return EmuCode::FileFormatBad;
+            return refuse(EmuCode::FileFormatBad, r.line,
+                          QStringLiteral("ожидается таблица;ряд;поле;наименование;значение"));
         if (const int code = EmuLocateCell(device, table, row, field))
-            return code;
+            return refuse(code, r.line, QStringLiteral("нет ячейки %1.%2.%3").arg(table).arg(row).arg(field));
         const TEmuTableInfo *t = EmuDeviceTables::FindTable(device, table);
         const TEmuFieldInfo *f = t->field(field);
         if (f->readOnly)
             continue;
         QVariant value;
-        if (const int code = EmuConvertFieldValue(*f, record[4], &value))
-            return code;
+        if (const int code = EmuConvertFieldValue(*f, record[4], &value, &why))
+            return refuse(code, r.line, QStringLiteral("ячейка %1.%2.%3: %4").arg(table).arg(row).arg(field).arg(why));
         cells.append({t, f, row, value});
     }
     for (const TImportedCell &c : std::as_const(cells))

@@ -53,12 +53,17 @@ QString EmuFieldDescription(const TEmuFieldInfo &field);
 // Every table back to its defaults, except the fields that hold device state.
 void EmuInitTables(TEmuDevice &device);
 
-// The tables file of ExportTables / ImportTables: UTF-8 CSV, ';' between
-// columns, one line per cell: table;row;field;"name";value (string values
-// in double quotes, a quote inside doubled), after one header line.
+// The tables file of ExportTables / ImportTables: UTF-8 CSV (with a byte
+// order mark), ';' between columns. The first line names the model
+// ("Модель ККТ;252;"ВИРТУАЛ-01Ф""), a header line follows, then one line per
+// cell: table;row;field;"name";value (string values in double quotes, a
+// quote inside doubled).
 QByteArray EmuTablesToCsv(const TEmuDevice &device);
-// Checks the whole file first and writes nothing when any line is refused;
-// read-only fields in the file are skipped. Returns 0 or the code.
-int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv);
+// Checks the whole file first and writes nothing when any line is refused:
+// a file of another model, a line that is not a cell, an unknown cell, a
+// value its field does not take. Read-only fields in the file are skipped; a
+// file without the model line is taken for the device's model. Returns 0 or
+// the code, with the refused line and the reason in *reason.
+int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason = nullptr);
 
 void RegisterEmuTables(TEmuMethodTable &table);

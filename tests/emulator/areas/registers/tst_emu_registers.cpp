@@ -28,6 +28,8 @@ private Q_SLOTS:
     void shiftClearingKeepsTheTotals();
     void closingTheShiftClearsItsTotals();
     void resetCancelsReceiptAndPrinterState();
+    void nonClearableSums_data();
+    void nonClearableSums();
 
 private:
     void change(const std::function<void(TEmuDevice &)> &edit);
@@ -231,6 +233,50 @@ void TestEmuRegisters::resetCancelsReceiptAndPrinterState()
     QCOMPARE(Driver().ECRAdvancedMode(), EmuAdvancedMode::PaperPresent);
     QCOMPARE(Driver().QuantityOfOperations(), 0);
     QCOMPARE(EmuFNOpenDocument(m_virtual.Device()), EmuFNOpenDoc::None);
+}
+
+void TestEmuRegisters::nonClearableSums_data()
+{
+    QTest::addColumn<int>("checkType");
+    QTest::addColumn<bool>("withFN");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QVector<qint64>>("sums"); // Summ1.. in hundredths
+    QTest::newRow("sale by payment type") << 1 << true << 0 << QVector<qint64>{700, 300};
+    QTest::newRow("purchase") << 3 << true << 0 << QVector<qint64>{50, 0};
+    QTest::newRow("corrections") << 5 << true << 0 << QVector<qint64>{0, 0, 0, 90};
+    QTest::newRow("no such type") << 6 << true << 0x33 << QVector<qint64>{};
+    QTest::newRow("type 0") << 0 << true << 0x33 << QVector<qint64>{};
+    QTest::newRow("model without FN") << 1 << false << 0x37 << QVector<qint64>{};
+}
+
+// The split of a type's total: what was added with a payment type from 2 up
+// is kept apart, the rest is payment type 1, so they add up to the total.
+void TestEmuRegisters::nonClearableSums()
+{
+    QFETCH(int, checkType);
+    QFETCH(bool, withFN);
+    QFETCH(int, code);
+    QFETCH(QVector<qint64>, sums);
+    change([](TEmuDevice &dev) {
+        EmuAddCashRegister(dev, EmuRegNo::NonClearableByType, TCurrency::fromRaw(40000)); // sale, no split
+        EmuAddNonClearableSum(dev, 0, 1, TCurrency::fromRaw(30000));
+        EmuAddNonClearableSum(dev, 0, 2, TCurrency::fromRaw(30000));
+        EmuAddNonClearableSum(dev, 1, 1, TCurrency::fromRaw(5000));                  // purchase
+        EmuAddNonClearableCorrection(dev, 3, TCurrency::fromRaw(9000));              // purchase return
+    });
+    if (!withFN)
+        setModel(6);
+    TDriver &d = Driver();
+    d.setCheckType(checkType);
+    QCOMPARE(d.FNGetNonClearableSummEx(), code);
+    const TCurrency got[] = {d.Summ1(), d.Summ2(), d.Summ3(), d.Summ4()};
+    for (int k = 0; k < sums.size(); ++k)
+        QCOMPARE(got[k].raw(), sums[k] * 100);
+    if (checkType == 1 && code == 0) {
+        QCOMPARE(d.FNGetNonClearableSumm(), 0);
+        QCOMPARE(d.Summ1().raw(), qint64(100000));
+        QCOMPARE(d.Summ3().raw(), qint64(5000));
+    }
 }
 
 QTEST_MAIN(TestEmuRegisters)

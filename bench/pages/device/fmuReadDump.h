@@ -1,0 +1,79 @@
+#pragma once
+// TfmReadDump ("Дамп"): a memory dump of the device: requested and read
+// block by block, or downloaded whole on a worker thread into one byte
+// string, which the dump window (TfmDump) shows and which can be saved.
+//
+// The download: DampRequest on the GUI thread, then the worker reads the
+// announced blocks (GetData) until the last one, a failure or "Прервать";
+// unless a block failed it ends the device's stream (InterruptDataStream).
+// A timer shows the progress every 500 ms; the end is handled on the GUI
+// thread (buttons back, a warning with the failure's code and text).
+
+#include "ReportPage.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class TNotifyThread;
+
+class TfmReadDump : public TReportPage
+{
+    Q_OBJECT
+
+public:
+    explicit TfmReadDump(QWidget *parent = nullptr);
+    // Stops the download and waits for the worker.
+    ~TfmReadDump() override;
+
+    void Initialize() override;
+    // "Прервать" is on only while a download runs.
+    void EnableButtons(bool value) override;
+
+    // What was downloaded so far.
+    QByteArray Dump() const;
+    bool Downloading() const { return FRunning; }
+
+private:
+    void btnDampRequestClick();
+    void btnGetDataClick();
+    void btnInterruptClick();
+    void btnDownloadClick();
+    void btnStopClick();
+    void btnShowClick();
+    void btnSaveClick();
+    void DownloadBlocks(int Run);
+    void DownloadDone(int Run);
+    void ShowProgress();
+    void SetRunning(bool Running);
+    void StopThread();
+
+    QComboBox *cbDeviceCode;
+    QLineEdit *edtBlockCount;
+    QLineEdit *edtBlockNumber;
+    QPushButton *btnDownload;
+    QPushButton *btnStop;
+    QProgressBar *ProgressBar;
+    QLabel *lblProgress;
+    QTimer *FTimer;
+
+    mutable QMutex FDumpMutex;
+    QByteArray FDump;
+    int FCount = 0;
+    std::atomic<int> FBlockNumber{0};
+    int FResultCode = 0;
+    QString FResultCodeDescription;
+    std::atomic<bool> FStopFlag{false};
+    bool FRunning = false;
+    int FRun = 0;
+    std::unique_ptr<TNotifyThread> FThread;
+};

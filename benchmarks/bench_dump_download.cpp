@@ -1,0 +1,91 @@
+// The dump page's download of the 1 MB program memory against the
+// in-process virtual cash register, page shown: the time from "Закачать
+// данные" to the end of the download, and how responsive the window stays
+// meanwhile, as the longest gap between two runs of a zero-interval timer on
+// the GUI thread (every gap is a time the window could not react). Targets:
+// the download under 2 s, no gap over 100 ms.
+
+#include "EmuDump.h"
+#include "TarvoComponent.h"
+#include "VirtualTarvo.h"
+#include "fmuReadDump.h"
+#include "untDriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRuns = 3;
+constexpr qint64 kTargetMs = 2000;
+constexpr qint64 kGapTargetMs = 100;
+constexpr int kProgramMemory = 6; // the item of device code 06h
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
+    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * {
+        auto *drv = new TVirtualTarvo;
+        drv->SetProperty(TarvoMember::ConnectionType, 0);
+        drv->SetProperty(TarvoMember::ComNumber, 1);
+        drv->SetProperty(TarvoMember::BaudRate, 1);
+        return drv;
+    });
+    if (Driver().Connect() != 0) {
+        std::fprintf(stderr, "cannot connect to the virtual cash register: %s\n",
+                     qPrintable(Driver().ResultCodeDescription()));
+        return 1;
+    }
+
+    TfmReadDump page;
+    page.Initialize();
+    page.resize(900, 600);
+    page.show();
+    page.findChild<QComboBox *>(QStringLiteral("cbDeviceCode"))->setCurrentIndex(kProgramMemory);
+    auto *btnDownload = page.findChild<QPushButton *>(QStringLiteral("btnDownload"));
+
+    bool met = true;
+    for (int run = 1; run <= kRuns; ++run) {
+        qint64 longestGap = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTick.start();
+        ticker.start();
+        btnDownload->click();
+        while (page.Downloading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const qint64 ms = clock.elapsed();
+        ticker.stop();
+        const qint64 bytes = page.Dump().size();
+        const bool ok = bytes == EmuDump::ProgramMemorySize && ms < kTargetMs && longestGap <= kGapTargetMs;
+        met &= ok;
+        std::printf("run %d: %lld bytes in %lld ms (%d blocks), longest gap between events %lld ms: "
+                    "targets < %lld ms, gap <= %lld ms %s\n",
+                    run, static_cast<long long>(bytes), static_cast<long long>(ms),
+                    int(bytes / EmuDump::BlockSize), static_cast<long long>(longestGap),
+                    static_cast<long long>(kTargetMs), static_cast<long long>(kGapTargetMs), ok ? "met" : "MISSED");
+    }
+    FreeDriver();
+    return met ? 0 : 2;
+}
