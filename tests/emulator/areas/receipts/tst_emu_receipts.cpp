@@ -39,6 +39,7 @@ private Q_SLOTS:
     void registersMoveExactly_data();
     void registersMoveExactly();
     void underpaidClosingLeavesReceiptOpen();
+    void nonClearableSumsSplitByPaymentType();
     void refusals_data();
     void refusals();
     void cancelWorksInEveryReceiptState_data();
@@ -293,6 +294,20 @@ void TestEmuReceipts::underpaidClosingLeavesReceiptOpen()
     QCOMPARE(drv().ECRMode(), EmuMode::DocumentOpen);
     QCOMPARE(drv().QuantityOfOperations(), 1);
     run({"CloseCheck Summ1=100"});
+}
+
+// A sale paid partly by card: the FN's non-clearable sums of sales show
+// the card part under payment type 2 and the rest, less the change, as
+// cash; their total is the receipt's.
+void TestEmuReceipts::nonClearableSumsSplitByPaymentType()
+{
+    run({"Sale Price=100 Quantity=1 Department=1", "CloseCheck Summ1=80 Summ2=30"});
+    run({"FNGetNonClearableSummEx CheckType=1"});
+    QCOMPARE(drv().Summ1().toString(), QStringLiteral("70.00"));
+    QCOMPARE(drv().Summ2().toString(), QStringLiteral("30.00"));
+    QCOMPARE(drv().Summ3().toString(), QStringLiteral("0.00"));
+    run({"FNGetNonClearableSumm"});
+    QCOMPARE(drv().Summ1().toString(), QStringLiteral("100.00"));
 }
 
 void TestEmuReceipts::refusals_data()
