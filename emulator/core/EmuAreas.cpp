@@ -6,8 +6,11 @@
 #include "EmuFNArchive.h"
 #include "EmuFNRegistration.h"
 #include "EmuLink.h"
+#include "EmuPortLock.h"
 #include "EmuPrinting.h"
+#include "EmuReceipts.h"
 #include "EmuRegisters.h"
+#include "EmuReports.h"
 #include "EmuReset.h"
 #include "EmuShift.h"
 #include "EmuStatus.h"
@@ -33,4 +36,7 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuReset(table);
     RegisterEmuLink(table);
     RegisterEmuVirtualPort(table);
+    RegisterEmuReceipts(table);
+    RegisterEmuReports(table);
+    RegisterEmuPortLock(table);
 }

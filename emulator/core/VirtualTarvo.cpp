@@ -1,6 +1,7 @@
 #include "VirtualTarvo.h"
 
 #include "EmuConnection.h"
+#include "EmuPortLock.h"
 #include "EmuSettings.h"
 
 #include <QRandomGenerator>
@@ -101,6 +102,7 @@ TVirtualTarvo::TVirtualTarvo(const QString &memoryPath) : m_device(TEmuDevice::S
 
 TVirtualTarvo::~TVirtualTarvo()
 {
+    EmuPortLockRelease(*this);
     if (m_connected) {
         std::lock_guard<std::recursive_mutex> lock(m_device->mutex());
         EmuCloseLink(*this);
@@ -189,6 +191,11 @@ int TVirtualTarvo::Invoke(TarvoMember member)
     if (!method || !method->handler) {
         finish(member, nullptr, nullptr, EmuCode::UnknownCommand);
         return EmuCode::UnknownCommand;
+    }
+    // The port lock is taken, or waited for, before the device is.
+    if (const int code = EmuPortLockGate(*this, member, *method)) {
+        finish(member, nullptr, nullptr, code);
+        return code;
     }
     TEmuCall call{*this, *m_device, member, {}, {}};
     int code;

@@ -81,6 +81,8 @@ public:
     void setCell(int table, int row, int field, const QVariant &value);
     void clearTable(int table);
 
+    // The memory file the device lives in.
+    const QString &path() const { return m_path; }
     // Records kept by areas in tables of their own.
     TEmuStore &store() { return m_store; }
     // Called after the state was reloaded from the file (another process

@@ -8,24 +8,8 @@
 
 namespace {
 
-// The driver's answer for a port it cannot open (its text is in EmuErrors).
-constexpr int kPortUnavailable = -3;
-
 const QString kPortsGroup = QStringLiteral("Ports");
 const QString kHardwareId = QStringLiteral("TARVO\\VIRTUAL_COM");
-
-int lockPort(TEmuCall &call)
-{
-    if (call.i(TarvoMember::ConnectionType) != EmuConnectionType::Local)
-        return EmuCode::Ok;
-    const int devicePort = call.setting(QLatin1String(EmuSetting::ComNumber)).toInt();
-    return call.i(TarvoMember::ComNumber) == devicePort ? EmuCode::Ok : kPortUnavailable;
-}
-
-int unlockPort(TEmuCall &)
-{
-    return EmuCode::Ok;
-}
 
 } // namespace
 
@@ -44,10 +28,8 @@ void EmuPublishVirtualPort(int comNumber)
     settings.setValue(port + QStringLiteral("/HardwareId"), kHardwareId);
 }
 
-void RegisterEmuVirtualPort(TEmuMethodTable &table)
+void RegisterEmuVirtualPort(TEmuMethodTable &)
 {
-    table.add(TarvoMember::LockPort, &lockPort, EmuReadOnly | EmuOffline);
-    table.add(TarvoMember::UnlockPort, &unlockPort, EmuNoMemory);
     // Registration runs once, on the process's first driver command.
     EmuStartPresence();
 }

@@ -1,10 +1,8 @@
 #pragma once
 // The virtual cash register's serial port.
 //
-// The device sits on one virtual COM port (device setting "ComNumber"). The
-// driver can lock only that port: LockPort on any other COM number answers
-// -3 "Порт недоступен" at once, as a real driver does for a port that is not
-// there. The port is made known to programs that list the computer's serial
+// The device sits on one virtual COM port (device setting "ComNumber"); the
+// driver can lock only that port (EmuPortLock). The port is made known to programs that list the computer's serial
 // ports through the driver's settings (organisation "QV", application
 // "Tarvo"), group "Ports": one subgroup "COM<n>" with "FriendlyName"
 // ("Виртуальная ККТ (COM<n>)") and "HardwareId".

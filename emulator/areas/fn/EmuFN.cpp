@@ -3,6 +3,7 @@
 #include "EmuFNArchive.h"
 #include "EmuModels.h"
 #include "EmuPrinting.h"
+#include "EmuRegisters.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "EmuTags.h"
@@ -424,6 +425,7 @@ int EmuFNMakeDocument(TEmuCall &call, int type, const QVariantMap &fields, const
         return EmuCode::DatabaseError;
     dev.setValue(key(EmuFNKey::LastDocument), doc.number);
     dev.setValue(EmuKey::DocumentNumber, dev.intValue(EmuKey::DocumentNumber) + 1);
+    EmuSyncDocumentCounter(dev);
     EmuFNSetOpenDocument(dev, EmuFNOpenDoc::None);
     EmuClearDocumentTags(dev);
     call.set(TarvoMember::DocumentNumber, doc.number);

@@ -1,6 +1,7 @@
 #include "EmuRegisters.h"
 
 #include "EmuModels.h"
+#include "EmuStatus.h"
 
 #include <QVector>
 
@@ -318,6 +319,15 @@ void EmuClearShiftRegisters(TEmuDevice &device)
     }
     for (int n = 0; n < OpShiftRegistersEnd; ++n)
         device.removeValue(key(kOperationKey, n));
+}
+
+void EmuSyncDocumentCounter(TEmuDevice &device)
+{
+    const quint32 wanted = quint32(device.intValue(EmuKey::DocumentNumber));
+    const quint32 now = quint32(EmuOperationRegister(device, OpDocumentsLow)) |
+                        (quint32(EmuOperationRegister(device, OpDocumentsLow + 1)) << 16);
+    if (wanted != now)
+        EmuAddOperationRegister(device, OpDocumentsLow, int(qint64(wanted) - qint64(now)));
 }
 
 void RegisterEmuRegisters(TEmuMethodTable &table)

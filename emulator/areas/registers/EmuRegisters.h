@@ -101,5 +101,9 @@ void EmuAddOperationRegister(TEmuDevice &device, int number, int count = 1);
 // non-clearable totals, the counters from 128 up and the extended registers
 // stay.
 void EmuClearShiftRegisters(TEmuDevice &device);
+// Brings the document counter (the 32-bit pair from OpDocumentsLow) up to
+// the device's document number ("doc.number"); every area that makes a
+// document calls it after numbering the document.
+void EmuSyncDocumentCounter(TEmuDevice &device);
 
 void RegisterEmuRegisters(TEmuMethodTable &table);

@@ -4,6 +4,7 @@
 #include "EmuFNArchive.h"
 #include "EmuPrinting.h"
 #include "EmuRegisters.h"
+#include "EmuReports.h"
 #include "EmuStatus.h"
 #include "EmuTables.h"
 #include "EmuTape.h"
@@ -33,6 +34,7 @@ int printPlainReport(TEmuDevice &dev, const QString &title, int shift)
     if (const int code = EmuPrintText(dev, text, kReportFont, true))
         return code;
     dev.setValue(EmuKey::DocumentNumber, dev.intValue(EmuKey::DocumentNumber) + 1);
+    EmuSyncDocumentCounter(dev);
     return EmuTapeCut(dev);
 }
 
@@ -116,11 +118,14 @@ int closeSession(TEmuCall &call)
     if (const int code = checkCanClose(call, withFN))
         return code;
     const int shift = dev.intValue(EmuKey::ShiftNumber);
+    if (const int code = EmuReportsShiftTotals(dev)) // the shift's totals, before they are cleared
+        return code;
     if (!withFN) {
         const int code = printPlainReport(dev, EmuFNDocumentTitle(EmuFNDocType::CloseShift), shift);
         if (code == EmuCode::Ok) {
             dev.setValue(EmuKey::ShiftOpen, false);
             EmuClearShiftRegisters(dev);
+            EmuReportsShiftClosed(dev);
         }
         return code;
     }
@@ -141,6 +146,7 @@ int closeSession(TEmuCall &call)
         return code;
     dev.setValue(EmuKey::ShiftOpen, false);
     EmuClearShiftRegisters(dev); // the report with cleaning clears the shift's totals
+    EmuReportsShiftClosed(dev);
     return EmuCode::Ok;
 }
 

@@ -1,0 +1,97 @@
+// Receipts per second of the virtual cash register's receipt engine alone,
+// through the driver contract (no pages, no link delay): receipts of 1, 10
+// and 100 items, each item a Sale, each receipt closed with CloseCheck, on a
+// model with an FN (every receipt an FN document). Target: at least 500
+// ten-item receipts per second. The device memory goes to a temporary
+// folder, the driver's settings to Qt's test folder.
+
+#include "EmuDevice.h"
+#include "EmuFN.h"
+#include "Tarvo.h"
+#include "VirtualTarvo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kTargetTenItems = 500;
+
+bool check(TTarvo &drv, int code, const char *what)
+{
+    if (code == 0)
+        return true;
+    std::fprintf(stderr, "%s: (%d) %s\n", what, code, qPrintable(drv.ResultCodeDescription()));
+    return false;
+}
+
+// Issues `count` receipts of `items` items; receipts per second, or -1.
+double measure(TTarvo &drv, int items, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int r = 0; r < count; ++r) {
+        for (int k = 0; k < items; ++k) {
+            drv.setPrice(TCurrency::fromRaw(10000 + 100 * k));
+            drv.setQuantity(1);
+            drv.setDepartment(1 + k % 16);
+            drv.setTax1(1 + k % 6);
+            drv.setStringForPrinting(QStringLiteral("Товар %1").arg(k + 1));
+            if (!check(drv, drv.Sale(), "Sale"))
+                return -1;
+        }
+        drv.setSumm1(TCurrency::fromRaw(100000000));
+        drv.setStringForPrinting(QString());
+        if (!check(drv, drv.CloseCheck(), "CloseCheck"))
+            return -1;
+    }
+    return count * 1000.0 / std::max<qint64>(clock.elapsed(), 1);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("device.sqlite"));
+    auto component = std::make_shared<TVirtualTarvo>(path);
+    TTarvo drv(component);
+    drv.setConnectionType(0);
+    drv.setComNumber(1);
+    drv.setBaudRate(1);
+    drv.setPassword(30);
+    TEmuDevice &dev = component->device();
+    dev.runCommand(true, [&] {
+        dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); // a registered FN
+        return 0;
+    });
+    if (!check(drv, drv.OpenSession(), "OpenSession"))
+        return 1;
+
+    const struct
+    {
+        int items;
+        int receipts;
+    } runs[] = {{1, 2000}, {10, 1000}, {100, 100}};
+    double tenItems = 0;
+    std::printf("receipts per second (Sale x items, CloseCheck; FN document per receipt):\n");
+    for (const auto &run : runs) {
+        measure(drv, run.items, 20); // warm-up
+        const double rate = measure(drv, run.items, run.receipts);
+        if (rate < 0)
+            return 1;
+        std::printf("  %3d items: %8.1f receipts/s  (%8.0f items/s, %d receipts)\n", run.items, rate, rate * run.items,
+                    run.receipts);
+        if (run.items == 10)
+            tenItems = rate;
+    }
+    const bool met = tenItems >= kTargetTenItems;
+    std::printf("target >= %.0f ten-item receipts/s: %s\n", kTargetTenItems, met ? "met" : "MISSED");
+    return met ? 0 : 2;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The receipt being formed: what the device keeps of an open receipt and the
+// rules by which items, storno, discounts and charges change it.
+//
+// An open receipt lives in the device memory under the status area's keys
+// "receipt.open", "receipt.type" and "receipt.operations" and, for its
+// running totals, one fixed-size record "receipt.draft" (amounts in
+// kopecks: the subtotal, per department, per tax group, discounts, charges,
+// storno). Each command rewrites only that record, so an item costs the same
+// however long the receipt is. The cash and operation registers (EmuRegNo)
+// change only when the receipt closes or is cancelled, all in the closing
+// command's frame.
+//
+// Amounts are kopecks in 64 bits. The device takes prices and sums from 0 to
+// EmuReceiptMaxAmount (five bytes of kopecks) and quantities from 0.001 to
+// EmuReceiptMaxQuantity thousandths; an item amount is price times quantity
+// rounded to the kopeck, halves away from zero.
+
+#include "EmuCall.h"
+#include "EmuRegisters.h"
+
+#include <QString>
+
+namespace EmuReceipt {
+
+constexpr qint64 MaxAmount = 0xFFFFFFFFFFLL;   // kopecks: 10995116277.75
+constexpr qint64 MaxQuantity = 0xFFFFFFFFFFLL; // thousandths
+constexpr int TaxGroups = EmuRegNo::TaxCount;  // 1..6; 0 = no tax
+constexpr int Departments = EmuRegNo::DepartmentCount;
+
+// The running totals of the open receipt.
+struct TDraft
+{
+    int type = 0; // 0 sale, 1 purchase, 2 sale return, 3 purchase return
+    qint64 subtotal = 0;
+    qint64 discount = 0, discountCount = 0;
+    qint64 charge = 0, chargeCount = 0;
+    qint64 storno = 0, stornoCount = 0;
+    qint64 department[Departments] = {};
+    qint64 departmentCount[Departments] = {};
+    qint64 turnover[TaxGroups + 1] = {}; // [0]: amounts under no tax group
+    qint64 firstTapeId = 0;              // first tape record of the receipt
+};
+
+// An item as the commands give it: amount and where it goes.
+struct TItem
+{
+    qint64 amount = 0;  // kopecks, already rounded
+    int department = 0; // 0..15 (register index)
+    int taxes[4] = {};  // tax groups 0..6
+};
+
+// The payments of a closing, kopecks per payment type 1..16 (index 0 is
+// type 1, cash).
+struct TPayments
+{
+    qint64 sum[16] = {};
+};
+
+// What a closing computed.
+struct TClosing
+{
+    qint64 total = 0;
+    qint64 paid = 0;
+    qint64 change = 0;
+    qint64 checkDiscount = 0; // discount (+) or charge (-) given at the closing
+    qint64 tax[TaxGroups + 1] = {};
+};
+
+// Conversions of driver values; false when out of the device's range.
+bool ToKopecks(const TCurrency &amount, qint64 *kopecks);
+bool ToThousandths(double quantity, qint64 *thousandths);
+// Price times quantity rounded to the kopeck; false on overflow.
+bool ItemAmount(qint64 priceKopecks, qint64 quantityThousandths, qint64 *amount);
+// Rounds a * b / c half away from zero, all non-negative (c > 0).
+qint64 MulDivRound(qint64 a, qint64 b, qint64 c);
+TCurrency FromKopecks(qint64 kopecks);
+QString AmountText(qint64 kopecks);
+
+bool IsOpen(const TEmuDevice &device);
+TDraft Load(const TEmuDevice &device);
+void Save(TEmuDevice &device, const TDraft &draft);
+// Opens a receipt of `type` (the draft empty); forgets it again.
+void Open(TEmuDevice &device, int type);
+void Forget(TEmuDevice &device);
+// Counts one more operation in the open receipt (QuantityOfOperations).
+void CountOperation(TEmuDevice &device);
+
+// Tax of an amount in a tax group (1..6) by the device's tax table: groups
+// 1-4 hold the tax inside the price (amount * rate / (100% + rate)), the
+// calculated rates 5 and 6 (20/120, 10/110) are the share of the amount
+// itself; rounded half away from zero.
+qint64 TaxOf(const TEmuDevice &device, int group, qint64 amount);
+
+// Registers of the receipt type t at its closing / its cancellation.
+void ApplyClosing(TEmuDevice &device, const TDraft &draft, const TPayments &payments, const TClosing &closing);
+void ApplyCancel(TEmuDevice &device, const TDraft &draft);
+
+// The 32-bit counters of the operation registers.
+int Counter32(const TEmuDevice &device, int low);
+void AddCounter32(TEmuDevice &device, int low, qint64 count);
+// The low registers of the receipt and shift counters for the device's model.
+int ReceiptCounterLow(const TEmuDevice &device);
+int ZReportCounterLow(const TEmuDevice &device);
+
+// Printing: "left          right" in the width of font 1.
+QString Columns(const TEmuDevice &device, const QString &left, const QString &right);
+// Prints lines in font 1 (wrapped at its width); a result code.
+int Print(TEmuDevice &device, const QStringList &lines);
+
+// The receipt type names: "ПРОДАЖА", "ПОКУПКА", "ВОЗВРАТ ПРОДАЖИ", "ВОЗВРАТ ПОКУПКИ".
+QString TypeTitle(int type);
+
+} // namespace EmuReceipt

@@ -1,0 +1,632 @@
+// The virtual cash register's receipt engine, its reports and the port lock,
+// driven through the driver contract as the pages drive them.
+//
+// Receipt scripts are lines "Method Property=value ...": the properties are
+// written, then the method is called and must answer 0 (or the code after
+// "->", e.g. "CloseCheck Summ1=5 ->69").
+#include "VirtualDeviceSupport.h"
+
+#include "EmuFN.h"
+#include "EmuRegisters.h"
+#include "EmuStatus.h"
+#include "EmuTape.h"
+#include "TarvoMembers.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const char *const kHoldPortArg = "--hold-port";
+
+// The registers a script changed: cash as "c<n>" (amount text), operation
+// registers as "o<n>" (count).
+using TRegisters = QMap<QString, QString>;
+
+} // namespace
+
+class TestEmuReceipts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void registersMoveExactly_data();
+    void registersMoveExactly();
+    void underpaidClosingLeavesReceiptOpen();
+    void refusals_data();
+    void refusals();
+    void cancelWorksInEveryReceiptState_data();
+    void cancelWorksInEveryReceiptState();
+    void zReportTotalsAreTheSumOfTheReceipts();
+    void receiptIsAnFNDocument();
+    void receiptWithoutFN();
+    void reportsPrint_data();
+    void reportsPrint();
+    void zReportInBufferPrintsLater();
+    void repeatDocumentReprintsLastReceipt();
+    void portLockBetweenDriverObjects();
+    void portLockWaitsAndGoesOn();
+    void portLockBetweenProcesses();
+
+private:
+    TTarvo &drv() { return m_dev.Drv(); }
+    void run(TVirtualTarvo &component, const QString &step);
+    void run(const QStringList &steps);
+    TRegisters registers();
+    QStringList tapeSince(qint64 id);
+    qint64 tapeEnd();
+    void openShift();
+    void startHolder(QProcess &holder);
+
+    TVirtualDevice<> m_dev;
+};
+
+// --- Helpers ------------------------------------------------------------------
+
+void TestEmuReceipts::run(TVirtualTarvo &component, const QString &step)
+{
+    QStringList parts = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int expected = 0;
+    if (parts.last().startsWith(QLatin1String("->")))
+        expected = parts.takeLast().mid(2).toInt(nullptr, 0);
+    TarvoMember method;
+    QVERIFY2(TarvoMemberByName(parts.takeFirst(), &method), qPrintable(step));
+    for (const QString &assignment : std::as_const(parts)) {
+        const int eq = assignment.indexOf(QLatin1Char('='));
+        TarvoMember property;
+        QVERIFY2(eq > 0 && TarvoMemberByName(assignment.left(eq), &property), qPrintable(step));
+        component.SetProperty(property, assignment.mid(eq + 1));
+    }
+    const int code = component.Invoke(method);
+    QVERIFY2(code == expected,
+             qPrintable(QStringLiteral("%1: %2 %3")
+                            .arg(step)
+                            .arg(code)
+                            .arg(component.GetProperty(TarvoMember::ResultCodeDescription).toString())));
+}
+
+void TestEmuReceipts::run(const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        run(m_dev.Component(), step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+TRegisters TestEmuReceipts::registers()
+{
+    TRegisters r;
+    TEmuDevice &dev = m_dev.Device();
+    dev.runCommand(false, [&] {
+        for (int n = 0; n < EmuRegNo::CashCount; ++n)
+            if (const TCurrency c = EmuCashRegister(dev, n); c.raw() != 0)
+                r.insert(QStringLiteral("c%1").arg(n), c.toString());
+        for (int n = 0; n < EmuRegNo::OperationCount; ++n)
+            if (const int v = EmuOperationRegister(dev, n); v != 0)
+                r.insert(QStringLiteral("o%1").arg(n), QString::number(v));
+        return 0;
+    });
+    return r;
+}
+
+// What changed between two register readings.
+TRegisters changes(const TRegisters &before, const TRegisters &after)
+{
+    TRegisters d;
+    QSet<QString> keys;
+    for (const QString &k : before.keys() + after.keys())
+        keys.insert(k);
+    for (const QString &k : std::as_const(keys)) {
+        const bool cash = k.startsWith(QLatin1Char('c'));
+        if (cash) {
+            TCurrency a, b;
+            TCurrency::tryParse(before.value(k, QStringLiteral("0")), &a);
+            TCurrency::tryParse(after.value(k, QStringLiteral("0")), &b);
+            if (a != b)
+                d.insert(k, (b - a).toString());
+        } else if (before.value(k).toInt() != after.value(k).toInt()) {
+            d.insert(k, QString::number(after.value(k).toInt() - before.value(k).toInt()));
+        }
+    }
+    return d;
+}
+
+TRegisters parseRegisters(const QString &text)
+{
+    TRegisters r;
+    for (const QString &item : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int eq = item.indexOf(QLatin1Char('='));
+        r.insert(item.left(eq), item.mid(eq + 1));
+    }
+    return r;
+}
+
+qint64 TestEmuReceipts::tapeEnd() { return EmuTapeLastId(m_dev.Device().store()); }
+
+QStringList TestEmuReceipts::tapeSince(qint64 id)
+{
+    QStringList lines;
+    for (const TEmuTapeRecord &r : EmuTapeReadLast(m_dev.Device().store(), 100000, id))
+        if (r.kind == EmuTapeKind::Line)
+            lines << r.text;
+    return lines;
+}
+
+void TestEmuReceipts::openShift()
+{
+    // A registered FN takes shifts and receipts.
+    QCOMPARE(m_dev.Change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
+             0);
+    QCOMPARE(drv().OpenSession(), 0);
+}
+
+void TestEmuReceipts::initTestCase()
+{
+    QVERIFY(m_dev.IsValid());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestEmuReceipts::init()
+{
+    m_dev.Start();
+    openShift();
+}
+
+void TestEmuReceipts::cleanup() { m_dev.Close(); }
+
+// --- Receipts and registers -------------------------------------------------------
+
+void TestEmuReceipts::registersMoveExactly_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("change");
+
+    // 30.00 + 1.485 (rounded up to 1.49) - 1.00 discount = 30.49 under 20 %:
+    // tax 30.49 * 20 / 120 = 5.0817, rounded to 5.08.
+    QTest::newRow("sale with discount and tax rounding")
+        << QStringList{}
+        << QStringList{"Sale Price=10 Quantity=3 Department=2 Tax1=1",
+                       "Sale Price=0.99 Quantity=1.5 Department=2 Tax1=1", "Discount Summ1=1 Tax1=1",
+                       "CloseCheck Summ1=50 Tax1=0"}
+        << "c1=31.49 o1=2 c64=1.00 o64=1 c76=30.49 o76=1 c84=30.49 o84=1 c100=5.08 o100=1 c124=30.49 "
+           "c148=19.51 c241=30.49 c244=30.49 c245=30.49 o185=1 o196=1"
+        << "19.51";
+    // 10 % on the receipt: 100 -> 90, tax 90 * 10 / 110 = 8.18.
+    QTest::newRow("discount on the receipt")
+        << QStringList{}
+        << QStringList{"Sale Price=100 Quantity=1 Department=1 Tax1=2", "CloseCheck Summ1=90 DiscountOnCheck=10"}
+        << "c0=100.00 o0=1 c64=10.00 o64=1 c76=90.00 o76=1 c84=90.00 o84=1 c101=8.18 o101=1 c125=90.00 "
+           "c241=90.00 c244=90.00 c245=90.00 o185=1 o196=1"
+        << "0.00";
+    QTest::newRow("sale return paid from the drawer")
+        << QStringList{"CashIncome Summ1=100"}
+        << QStringList{"ReturnSale Price=5 Quantity=2 Department=1 Tax1=0", "CloseCheck Summ1=10"}
+        << "c32=10.00 o32=1 c78=10.00 o78=1 c92=10.00 o92=1 c241=-10.00 c244=-10.00 c247=10.00 o185=1 o196=1"
+        << "0.00";
+    QTest::newRow("storno")
+        << QStringList{}
+        << QStringList{"Sale Price=7 Quantity=1 Department=1", "Sale Price=3 Quantity=1 Department=1",
+                       "Storno Price=3 Quantity=1 Department=1", "CloseCheck Summ1=7"}
+        << "c0=7.00 o0=2 c72=3.00 o72=1 c76=7.00 o76=1 c84=7.00 o84=1 c241=7.00 c244=7.00 c245=7.00 o185=1 o196=1"
+        << "0.00";
+    QTest::newRow("cash in and out") << QStringList{} << QStringList{"CashIncome Summ1=100", "CashOutcome Summ1=30.50"}
+                                     << "c241=69.50 c242=100.00 c243=30.50 o124=1 o125=1 o185=2"
+                                     << "";
+    QTest::newRow("four payment kinds with change")
+        << QStringList{}
+        << QStringList{"Sale Price=100 Quantity=1 Department=1", "CloseCheck Summ1=50 Summ2=20 Summ3=20 Summ4=15"}
+        << "c0=100.00 o0=1 c76=100.00 o76=1 c84=45.00 o84=1 c85=20.00 o85=1 c86=20.00 o86=1 c87=15.00 o87=1 "
+           "c148=5.00 c241=45.00 c244=100.00 c245=100.00 o185=1 o196=1"
+        << "5.00";
+    QTest::newRow("purchase with an extended closing")
+        << QStringList{"CashIncome Summ1=50"}
+        << QStringList{"Buy Price=20 Quantity=1 Department=3", "CloseCheckEx Summ1=12 Summ9=8"}
+        << "c18=20.00 o18=1 c77=20.00 o77=1 c88=12.00 o88=1 c91=8.00 o91=1 c241=-12.00 c246=20.00 o185=1 o196=1"
+        << "0.00";
+    QTest::newRow("FN item and extended FN closing")
+        << QStringList{}
+        << QStringList{"FNOperation CheckType=1 Price=99.99 Quantity=2 Department=1 Tax1=1 Summ1Enabled=0",
+                       "FNCloseCheckEx Summ1=0 Summ2=199.98 RoundingSumm=0 TaxType=1"}
+        << "c0=199.98 o0=1 c76=199.98 o76=1 c85=199.98 o85=1 c100=33.33 o100=1 c124=199.98 c244=199.98 "
+           "c245=199.98 o185=1 o196=1"
+        << "0.00";
+    QTest::newRow("cancel") << QStringList{} << QStringList{"Sale Price=12.34 Quantity=1 Department=1", "CancelCheck"}
+                            << "c80=12.34 o80=1"
+                            << "";
+}
+
+// Each case changes exactly the registers it names, by the amounts named.
+void TestEmuReceipts::registersMoveExactly()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, changed);
+    QFETCH(QString, change);
+    run(setup);
+    const TRegisters before = registers();
+    run(steps);
+    QCOMPARE(changes(before, registers()), parseRegisters(changed));
+    if (!change.isEmpty())
+        QCOMPARE(drv().Change().toString(), change);
+    QCOMPARE(drv().GetECRStatus(), 0);
+    QCOMPARE(drv().ECRMode(), EmuMode::ShiftOpen);
+}
+
+void TestEmuReceipts::underpaidClosingLeavesReceiptOpen()
+{
+    run({"Sale Price=100 Quantity=1 Department=1"});
+    const TRegisters before = registers();
+    const qint64 tape = tapeEnd();
+    run({"CloseCheck Summ1=99.99 ->0x45"});
+    QCOMPARE(registers(), before);
+    QCOMPARE(tapeEnd(), tape);
+    QCOMPARE(drv().GetShortECRStatus(), 0);
+    QCOMPARE(drv().ECRMode(), EmuMode::DocumentOpen);
+    QCOMPARE(drv().QuantityOfOperations(), 1);
+    run({"CloseCheck Summ1=100"});
+}
+
+void TestEmuReceipts::refusals_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("no shift open") << QStringList{"PrintReportWithCleaning", "Sale Price=1 Quantity=1 ->0x62",
+                                                  "CashIncome Summ1=1 ->0x62"};
+    QTest::newRow("shift over 24 hours") << QStringList{"OpenCheck CheckType=0 ->0x4E"};
+    QTest::newRow("price beyond five bytes") << QStringList{"Sale Price=10995116277.76 Quantity=1 ->0x33"};
+    QTest::newRow("negative price") << QStringList{"Sale Price=-1 Quantity=1 ->0x33"};
+    QTest::newRow("zero quantity") << QStringList{"Sale Price=1 Quantity=0 ->0x33"};
+    QTest::newRow("price times quantity overflows") << QStringList{"Sale Price=10995116277 Quantity=2 ->0x60"};
+    QTest::newRow("subtotal overflows") << QStringList{"Sale Price=10995116277 Quantity=1",
+                                                       "Sale Price=1 Quantity=1 ->0x48"};
+    QTest::newRow("department 17") << QStringList{"Sale Price=1 Quantity=1 Department=17 ->0x33"};
+    QTest::newRow("tax group 7") << QStringList{"Sale Price=1 Quantity=1 Department=1 Tax2=7 ->0x33"};
+    QTest::newRow("item of another type")
+        << QStringList{"Sale Price=1 Quantity=1 Department=1", "Buy Price=1 Quantity=1 ->0x49"};
+    QTest::newRow("storno above the department")
+        << QStringList{"Sale Price=5 Quantity=1 Department=1", "Storno Price=5 Quantity=1 Department=2 ->0x65",
+                       "Storno Price=6 Quantity=1 Department=1 ->0x65"};
+    QTest::newRow("storno without a receipt") << QStringList{"Storno Price=5 Quantity=1 ->0x55"};
+    QTest::newRow("discount above the subtotal")
+        << QStringList{"Sale Price=5 Quantity=1 Department=1", "Discount Summ1=5.01 ->0x5A"};
+    QTest::newRow("storno of a discount never given")
+        << QStringList{"Sale Price=5 Quantity=1 Department=1", "StornoDiscount Summ1=1 ->0x8D"};
+    QTest::newRow("non-cash above the total")
+        << QStringList{"Sale Price=10 Quantity=1 Department=1", "CloseCheck Summ1=0 Summ2=10.01 ->0x4D"};
+    QTest::newRow("discount on the receipt of 100 %")
+        << QStringList{"Sale Price=10 Quantity=1 Department=1", "CloseCheck Summ1=10 DiscountOnCheck=100 ->0x33"};
+    QTest::newRow("payout above the drawer") << QStringList{"CashOutcome Summ1=0.01 ->0x46"};
+    QTest::newRow("return above the drawer")
+        << QStringList{"ReturnSale Price=10 Quantity=1 Department=1", "CloseCheck Summ1=10 ->0x46"};
+    QTest::newRow("closing without a receipt") << QStringList{"CloseCheck Summ1=1 ->0x55", "CheckSubTotal ->0x55"};
+    QTest::newRow("cash in with a receipt open")
+        << QStringList{"OpenCheck CheckType=1", "CashIncome Summ1=1 ->0x4A", "PrintReportWithoutCleaning ->0x4A",
+                       "OpenCheck CheckType=1 ->0x4A"};
+    QTest::newRow("receipt type 4") << QStringList{"OpenCheck CheckType=4 ->0x33", "FNOperation CheckType=5 ->0x33"};
+    QTest::newRow("rounding above a rouble")
+        << QStringList{"Sale Price=10 Quantity=1 Department=1", "FNCloseCheckEx Summ1=10 RoundingSumm=100 ->0x33"};
+    QTest::newRow("nothing to repeat") << QStringList{"RepeatDocument ->0x56"};
+}
+
+// Bad input is refused with the device's code and changes nothing.
+void TestEmuReceipts::refusals()
+{
+    QFETCH(QStringList, steps);
+    if (QByteArray(QTest::currentDataTag()) == "shift over 24 hours")
+        QCOMPARE(m_dev.Change([](TEmuDevice &dev) {
+            dev.setValue(EmuKey::ShiftOpenedAt, EmuDeviceNow(dev).addSecs(-25 * 3600));
+        }),
+                 0);
+    const QString last = steps.takeLast();
+    run(steps);
+    const TRegisters before = registers();
+    const qint64 tape = tapeEnd();
+    QCOMPARE(drv().GetShortECRStatus(), 0);
+    const int operations = drv().QuantityOfOperations();
+    run({last});
+    QCOMPARE(registers(), before);
+    QCOMPARE(tapeEnd(), tape);
+    QCOMPARE(drv().GetShortECRStatus(), 0);
+    QCOMPARE(drv().QuantityOfOperations(), operations);
+}
+
+void TestEmuReceipts::cancelWorksInEveryReceiptState_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("opened, empty") << QStringList{"OpenCheck CheckType=2"};
+    QTest::newRow("items") << QStringList{"Sale Price=3 Quantity=2 Department=4", "Sale Price=1 Quantity=1"};
+    QTest::newRow("discount and charge") << QStringList{"Sale Price=3 Quantity=1", "Discount Summ1=1",
+                                                        "Charge Summ1=2"};
+    QTest::newRow("after a subtotal") << QStringList{"Buy Price=3 Quantity=1", "CheckSubTotal"};
+    QTest::newRow("after an underpaid closing") << QStringList{"Sale Price=3 Quantity=1", "CloseCheck Summ1=1 ->0x45"};
+    QTest::newRow("FN items with tags") << QStringList{"FNOperation CheckType=1 Price=1 Quantity=1 Tax1=1",
+                                                       "FNSendTag TagNumber=1008 TagType=7 TagValueStr=a@b.c"};
+}
+
+// A generator stopped in the middle of a receipt leaves it open; the next
+// run (another driver object) cancels it and works on.
+void TestEmuReceipts::cancelWorksInEveryReceiptState()
+{
+    QFETCH(QStringList, steps);
+    run(steps);
+    QCOMPARE(drv().GetECRStatus(), 0);
+    QCOMPARE(drv().ECRMode(), EmuMode::DocumentOpen);
+    // The shift has run over 24 hours meanwhile: cancelling still works.
+    QCOMPARE(m_dev.Change(
+                 [](TEmuDevice &dev) { dev.setValue(EmuKey::ShiftOpenedAt, EmuDeviceNow(dev).addSecs(-25 * 3600)); }),
+             0);
+    TTarvo &next = m_dev.Open();
+    QCOMPARE(next.SysAdminCancelCheck(), 0);
+    QCOMPARE(next.GetECRStatus(), 0);
+    QCOMPARE(next.ECRMode(), EmuMode::ShiftExpired);
+    QCOMPARE(next.FNGetStatus(), 0);
+    QCOMPARE(next.FNCurrentDocument(), 0);
+    QCOMPARE(next.CancelCheck(), 0x55); // nothing left to cancel
+    // A new shift takes receipts again.
+    QCOMPARE(next.PrintReportWithCleaning(), 0);
+    QCOMPARE(next.OpenSession(), 0);
+    run({"Sale Price=1 Quantity=1 Department=1", "CloseCheck Summ1=1"});
+}
+
+// The Z report prints the shift's totals, which are the sums over its
+// receipts; the non-clearable totals keep them after the shift's registers
+// are cleared.
+void TestEmuReceipts::zReportTotalsAreTheSumOfTheReceipts()
+{
+    const QStringList prices{"0.01", "1.50", "99.99", "1234.56", "17"};
+    TCurrency sum;
+    for (const QString &price : prices) {
+        run({QStringLiteral("Sale Price=%1 Quantity=1 Department=1").arg(price),
+             QStringLiteral("Sale Price=%1 Quantity=2 Department=5").arg(price), "CloseCheck Summ1=5000"});
+        TCurrency p;
+        QVERIFY(TCurrency::tryParse(price, &p));
+        sum += p + p + p;
+    }
+    run({"Sale Price=3 Quantity=1", "CancelCheck"});
+    const qint64 tape = tapeEnd();
+    run({"PrintReportWithCleaning"});
+    const QStringList z = tapeSince(tape);
+    auto lineOf = [&](const QString &start) {
+        for (const QString &line : z)
+            if (line.startsWith(start))
+                return line.simplified();
+        return QString();
+    };
+    QCOMPARE(lineOf(QStringLiteral("ПРОДАЖА (")), QStringLiteral("ПРОДАЖА (5) =%1").arg(sum.toString()));
+    QCOMPARE(lineOf(QStringLiteral("АННУЛИРОВАНО")), QStringLiteral("АННУЛИРОВАНО (1) =3.00"));
+    QCOMPARE(lineOf(QStringLiteral("НАЛИЧНОСТЬ")), QStringLiteral("НАЛИЧНОСТЬ В КАССЕ =%1").arg(sum.toString()));
+    const TRegisters after = registers();
+    QCOMPARE(after.value("c245"), sum.toString());
+    QCOMPARE(after.value("c241"), sum.toString());
+    QVERIFY(!after.contains("c76"));
+    QVERIFY(!after.contains("o76"));
+    QCOMPARE(after.value("o196"), "5");
+    QCOMPARE(after.value("o198"), "1");
+}
+
+void TestEmuReceipts::receiptIsAnFNDocument()
+{
+    run({"Sale Price=10 Quantity=1 Department=1 Tax1=1", "CloseCheck Summ1=10"});
+    const int number = drv().DocumentNumber();
+    QCOMPARE(drv().FiscalSign() != 0, true);
+    drv().setDocumentNumber(number);
+    QCOMPARE(drv().FNFindDocument(), 0);
+    QCOMPARE(drv().DocumentType(), 3);
+    QCOMPARE(drv().OperationType(), 1);
+    QCOMPARE(drv().Summ1().toString(), "10.00");
+    QCOMPARE(drv().FNReadFiscalBarcode(), 0);
+    QCOMPARE(drv().FNGetCurrentSessionParams(), 0);
+    QCOMPARE(drv().ReceiptNumber(), 1);
+    QCOMPARE(drv().FNGetStatus(), 0);
+    QCOMPARE(drv().DocumentNumber(), number);
+}
+
+// A model without FN prints its receipts with a document number of its own.
+void TestEmuReceipts::receiptWithoutFN()
+{
+    QCOMPARE(drv().PrintReportWithCleaning(), 0);
+    QCOMPARE(m_dev.SetModel(6), 0);
+    QCOMPARE(drv().OpenSession(), 0);
+    const TRegisters before = registers();
+    run({"Sale Price=2 Quantity=1 Department=1", "CloseCheck Summ1=2", "FNOperation CheckType=1 ->0x37"});
+    const TRegisters d = changes(before, registers());
+    QCOMPARE(d.value("c76"), "2.00");
+    QCOMPARE(d.value("o195"), "1"); // the receipt counter sits one place lower
+    QCOMPARE(drv().GetECRStatus(), 0);
+    QCOMPARE(registers().value("o185").toInt(), drv().OpenDocumentNumber());
+}
+
+void TestEmuReceipts::reportsPrint_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("X") << "PrintReportWithoutCleaning"
+                       << "ОТЧЕТ БЕЗ ГАШЕНИЯ"
+                       << "ПРОДАЖА (1) =12.00";
+    QTest::newRow("departments") << "PrintDepartmentReport"
+                                 << "ОТЧЕТ ПО ОТДЕЛАМ"
+                                 << "ОТДЕЛ 3 (1) =12.00";
+    QTest::newRow("taxes") << "PrintTaxReport"
+                           << "ОТЧЕТ ПО НАЛОГАМ"
+                           << "НДС 10% =1.09";
+    QTest::newRow("cashiers") << "PrintCashierReport"
+                              << "ОТЧЕТ ПО КАССИРАМ"
+                              << "30 СИСТЕМНЫЙ АДМИНИСТРАТОР";
+    QTest::newRow("hours") << "PrintHourlyReport"
+                           << "ПОЧАСОВОЙ ОТЧЕТ"
+                           << "ПРОДАЖА =12.00";
+    QTest::newRow("wares") << "PrintWareReport"
+                           << "ОТЧЕТ ПО ТОВАРАМ"
+                           << "КОД 77: 2.000 =12.00";
+    QTest::newRow("operation registers") << "PrintOperationReg"
+                                         << "ОПЕРАЦИОННЫЕ РЕГИСТРЫ"
+                                         << "76 Количество чеков продаж 1";
+}
+
+void TestEmuReceipts::reportsPrint()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+    run({"Sale Price=6 Quantity=2 Department=3 Tax1=2 UseWareCode=1 WareCode=77", "CloseCheck Summ1=12"});
+    const qint64 tape = tapeEnd();
+    run({method});
+    const QStringList printed = tapeSince(tape);
+    QVERIFY(!printed.isEmpty());
+    QCOMPARE(printed.first(), title);
+    QStringList simplified;
+    for (const QString &l : printed)
+        simplified << l.simplified();
+    QVERIFY2(simplified.contains(line), qPrintable(printed.join(QLatin1Char('\n'))));
+}
+
+void TestEmuReceipts::zReportInBufferPrintsLater()
+{
+    run({"Sale Price=4 Quantity=1", "CloseCheck Summ1=4", "PrintZReportFromBuffer ->0x34"});
+    qint64 tape = tapeEnd();
+    run({"PrintZReportInBuffer"});
+    QVERIFY(!tapeSince(tape).contains(QStringLiteral("ОТЧЕТ С ГАШЕНИЕМ")));
+    QCOMPARE(drv().GetECRStatus(), 0);
+    QCOMPARE(drv().ECRMode(), EmuMode::ShiftClosed);
+    tape = tapeEnd();
+    run({"PrintZReportFromBuffer"});
+    const QStringList printed = tapeSince(tape);
+    QCOMPARE(printed.value(0), QStringLiteral("ОТЧЕТ С ГАШЕНИЕМ"));
+    QVERIFY(printed.join(QLatin1Char('|')).contains(QStringLiteral("=4.00")));
+    run({"PrintZReportFromBuffer ->0x34"});
+}
+
+void TestEmuReceipts::repeatDocumentReprintsLastReceipt()
+{
+    run({"Sale Price=4 Quantity=1 StringForPrinting=Булка", "CloseCheck Summ1=4"});
+    const qint64 tape = tapeEnd();
+    run({"RepeatDocument"});
+    const QStringList copy = tapeSince(tape);
+    QCOMPARE(copy.value(0), QStringLiteral("КОПИЯ"));
+    QVERIFY(copy.contains(QStringLiteral("Булка")));
+}
+
+// --- Port lock ----------------------------------------------------------------
+
+void TestEmuReceipts::portLockBetweenDriverObjects()
+{
+    TVirtualTarvo second(m_dev.Path());
+    TTarvo other(std::shared_ptr<ITarvo51>(&second, [](ITarvo51 *) {}));
+    LinkToVirtualDevice(other);
+    other.setConnectionTimeout(50);
+    QCOMPARE(drv().LockPort(), 0);
+    QCOMPARE(drv().LockPort(), 0); // again: still ours
+    QCOMPARE(other.LockPort(), EmuCode::PortBusy);
+    QCOMPARE(other.GetShortECRStatus(), EmuCode::PortBusy);
+    other.setModelParamNumber(32);
+    QCOMPARE(other.ReadModelParamValue(), 0); // the driver's own work goes on
+    QCOMPARE(drv().GetShortECRStatus(), 0);   // the holder's commands go on
+    other.setComNumber(2);
+    QCOMPARE(other.LockPort(), -3); // no such port
+    other.setComNumber(1);
+    QCOMPARE(drv().UnlockPort(), 0);
+    QCOMPARE(other.LockPort(), 0);
+    QCOMPARE(drv().GetShortECRStatus(), EmuCode::PortBusy);
+    m_dev.Open(); // the old objects go, and with them nothing of `other`
+    drv().setConnectionTimeout(50);
+    QCOMPARE(drv().LockPort(), EmuCode::PortBusy);
+}
+
+// A second driver object waits for the lock and goes on once it is free.
+void TestEmuReceipts::portLockWaitsAndGoesOn()
+{
+    TVirtualTarvo second(m_dev.Path());
+    TTarvo other(std::shared_ptr<ITarvo51>(&second, [](ITarvo51 *) {}));
+    LinkToVirtualDevice(other);
+    other.setConnectionTimeout(20000);
+    QCOMPARE(drv().LockPort(), 0);
+    std::unique_ptr<QThread> unlocker(QThread::create([this] {
+        QThread::msleep(200); // the holder works a while
+        drv().UnlockPort();
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    unlocker->start();
+    QCOMPARE(other.GetShortECRStatus(), 0);
+    QVERIFY(timer.elapsed() >= 150);
+    QVERIFY(unlocker->wait(5000));
+    QCOMPARE(other.LockPort(), 0);
+}
+
+// Starts this program as the helper that holds the device's port and waits
+// until it says it holds it.
+void TestEmuReceipts::startHolder(QProcess &holder)
+{
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldPortArg), m_dev.Path()});
+    QVERIFY(holder.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAllStandardOutput()).contains("locked"), 10000);
+}
+
+// Another program holds the port: this one waits, gives up with -2, and goes
+// on once the other lets go; a program that ended without unlocking leaves
+// nothing held.
+void TestEmuReceipts::portLockBetweenProcesses()
+{
+    QProcess holder;
+    startHolder(holder);
+    drv().setConnectionTimeout(100);
+    QCOMPARE(drv().LockPort(), EmuCode::PortBusy);
+    QCOMPARE(drv().GetShortECRStatus(), EmuCode::PortBusy);
+    holder.write("release\n");
+    QVERIFY(holder.waitForBytesWritten(5000));
+    drv().setConnectionTimeout(20000);
+    QCOMPARE(drv().LockPort(), 0);
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(holder.exitCode(), 0);
+    QCOMPARE(drv().UnlockPort(), 0);
+
+    // Killed while holding: the lock is stale and taken over at once.
+    QProcess killed;
+    startHolder(killed);
+    killed.kill();
+    QVERIFY(killed.waitForFinished(10000));
+    drv().setConnectionTimeout(100);
+    QCOMPARE(drv().LockPort(), 0);
+}
+
+// The helper program of portLockBetweenProcesses: locks the device's port,
+// says "locked", and lets go when told "release".
+static int holdPort(const QString &path)
+{
+    auto component = std::make_shared<TVirtualTarvo>(path);
+    TTarvo drv(component);
+    LinkToVirtualDevice(drv);
+    if (const int code = drv.LockPort(); code != 0) {
+        QTextStream(stderr) << "LockPort: " << code << " " << drv.ResultCodeDescription() << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "locked" << Qt::endl;
+    QTextStream in(stdin);
+    while (!in.atEnd() && in.readLine() != QLatin1String("release")) {
+    }
+    return drv.UnlockPort() == 0 ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kHoldPortArg) == 0)
+        return holdPort(QString::fromLocal8Bit(argv[2]));
+    TestEmuReceipts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_emu_receipts.moc"
