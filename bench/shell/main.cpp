@@ -26,9 +26,9 @@ int main(int argc, char *argv[])
 
     // The additional payments dialogs of the receipt pages, likewise kept
     // for the whole run with their field texts.
-    TfmExPayments2 exPayments2(&window, true);
+    TfmExPayments2 exPayments2(nullptr, true);
     SetExPayments2Dialog(&exPayments2);
-    TfmExPayments exPayments(&window, true);
+    TfmExPayments exPayments(nullptr, true);
     SetExPaymentsDialog(&exPayments);
 
     InstallStartupProbeIfAsked(&window);
