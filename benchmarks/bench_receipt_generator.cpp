@@ -54,6 +54,13 @@ public:
         ++FCalls[member];
         return code;
     }
+    qint64 TotalMs() const
+    {
+        qint64 total = 0;
+        for (qint64 ns : FNanoseconds)
+            total += ns;
+        return total / 1000000;
+    }
     void Reset()
     {
         FNanoseconds.clear();
@@ -89,11 +96,29 @@ const TRun kRuns[] = {{1, 3000}, {10, 1500}, {100, 150}};
 
 struct TResult
 {
+    qint64 Ms = 0;
     double Rate = 0;
     qint64 Gap = 0;
     int Receipts = 0;
     QString Error;
 };
+
+// The longest wait of the window while nothing runs, for comparison: what
+// the machine's own load costs the GUI thread.
+qint64 IdleGap(int ms)
+{
+    QElapsedTimer sinceLast;
+    qint64 gap = 0;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] { gap = std::max(gap, sinceLast.restart()); });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    sinceLast.start();
+    probe.start();
+    loop.exec();
+    return gap;
+}
 
 TResult RunOnce(TfmTestMultiReceipt &page, const TRun &run)
 {
@@ -121,6 +146,7 @@ TResult RunOnce(TfmTestMultiReceipt &page, const TRun &run)
 
     TResult result;
     result.Receipts = page.Generator()->RecCount();
+    result.Ms = ms;
     result.Rate = result.Receipts * 1000.0 / ms;
     result.Gap = gap;
     if (Driver().ResultCode() != 0 || result.Receipts != run.Receipts)
@@ -170,11 +196,17 @@ int main(int argc, char *argv[])
     TfmTestMultiReceipt page;
     page.resize(900, 600);
     page.show();
+    // The page's first painting is done before the runs are measured.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
     // Cashless payment, prices and quantities as the page's defaults.
     page.findChild<QComboBox *>(QStringLiteral("cbPaymentType"))->setCurrentIndex(1);
 
     bool met = true;
     std::printf("test receipt generator on the virtual cash register (no link delay):\n");
+    std::printf("  idle window for 3 s: longest gap %lld ms (the machine's own load)\n",
+                static_cast<long long>(IdleGap(3000)));
     for (const TRun &run : kRuns) {
         timing->Reset();
         const TResult result = RunOnce(page, run);
@@ -186,6 +218,8 @@ int main(int argc, char *argv[])
         std::printf(
             "  %3d items per receipt: %d receipts, %.0f receipts/s (%.0f items/s), longest window gap %lld ms\n",
             run.Items, result.Receipts, result.Rate, result.Rate * run.Items, static_cast<long long>(result.Gap));
+        std::printf("    device commands took %lld of the run's %lld ms; the slowest:\n",
+                    static_cast<long long>(timing->TotalMs()), static_cast<long long>(result.Ms));
         timing->Print(4);
         if (run.Items == 10 && result.Rate < kTargetTenItemRate)
             met = false;
