@@ -57,37 +57,38 @@ int TypingLimit(const QLineEdit *Edit)
 
 namespace {
 
-using TCurrencySetter = void (TTarvo::*)(const TCurrency &);
-
-const TCurrencySetter SummSetters[SummCount] = {
-    &TTarvo::setSumm1,  &TTarvo::setSumm2,  &TTarvo::setSumm3,  &TTarvo::setSumm4,  &TTarvo::setSumm5,
-    &TTarvo::setSumm6,  &TTarvo::setSumm7,  &TTarvo::setSumm8,  &TTarvo::setSumm9,  &TTarvo::setSumm10,
-    &TTarvo::setSumm11, &TTarvo::setSumm12, &TTarvo::setSumm13, &TTarvo::setSumm14, &TTarvo::setSumm15,
-    &TTarvo::setSumm16, &TTarvo::setSumm17, &TTarvo::setSumm18, &TTarvo::setSumm19, &TTarvo::setSumm20,
+// The members by number (the member table lists them by name, so their
+// identifiers are not in number order).
+const TarvoMember SummMembers[SummCount] = {
+    TarvoMember::Summ1,  TarvoMember::Summ2,  TarvoMember::Summ3,  TarvoMember::Summ4,  TarvoMember::Summ5,
+    TarvoMember::Summ6,  TarvoMember::Summ7,  TarvoMember::Summ8,  TarvoMember::Summ9,  TarvoMember::Summ10,
+    TarvoMember::Summ11, TarvoMember::Summ12, TarvoMember::Summ13, TarvoMember::Summ14, TarvoMember::Summ15,
+    TarvoMember::Summ16, TarvoMember::Summ17, TarvoMember::Summ18, TarvoMember::Summ19, TarvoMember::Summ20,
 };
 
-const TCurrencySetter TaxValueSetters[TaxValueCount] = {
-    &TTarvo::setTaxValue1, &TTarvo::setTaxValue2, &TTarvo::setTaxValue3, &TTarvo::setTaxValue4, &TTarvo::setTaxValue5,
-    &TTarvo::setTaxValue6, &TTarvo::setTaxValue7, &TTarvo::setTaxValue8, &TTarvo::setTaxValue9, &TTarvo::setTaxValue10,
+const TarvoMember TaxValueMembers[TaxValueCount] = {
+    TarvoMember::TaxValue1, TarvoMember::TaxValue2, TarvoMember::TaxValue3, TarvoMember::TaxValue4,
+    TarvoMember::TaxValue5, TarvoMember::TaxValue6, TarvoMember::TaxValue7, TarvoMember::TaxValue8,
+    TarvoMember::TaxValue9, TarvoMember::TaxValue10,
 };
 
 template <int N>
-void SetNumbered(const TCurrencySetter (&setters)[N], const char *name, TTarvo &Driver, int Number,
+void SetNumbered(const TarvoMember (&members)[N], const char *name, TTarvo &Driver, int Number,
                  const TCurrency &Value)
 {
     if (Number < 1 || Number > N)
         throw EDriverError(QStringLiteral("%1%2 does not exist").arg(QLatin1String(name)).arg(Number));
-    (Driver.*setters[Number - 1])(Value);
+    Driver.Component()->SetProperty(members[Number - 1], TarvoToVariant(Value));
 }
 
 } // namespace
 
 void SetSumm(TTarvo &Driver, int Number, const TCurrency &Value)
 {
-    SetNumbered(SummSetters, "Summ", Driver, Number, Value);
+    SetNumbered(SummMembers, "Summ", Driver, Number, Value);
 }
 
 void SetTaxValue(TTarvo &Driver, int Number, const TCurrency &Value)
 {
-    SetNumbered(TaxValueSetters, "TaxValue", Driver, Number, Value);
+    SetNumbered(TaxValueMembers, "TaxValue", Driver, Number, Value);
 }
