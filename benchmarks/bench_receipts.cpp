@@ -2,8 +2,11 @@
 // through the driver contract (no pages, no link delay): receipts of 1, 10
 // and 100 items, each item a Sale, each receipt closed with CloseCheck, on a
 // model with an FN (every receipt an FN document). Target: at least 500
-// ten-item receipts per second. The device memory goes to a temporary
-// folder, the driver's settings to Qt's test folder.
+// ten-item receipts per second. Besides the wall-clock rate the program
+// reports the rate per second of the process's own CPU time (user and
+// system), which does not depend on what else the machine runs meanwhile;
+// the target is judged on the wall clock. The device memory goes to a
+// temporary folder, the driver's settings to Qt's test folder.
 
 #include "EmuDevice.h"
 #include "EmuFN.h"
@@ -16,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -29,11 +33,18 @@ bool check(TTarvo &drv, int code, const char *what)
     return false;
 }
 
-// Issues `count` receipts of `items` items; receipts per second, or -1.
-double measure(TTarvo &drv, int items, int count)
+struct TRate
+{
+    double wall = -1; // per second of the clock on the wall
+    double cpu = -1;  // per second of the process's CPU time
+};
+
+// Issues `count` receipts of `items` items.
+TRate measure(TTarvo &drv, int items, int count)
 {
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t cpuStart = std::clock();
     for (int r = 0; r < count; ++r) {
         for (int k = 0; k < items; ++k) {
             drv.setPrice(TCurrency::fromRaw(10000 + 100 * k));
@@ -42,13 +53,27 @@ double measure(TTarvo &drv, int items, int count)
             drv.setTax1(1 + k % 6);
             drv.setStringForPrinting(QStringLiteral("Товар %1").arg(k + 1));
             if (!check(drv, drv.Sale(), "Sale"))
-                return -1;
+                return {};
         }
         drv.setSumm1(TCurrency::fromRaw(100000000));
         drv.setStringForPrinting(QString());
         if (!check(drv, drv.CloseCheck(), "CloseCheck"))
-            return -1;
+            return {};
     }
+    const double cpuSeconds = std::max(double(std::clock() - cpuStart) / CLOCKS_PER_SEC, 1e-6);
+    return {count * 1000.0 / std::max<qint64>(clock.elapsed(), 1), count / cpuSeconds};
+}
+
+// The cost of one printing command alone (one tape line, one transaction),
+// for comparison: commands per second.
+double baseline(TTarvo &drv, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    drv.setStringForPrinting(QStringLiteral("Строка"));
+    for (int k = 0; k < count; ++k)
+        if (!check(drv, drv.PrintString(), "PrintString"))
+            return -1;
     return count * 1000.0 / std::max<qint64>(clock.elapsed(), 1);
 }
 
@@ -79,17 +104,18 @@ int main(int argc, char *argv[])
         int items;
         int receipts;
     } runs[] = {{1, 2000}, {10, 1000}, {100, 100}};
+    std::printf("one PrintString (a tape line, a transaction): %.0f commands/s\n", baseline(drv, 2000));
     double tenItems = 0;
     std::printf("receipts per second (Sale x items, CloseCheck; FN document per receipt):\n");
     for (const auto &run : runs) {
         measure(drv, run.items, 20); // warm-up
-        const double rate = measure(drv, run.items, run.receipts);
-        if (rate < 0)
+        const TRate rate = measure(drv, run.items, run.receipts);
+        if (rate.wall < 0)
             return 1;
-        std::printf("  %3d items: %8.1f receipts/s  (%8.0f items/s, %d receipts)\n", run.items, rate, rate * run.items,
-                    run.receipts);
+        std::printf("  %3d items: %8.1f receipts/s  (%8.0f items/s; %8.1f receipts per CPU second; %d receipts)\n",
+                    run.items, rate.wall, rate.wall * run.items, rate.cpu, run.receipts);
         if (run.items == 10)
-            tenItems = rate;
+            tenItems = rate.wall;
     }
     const bool met = tenItems >= kTargetTenItems;
     std::printf("target >= %.0f ten-item receipts/s: %s\n", kTargetTenItems, met ? "met" : "MISSED");

@@ -49,12 +49,22 @@ QString canonicalHost(const QString &host)
     return (h == QLatin1String("localhost") || h == QLatin1String("::1")) ? QStringLiteral("127.0.0.1") : h;
 }
 
-// "<device>-<port>": the device is a short hash of its memory file.
+// A short hash of the device's memory file; the last one is kept, as every
+// command asks for it.
+QString deviceId(const QString &path)
+{
+    thread_local QString lastPath, lastId;
+    if (path != lastPath) {
+        lastId = QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5).toHex().left(12));
+        lastPath = path;
+    }
+    return lastId;
+}
+
+// "<device>-<port>".
 QString portKey(TVirtualTarvo &drv)
 {
-    const QByteArray path = drv.device().path().toUtf8();
-    const QString device =
-        QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Md5).toHex().left(12));
+    const QString device = deviceId(drv.device().path());
     const auto p = [&](TarvoMember m) { return drv.GetProperty(m); };
     if (p(TarvoMember::ConnectionType).toInt() == EmuConnectionType::Tcp) {
         const QString host = p(TarvoMember::UseIPAddress).toBool() ? p(TarvoMember::IPAddress).toString()
@@ -68,13 +78,17 @@ QString portKey(TVirtualTarvo &drv)
     return QStringLiteral("%1-COM%2").arg(device).arg(p(TarvoMember::ComNumber).toInt());
 }
 
-QString lockPath(const QString &key)
+// The runtime folder is looked up once: it does not change while the program runs.
+const QString &lockFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        dir = QDir::tempPath();
-    return QDir(dir).filePath(QStringLiteral("TarvoVirtual-%1.lock").arg(key));
+    static const QString folder = [] {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return runtime.isEmpty() || !QDir().mkpath(runtime) ? QDir::tempPath() : runtime;
+    }();
+    return folder;
 }
+
+QString lockPath(const QString &key) { return lockFolder() + QStringLiteral("/TarvoVirtual-%1.lock").arg(key); }
 
 int waitLimitMs(TVirtualTarvo &drv)
 {

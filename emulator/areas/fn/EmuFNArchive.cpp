@@ -25,7 +25,14 @@ const char *const kColumns = "number, type, made, sign, shift, fields, tlv, conf
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
-bool ensureSchema(TEmuDevice &device) { return device.store().ensureSchema(QString::fromLatin1(kSchema)); }
+// The index keeps the lookups by type (the registrations every document
+// repeats) from reading the whole archive.
+bool ensureSchema(TEmuDevice &device)
+{
+    return device.store().ensureSchema(QString::fromLatin1(kSchema)) &&
+           device.store().ensureSchema(
+               QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_type ON fn_documents (fn, type, number)"));
+}
 
 // A document as stored; false with the reason when its fields cannot be
 // read back or hold an amount the driver cannot report.
@@ -78,7 +85,7 @@ bool selectDocuments(TEmuDevice &device, const QString &where, const QVariantLis
 
 // --- Document text ------------------------------------------------------
 
-enum class TTagKind { String, Number, Time, Flag, Sign, TaxSystems, Ffd };
+enum class TTagKind { String, Number, Time, Flag, Sign, TaxSystems, Ffd, Amount };
 
 struct TTagText
 {
@@ -125,6 +132,21 @@ const TTagText kTagTexts[] = {
     {1012, TTagKind::Time, "Дата, время"},
     {1040, TTagKind::Number, "Номер ФД"},
     {1077, TTagKind::Sign, "ФП"},
+    {1042, TTagKind::Number, "Номер чека за смену"},
+    {1054, TTagKind::Number, "Признак расчета"},
+    {1055, TTagKind::TaxSystems, "Применяемая система налогообложения"},
+    {1020, TTagKind::Amount, "Сумма расчета"},
+    {1031, TTagKind::Amount, "Сумма наличными"},
+    {1081, TTagKind::Amount, "Сумма безналичными"},
+    {1215, TTagKind::Amount, "Сумма предоплатой"},
+    {1216, TTagKind::Amount, "Сумма постоплатой"},
+    {1217, TTagKind::Amount, "Сумма встречным предоставлением"},
+    {1102, TTagKind::Amount, "Сумма НДС 20%"},
+    {1103, TTagKind::Amount, "Сумма НДС 10%"},
+    {1104, TTagKind::Amount, "Сумма с НДС 0%"},
+    {1105, TTagKind::Amount, "Сумма без НДС"},
+    {1106, TTagKind::Amount, "Сумма НДС 20/120"},
+    {1107, TTagKind::Amount, "Сумма НДС 10/110"},
 };
 
 const char *const kTaxSystemNames[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
@@ -209,6 +231,10 @@ QString valueText(TTagKind kind, const QByteArray &value)
     case TTagKind::Sign: return QString::number(qFromBigEndian<quint32>(value.right(4).constData()));
     case TTagKind::TaxSystems: return taxSystemsText(littleEndianValue(value));
     case TTagKind::Ffd: return ffdText(littleEndianValue(value));
+    case TTagKind::Amount: {
+        const quint64 kopecks = littleEndianValue(value); // VLN in kopecks
+        return QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+    }
     }
     return QString();
 }
@@ -450,7 +476,9 @@ bool EmuFNArchiveFind(TEmuDevice &device, const QString &fn, int number, TEmuFND
 
 bool EmuFNArchiveRegistrations(TEmuDevice &device, const QString &fn, QVector<TEmuFNDocument> *docs)
 {
-    return selectDocuments(device, QStringLiteral("AND type IN (?, ?) ORDER BY number"),
+    // "+number": sorted after the lookup by type, so SQLite takes the index
+    // by type instead of walking the whole archive in number order.
+    return selectDocuments(device, QStringLiteral("AND type IN (?, ?) ORDER BY +number"),
                            {fn, EmuFNDocType::Registration, EmuFNDocType::Reregistration}, docs);
 }
 

@@ -134,8 +134,12 @@ bool EmuTapeIdRange(TEmuStore &store, qint64 *first, qint64 *last)
 {
     QVector<QVariantList> rows;
     if (!EmuTapeEnsureSchema(store)
-        || !store.exec(QStringLiteral("SELECT IFNULL(MIN(id), 0), IFNULL(MAX(id), 0) FROM tape"), {}, &rows)
-        || rows.isEmpty())
+        // Two subqueries: SQLite finds MIN and MAX of the key at once only
+        // when each stands alone; together they scan the whole tape.
+        || !store.exec(
+               QStringLiteral("SELECT IFNULL((SELECT MIN(id) FROM tape), 0), IFNULL((SELECT MAX(id) FROM tape), 0)"),
+               {}, &rows) ||
+        rows.isEmpty())
         return false;
     *first = rows.first().value(0).toLongLong();
     *last = rows.first().value(1).toLongLong();

@@ -54,9 +54,8 @@ int checkShift(const TEmuCall &call)
         if (const int code = EmuFNAvailable(call))
             return code;
     }
-    const int mode = EmuECRMode(dev);
-    if (mode == EmuMode::TaxPasswordBlocked || mode == EmuMode::WaitDateConfirm)
-        return EmuCode::WrongMode;
+    if (dev.boolValue(EmuKey::TaxPasswordBlocked) || dev.boolValue(EmuKey::DateConfirmPending))
+        return EmuCode::WrongMode; // modes 5 and 6
     if (!dev.boolValue(EmuKey::ShiftOpen))
         return EmuCode::ShiftClosedWrongCommand;
     return EmuCode::Ok;
@@ -517,14 +516,16 @@ int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const 
     QVariantMap fields;
     if (!EmuFNOwnerData(dev, &body, &fields))
         return EmuCode::DatabaseError;
+    // The receipts of the shift so far: the receipt counts of the shift's
+    // registers (this one is counted already).
     int receipts = 0;
-    if (!EmuFNArchiveShiftReceipts(dev, EmuFNSerial(dev), dev.intValue(EmuKey::ShiftNumber), &receipts))
-        return EmuCode::DatabaseError;
+    for (int t = 0; t < EmuRegNo::ReceiptTypeCount; ++t)
+        receipts += EmuOperationRegister(dev, EmuRegNo::ReceiptByType + t);
     const QString cashier = EmuTableStr(dev, EmuTableNo::Operators, operatorNumber(call), 2).trimmed();
     if (!cashier.isEmpty())
         body += EmuFNTlvString(1021, cashier);
     const int sign = kCalculationSign[d.type];
-    body += EmuFNTlvUInt32(1042, quint32(receipts + 1)) + EmuFNTlvByte(1054, sign) + vln(1020, c.total);
+    body += EmuFNTlvUInt32(1042, quint32(receipts)) + EmuFNTlvByte(1054, sign) + vln(1020, c.total);
     const qint64 cash = in.payments.sum[0] - c.change;
     qint64 cashless = 0;
     for (int p = 1; p < 16; ++p)

@@ -66,9 +66,8 @@ int checkReport(const TEmuCall &call)
         if (const int code = EmuFNAvailable(call))
             return code;
     }
-    const int mode = EmuECRMode(call.dev);
-    if (mode == EmuMode::TaxPasswordBlocked || mode == EmuMode::WaitDateConfirm)
-        return EmuCode::WrongMode;
+    if (call.dev.boolValue(EmuKey::TaxPasswordBlocked) || call.dev.boolValue(EmuKey::DateConfirmPending))
+        return EmuCode::WrongMode; // modes 5 and 6
     if (IsOpen(call.dev))
         return EmuCode::ReceiptOpenWrongCommand;
     return EmuCode::Ok;

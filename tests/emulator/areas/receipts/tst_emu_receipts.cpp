@@ -239,6 +239,26 @@ void TestEmuReceipts::registersMoveExactly_data()
         << "c0=199.98 o0=1 c76=199.98 o76=1 c85=199.98 o85=1 c100=33.33 o100=1 c124=199.98 c244=199.98 "
            "c245=199.98 o185=1 o196=1"
         << "0.00";
+    // The discount and the charge of the Belarusian closing net out.
+    QTest::newRow("absolute discount and charge")
+        << QStringList{}
+        << QStringList{"Sale Price=10 Quantity=1 Department=1",
+                       "CloseCheckBel Summ1=9.50 DiscountValue=1 ChargeValue=0.5"}
+        << "c0=10.00 o0=1 c64=0.50 o64=1 c76=9.50 o76=1 c84=9.50 o84=1 c241=9.50 c244=9.50 c245=9.50 o185=1 o196=1"
+        << "0.00";
+    // An excise item taken back leaves a receipt of zero, closed unpaid.
+    QTest::newRow("excise item and its storno")
+        << QStringList{}
+        << QStringList{"ExcisableOperation OperationType=0 Price=50 Department=2 ExciseCode=3 BarCode=4600000000000",
+                       "ExcisableOperation OperationType=16 Price=50 Department=2", "CloseCheck Summ1=0"}
+        << "o1=1 c72=50.00 o72=1 o76=1 o185=1 o196=1"
+        << "0.00";
+    QTest::newRow("charge, its storno and a charge kept")
+        << QStringList{}
+        << QStringList{"Sale Price=10 Quantity=1 Department=1", "Charge Summ1=2", "StornoCharge Summ1=2",
+                       "Charge Summ1=1", "CloseCheck Summ1=11"}
+        << "c0=10.00 o0=1 c68=1.00 o68=2 c76=11.00 o76=1 c84=11.00 o84=1 c241=11.00 c244=11.00 c245=11.00 o185=1 o196=1"
+        << "0.00";
     QTest::newRow("cancel") << QStringList{} << QStringList{"Sale Price=12.34 Quantity=1 Department=1", "CancelCheck"}
                             << "c80=12.34 o80=1"
                             << "";
@@ -423,6 +443,12 @@ void TestEmuReceipts::receiptIsAnFNDocument()
     QCOMPARE(drv().OperationType(), 1);
     QCOMPARE(drv().Summ1().toString(), "10.00");
     QCOMPARE(drv().FNReadFiscalBarcode(), 0);
+    drv().setRequestDocumentType(0);
+    QCOMPARE(drv().FNGetDocumentAsString(), 0);
+    const QStringList text = drv().StringForPrinting().split(QStringLiteral("\r\n"));
+    for (const char *line : {"КАССОВЫЙ ЧЕК", "Признак расчета: 1", "Сумма расчета: 10.00", "Сумма наличными: 10.00",
+                             "Сумма НДС 20%: 1.67", "Номер чека за смену: 1"})
+        QVERIFY2(text.contains(QString::fromUtf8(line)), line);
     QCOMPARE(drv().FNGetCurrentSessionParams(), 0);
     QCOMPARE(drv().ReceiptNumber(), 1);
     QCOMPARE(drv().FNGetStatus(), 0);
