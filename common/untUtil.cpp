@@ -3,6 +3,8 @@
 #include "Gettext.h"
 #include "TarvoError.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 QString StrToHex(const QByteArray &S, bool AddSpaces)
@@ -133,4 +135,30 @@ qint64 StrToInt64(const QString &Text)
     if (!ok)
         NotAnInteger(Text);
     return value;
+}
+
+namespace {
+[[noreturn]] void NotAFloat(const QString &Text)
+{
+    throw EDriverError(QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+}
+} // namespace
+
+double StrToFloat(const QString &Text)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = locale.toDouble(Text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        NotAFloat(Text);
+    return value;
+}
+
+TCurrency StrToCurr(const QString &Text)
+{
+    TCurrency amount;
+    if (!TCurrency::tryFromDouble(StrToFloat(Text), &amount))
+        NotAFloat(Text);
+    return amount;
 }

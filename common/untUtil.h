@@ -42,6 +42,14 @@ double ExRound(double Step, double Value);
 // value that is not a number).
 int StrToInt(const QString &Text);
 qint64 StrToInt64(const QString &Text);
+// A real number written with the current locale's decimal separator (no
+// group separators, blanks around it allowed), or EDriverError "'<text>' is
+// not a valid floating point value" (the conversion error for a quantity or
+// a percent typed in a field).
+double StrToFloat(const QString &Text);
+// The same number as an amount (four decimals, half away from zero), with
+// the same error, also for an amount the currency type cannot hold.
+TCurrency StrToCurr(const QString &Text);
 
 // Seconds since 1970-01-01 of the date and time as written (no time-zone
 // shift: the wall-clock fields are taken as they are), rounded to a second.

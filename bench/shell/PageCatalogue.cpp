@@ -22,6 +22,10 @@
 #include "fmuFullStatus.h"
 #include "fmuLogicDevice.h"
 #include "fmuRNM.h"
+#include "fmuReceipt.h"
+#include "fmuReports.h"
+#include "fmuTestMultiReceipt.h"
+#include "fmuTestReceipt.h"
 
 // Each page's header goes here, and its entry into its group below, in tab
 // order: the tab caption (the page's own caption, which the catalogue test
@@ -44,9 +48,12 @@ const TPageCatalogue &PageCatalogue()
         // TfmFNKTN2, TfmFNAgent
         {"ФН чеки (ФФД 1.05-1.2)", "receipts", true, {}},
         // TfmReceipt, TfmTestReceipt, TfmTestMultiReceipt
-        {"Чеки (ФФД 1.0)", "legacy", true, {}},
+        {"Чеки (ФФД 1.0)", "legacy", true,
+         {{"Регистрация (устаревш.)", CreatePage<TfmReceipt>},
+          {"Тестовый чек", CreatePage<TfmTestReceipt>},
+          {"Тестовые чеки", CreatePage<TfmTestMultiReceipt>}}},
         // TfmReports
-        {"Отчеты", "legacy", true, {}},
+        {"Отчеты", "legacy", true, {{"Отчеты", CreatePage<TfmReports>}}},
         // TfmPrintText, TfmPrintHeader, TfmPrintAttribute, TfmPrintBuffer,
         // TfmPrintOperations, TfmPrintTest, TfmTestEncoding
         {"Печать текста", "printing", true, {}},

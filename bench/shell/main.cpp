@@ -4,6 +4,8 @@
 #include "LangUtils.h"
 #include "PageCatalogue.h"
 #include "StartupProbe.h"
+#include "fmuExPayments.h"
+#include "fmuExPayments2.h"
 #include "fmuMain.h"
 #include "fmuReasonCodes.h"
 #include "untApplication.h"
@@ -25,14 +27,20 @@ int main(int argc, char *argv[])
     TfmMain window(PageCatalogue());
 
     // Dialogs that pages use are created here once, after the window has
-    // applied the user's language (the receipt pages' payment dialogs will
-    // join them).
+    // applied the user's language.
 
     // The reason-code dialog of the FN fiscalization page, kept for the
     // whole run; it restores its box states now and saves them when it is
     // destroyed, which happens before the window and the application go.
     TfmReasonCodes reasonCodes(nullptr, true);
     SetReasonCodesDialog(&reasonCodes);
+
+    // The additional payments dialogs of the receipt pages, likewise kept
+    // for the whole run with their field texts.
+    TfmExPayments2 exPayments2(nullptr, true);
+    SetExPayments2Dialog(&exPayments2);
+    TfmExPayments exPayments(nullptr, true);
+    SetExPaymentsDialog(&exPayments);
 
     InstallStartupProbeIfAsked(&window);
     window.show();

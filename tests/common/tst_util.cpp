@@ -31,6 +31,8 @@ private Q_SLOTS:
     void exRound();
     void checkIntStr_data();
     void checkIntStr();
+    void strToFloat_data();
+    void strToFloat();
 
     void hexToBytes_data();
     void hexToBytes();
@@ -519,6 +521,60 @@ void TestUtil::browseComputer()
     QCOMPARE(startName, QStringLiteral("start"));
     QVERIFY(!okEnabledWhenEmpty);
     QCOMPARE(chosen, name);
+}
+
+void TestUtil::strToFloat_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("point in the C locale") << "C" << "2.5" << true << 2.5;
+    QTest::newRow("blanks around") << "C" << " 0.001 " << true << 0.001;
+    QTest::newRow("comma in the Russian locale") << "ru_RU" << "1,5" << true << 1.5;
+    QTest::newRow("point in the Russian locale") << "ru_RU" << "1.5" << false << 0.0;
+    QTest::newRow("group separator") << "C" << "1,000" << false << 0.0;
+    QTest::newRow("empty") << "C" << "" << false << 0.0;
+    QTest::newRow("infinity") << "C" << "inf" << false << 0.0;
+    QTest::newRow("beyond the currency range") << "C" << "1e300" << true << 1e300;
+}
+
+void TestUtil::strToFloat()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(locale));
+    QString error;
+    double result = 0;
+    try {
+        result = StrToFloat(text);
+    } catch (const EDriverError &e) {
+        error = e.message();
+    }
+    QLocale::setDefault(saved);
+    QCOMPARE(error.isEmpty(), ok);
+    if (ok)
+        QCOMPARE(result, value);
+    else
+        QCOMPARE(error, QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    // As an amount: four decimals, and the same error for what the currency
+    // type cannot hold.
+    QLocale::setDefault(QLocale(locale));
+    error.clear();
+    TCurrency amount;
+    try {
+        amount = StrToCurr(text);
+    } catch (const EDriverError &e) {
+        error = e.message();
+    }
+    QLocale::setDefault(saved);
+    QCOMPARE(error.isEmpty(), ok && value < 1e15);
+    if (error.isEmpty())
+        QCOMPARE(amount, TCurrency::fromDouble(value));
 }
 
 QTEST_MAIN(TestUtil)

@@ -1,5 +1,8 @@
 #include "PageHelpers.h"
 
+#include "Tarvo.h"
+#include "TarvoError.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -50,4 +53,42 @@ void SetTypingLimit(QLineEdit *Edit, int MaxLength)
 int TypingLimit(const QLineEdit *Edit)
 {
     return Edit->property(TypingLimitProperty).toInt();
+}
+
+namespace {
+
+// The members by number (the member table lists them by name, so their
+// identifiers are not in number order).
+const TarvoMember SummMembers[SummCount] = {
+    TarvoMember::Summ1,  TarvoMember::Summ2,  TarvoMember::Summ3,  TarvoMember::Summ4,  TarvoMember::Summ5,
+    TarvoMember::Summ6,  TarvoMember::Summ7,  TarvoMember::Summ8,  TarvoMember::Summ9,  TarvoMember::Summ10,
+    TarvoMember::Summ11, TarvoMember::Summ12, TarvoMember::Summ13, TarvoMember::Summ14, TarvoMember::Summ15,
+    TarvoMember::Summ16, TarvoMember::Summ17, TarvoMember::Summ18, TarvoMember::Summ19, TarvoMember::Summ20,
+};
+
+const TarvoMember TaxValueMembers[TaxValueCount] = {
+    TarvoMember::TaxValue1, TarvoMember::TaxValue2, TarvoMember::TaxValue3, TarvoMember::TaxValue4,
+    TarvoMember::TaxValue5, TarvoMember::TaxValue6, TarvoMember::TaxValue7, TarvoMember::TaxValue8,
+    TarvoMember::TaxValue9, TarvoMember::TaxValue10,
+};
+
+template <int N>
+void SetNumbered(const TarvoMember (&members)[N], const char *name, TTarvo &Driver, int Number,
+                 const TCurrency &Value)
+{
+    if (Number < 1 || Number > N)
+        throw EDriverError(QStringLiteral("%1%2 does not exist").arg(QLatin1String(name)).arg(Number));
+    Driver.Component()->SetProperty(members[Number - 1], TarvoToVariant(Value));
+}
+
+} // namespace
+
+void SetSumm(TTarvo &Driver, int Number, const TCurrency &Value)
+{
+    SetNumbered(SummMembers, "Summ", Driver, Number, Value);
+}
+
+void SetTaxValue(TTarvo &Driver, int Number, const TCurrency &Value)
+{
+    SetNumbered(TaxValueMembers, "TaxValue", Driver, Number, Value);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What pages of every area share besides the report lines and the report
-// page: the digits-only edits with a typing limit and the reading of
-// unsigned driver values.
+// page: the digits-only edits with a typing limit, the reading of unsigned
+// driver values and the numbered sums of a receipt.
 
 #include "untUtil.h" // StrToInt, StrToInt64
 
 #include <QtGlobal>
 
 class QLineEdit;
+class TCurrency;
+class TTarvo;
 
 // Digits-only edit (the pages' NumberKeyPress): typing 0-9 and "." (code 46)
 // goes through, every other character is swallowed. Backspace, tab, editing
@@ -27,3 +29,10 @@ inline qint64 UnsignedInt(int Value)
 {
     return qint64(quint32(Value));
 }
+
+// The numbered payment sums Summ1..Summ20 and tax amounts TaxValue1..
+// TaxValue10 by number; a number outside the range raises EDriverError.
+void SetSumm(TTarvo &Driver, int Number, const TCurrency &Value);
+void SetTaxValue(TTarvo &Driver, int Number, const TCurrency &Value);
+constexpr int SummCount = 20;
+constexpr int TaxValueCount = 10;
