@@ -12,6 +12,7 @@
 // (TARVO_ANNOUNCE_PORT); the driver is the in-process virtual cash register,
 // its memory in a temporary folder.
 
+#include "BenchSetup.h"
 #include "TCPDeviceSearch.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
@@ -154,12 +155,10 @@ double MeasurePage(int size)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreen();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
+    BenchUseTemporaryDevice(dir);
     qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
 

@@ -5,6 +5,7 @@
 // the GUI thread (every gap is a time the window could not react). Targets:
 // the download under 2 s, no gap over 100 ms.
 
+#include "BenchDriver.h"
 #include "EmuDump.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
@@ -33,24 +34,12 @@ constexpr int kProgramMemory = 6; // the item of device code 06h
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreen();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
-    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * {
-        auto *drv = new TVirtualTarvo;
-        drv->SetProperty(TarvoMember::ConnectionType, 0);
-        drv->SetProperty(TarvoMember::ComNumber, 1);
-        drv->SetProperty(TarvoMember::BaudRate, 1);
-        return drv;
-    });
-    if (Driver().Connect() != 0) {
-        std::fprintf(stderr, "cannot connect to the virtual cash register: %s\n",
-                     qPrintable(Driver().ResultCodeDescription()));
+    BenchUseTemporaryDevice(dir);
+    if (!BenchConnectDriver())
         return 1;
-    }
 
     TfmReadDump page;
     page.Initialize();

@@ -6,6 +6,7 @@
 // report in under a second. The device memory goes to a temporary folder,
 // the driver's settings to Qt's test folder.
 
+#include "BenchSetup.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
 #include "fmuFullStatus.h"
@@ -65,20 +66,14 @@ private:
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreen();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
+    BenchUseTemporaryDevice(dir);
 
     TCounts counts;
     TarvoComponent::SetFactoryOverride([&counts]() -> ITarvo51 * {
-        auto *drv = new TVirtualTarvo;
-        drv->SetProperty(TarvoMember::ConnectionType, 0);
-        drv->SetProperty(TarvoMember::ComNumber, 1);
-        drv->SetProperty(TarvoMember::BaudRate, 1);
-        return new TCountingTarvo(drv, &counts);
+        return new TCountingTarvo(NewBenchVirtualTarvo(), &counts);
     });
     if (Driver().Connect() != 0) {
         std::fprintf(stderr, "cannot connect to the virtual cash register: %s\n",

@@ -6,6 +6,7 @@
 // The device memory goes to a temporary folder, the driver's settings to
 // Qt's test folder.
 
+#include "BenchSetup.h"
 #include "EmuFN.h"
 #include "ReceiptGenerator.h"
 #include "TarvoComponent.h"
@@ -158,12 +159,10 @@ TResult RunOnce(TfmTestMultiReceipt &page, const TRun &run)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreen();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
+    BenchUseTemporaryDevice(dir);
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
 

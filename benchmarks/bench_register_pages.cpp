@@ -5,6 +5,7 @@
 // each reading under 200 ms. The device memory goes to a temporary folder,
 // the driver's settings to Qt's test folder.
 
+#include "BenchDriver.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
 #include "fmuCashTotalizer.h"
@@ -52,24 +53,12 @@ qint64 Measure(QWidget &page, const char *button, const char *what)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchUseOffscreen();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("TARVO_VIRTUAL_DB", dir.filePath(QStringLiteral("device.sqlite")).toUtf8());
-    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * {
-        auto *drv = new TVirtualTarvo;
-        drv->SetProperty(TarvoMember::ConnectionType, 0);
-        drv->SetProperty(TarvoMember::ComNumber, 1);
-        drv->SetProperty(TarvoMember::BaudRate, 1);
-        return drv;
-    });
-    if (Driver().Connect() != 0) {
-        std::fprintf(stderr, "cannot connect to the virtual cash register: %s\n",
-                     qPrintable(Driver().ResultCodeDescription()));
+    BenchUseTemporaryDevice(dir);
+    if (!BenchConnectDriver())
         return 1;
-    }
 
     TfmCashTotalizer cash;
     cash.resize(900, 600);
