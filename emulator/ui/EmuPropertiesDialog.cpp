@@ -347,6 +347,11 @@ QGroupBox *TEmuPropertiesDialog::createDeviceGroup()
     addRow(form, "lblDeviceIPAddress", QStringLiteral("IP-адрес ККТ:"), edtDeviceIPAddress);
     addRow(form, "lblDeviceTCPPort", QStringLiteral("TCP-порт ККТ:"), seDeviceTCPPort);
     form->addRow(chkAnnounce);
+    seRebootMs = spinBox("seRebootMs", 0, 60000);
+    seDrawerOpenSecs = spinBox("seDrawerOpenSecs", 0, 3600);
+    seDrawerOpenSecs->setSpecialValueText(QStringLiteral("не закрывается"));
+    addRow(form, "lblRebootMs", QStringLiteral("Время перезагрузки, мс:"), seRebootMs);
+    addRow(form, "lblDrawerOpenSecs", QStringLiteral("Ящик закрывается через, с:"), seDrawerOpenSecs);
     return group;
 }
 
@@ -473,6 +478,8 @@ bool TEmuPropertiesDialog::loadDevice()
         chkSensorDrift->setChecked(value(EmuSetting::SensorDrift).toBool());
         seNotificationSize->setValue(value(EmuSetting::NotificationSize).toInt());
         selectCode(cbKMServerAnswer, value(EmuSetting::KMServerAnswer).toInt(), QStringLiteral("Ответ %1"));
+        seRebootMs->setValue(value(EmuSetting::RebootMs).toInt());
+        seDrawerOpenSecs->setValue(value(EmuSetting::DrawerOpenSecs).toInt());
         const int coreFlags = value(EmuSetting::FMFlagsEx).toInt();
         for (QCheckBox *box : std::as_const(m_coreFlagBoxes))
             box->setChecked(coreFlags & box->property("coreFlag").toInt());
@@ -608,6 +615,8 @@ bool TEmuPropertiesDialog::saveDevice()
         set(EmuSetting::SensorDrift, chkSensorDrift->isChecked());
         set(EmuSetting::NotificationSize, seNotificationSize->value());
         set(EmuSetting::KMServerAnswer, cbKMServerAnswer->currentData().toInt());
+        set(EmuSetting::RebootMs, seRebootMs->value());
+        set(EmuSetting::DrawerOpenSecs, seDrawerOpenSecs->value());
         int coreFlags = 0;
         for (const QCheckBox *box : std::as_const(m_coreFlagBoxes))
             coreFlags |= box->isChecked() ? box->property("coreFlag").toInt() : 0;

@@ -109,6 +109,8 @@ private:
     QCheckBox *chkSensorDrift = nullptr;
     QSpinBox *seNotificationSize = nullptr;
     QComboBox *cbKMServerAnswer = nullptr;
+    QSpinBox *seRebootMs = nullptr;
+    QSpinBox *seDrawerOpenSecs = nullptr;
     // One check box per settable extended flag of the cash core, the flag's
     // bit in the property "coreFlag".
     QVector<QCheckBox *> m_coreFlagBoxes;

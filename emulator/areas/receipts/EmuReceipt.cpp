@@ -232,6 +232,16 @@ void ApplyClosing(TEmuDevice &device, const TDraft &d, const TPayments &payments
         nonCash += payments.sum[p];
     }
     EmuAddNonClearableSum(device, t, 1, FromKopecks(closing.total - nonCash));
+    // The running totals of extended group 1, with the types in the FN's
+    // order (sale, sale return, purchase, purchase return).
+    static const int exTypeIndex[ReceiptTypeCount] = {0, 2, 1, 3};
+    EmuAddCashRegisterEx(device, ExByType + exTypeIndex[t], FromKopecks(closing.total));
+    for (int g = 1; g <= TaxGroups; ++g)
+        if (closing.tax[g] != 0)
+            EmuAddCashRegisterEx(device, ExTax + g - 1, FromKopecks(closing.tax[g]));
+    EmuAddCashRegisterEx(device, ExCash, FromKopecks(closing.total - nonCash));
+    EmuAddCashRegisterEx(device, ExNonCash, FromKopecks(nonCash));
+    EmuAddCashRegisterEx(device, ExTotal, FromKopecks(closing.total));
     AddCounter32(device, ReceiptCounterLow(device), 1);
 }
 

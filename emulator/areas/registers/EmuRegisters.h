@@ -72,6 +72,15 @@ constexpr int OpReceiptsLowFN = 196;
 constexpr int OpZReportsLowFN = 198;
 constexpr int OpReceiptsLow = 195;
 constexpr int OpZReportsLow = 197;
+// Extended registers, group 1 (4096-4108): running totals of all receipts
+// since the device was cleared, kept across shifts. By type in the FN's
+// order (приход, возврат прихода, расход, возврат расхода), the tax amounts
+// of groups 1-6, the cash part, the non-cash part and the receipts' total.
+constexpr int ExByType = CashExFirst;     // + 0 sale, 1 sale return, 2 purchase, 3 purchase return
+constexpr int ExTax = CashExFirst + 4;    // + tax group - 1
+constexpr int ExCash = CashExFirst + 10;
+constexpr int ExNonCash = CashExFirst + 11;
+constexpr int ExTotal = CashExFirst + 12;
 } // namespace EmuRegNo
 
 // The name the device gives a register; empty when there is no such

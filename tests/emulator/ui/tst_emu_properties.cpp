@@ -218,6 +218,9 @@ void TestEmuProperties::savesDeviceSettings()
         auto *answer = child<QComboBox>(dlg, "cbKMServerAnswer");
         QCOMPARE(answer->currentData().toInt(), int(EmuMarking::ServerAnswer::Valid));
         answer->setCurrentIndex(answer->findData(EmuMarking::ServerAnswer::None));
+        QCOMPARE(child<QSpinBox>(dlg, "seRebootMs")->value(), 1500);
+        child<QSpinBox>(dlg, "seRebootMs")->setValue(200);
+        child<QSpinBox>(dlg, "seDrawerOpenSecs")->setValue(0);
         child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
         child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
         click(dlg, "btnOK");
@@ -237,6 +240,8 @@ void TestEmuProperties::savesDeviceSettings()
     QCOMPARE(deviceSetting(EmuSetting::SensorDrift).toBool(), false);
     QCOMPARE(deviceSetting(EmuSetting::NotificationSize).toInt(), 512);
     QCOMPARE(deviceSetting(EmuSetting::KMServerAnswer).toInt(), int(EmuMarking::ServerAnswer::None));
+    QCOMPARE(deviceSetting(EmuSetting::RebootMs).toInt(), 200);
+    QCOMPARE(deviceSetting(EmuSetting::DrawerOpenSecs).toInt(), 0);
     QCOMPARE(deviceSetting(EmuSetting::FMFlagsEx).toInt(), 0x09);
 
     // The device now answers on its new port only.

@@ -296,9 +296,9 @@ void TestEmuReceipts::underpaidClosingLeavesReceiptOpen()
     run({"CloseCheck Summ1=100"});
 }
 
-// A sale paid partly by card: the FN's non-clearable sums of sales show
-// the card part under payment type 2 and the rest, less the change, as
-// cash; their total is the receipt's.
+// A sale paid partly by card: the FN's non-clearable sums of sales and the
+// extended running totals show the card part under payment type 2 and the
+// rest, less the change, as cash; their total is the receipt's.
 void TestEmuReceipts::nonClearableSumsSplitByPaymentType()
 {
     run({"Sale Price=100 Quantity=1 Department=1", "CloseCheck Summ1=80 Summ2=30"});
@@ -308,6 +308,15 @@ void TestEmuReceipts::nonClearableSumsSplitByPaymentType()
     QCOMPARE(drv().Summ3().toString(), QStringLiteral("0.00"));
     run({"FNGetNonClearableSumm"});
     QCOMPARE(drv().Summ1().toString(), QStringLiteral("100.00"));
+    // The same split in the extended registers' running totals.
+    const auto ex = [this](int n) {
+        run({QStringLiteral("GetCashRegEx RegisterNumber=%1").arg(n)});
+        return drv().ContentsOfCashRegister().toString();
+    };
+    QCOMPARE(ex(EmuRegNo::ExByType), QStringLiteral("100.00"));
+    QCOMPARE(ex(EmuRegNo::ExCash), QStringLiteral("70.00"));
+    QCOMPARE(ex(EmuRegNo::ExNonCash), QStringLiteral("30.00"));
+    QCOMPARE(ex(EmuRegNo::ExTotal), QStringLiteral("100.00"));
 }
 
 void TestEmuReceipts::refusals_data()
