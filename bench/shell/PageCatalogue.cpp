@@ -26,6 +26,10 @@
 #include "fmuReports.h"
 #include "fmuTestMultiReceipt.h"
 #include "fmuTestReceipt.h"
+#include "fmuFNAgent.h"
+#include "fmuFNCheckAttributes.h"
+#include "fmuFNTag.h"
+#include "fmuPrintCheckAttributeParams.h"
 
 // Each page's header goes here, and its entry into its group below, in tab
 // order: the tab caption (the page's own caption, which the catalogue test
@@ -46,7 +50,11 @@ const TPageCatalogue &PageCatalogue()
           {"РНМ", CreatePage<TfmRNM>}}},
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent
-        {"ФН чеки (ФФД 1.05-1.2)", "receipts", true, {}},
+        {"ФН чеки (ФФД 1.05-1.2)", "receipts", true,
+         {{"Атрибуты чека", CreatePage<TfmFNCheckAttributes>},
+          {"Теги ОФД", CreatePage<TfmFNTag>},
+          {"Агент", CreatePage<TfmFNAgent>},
+          {"Печать реквизитов", CreatePage<TfmPrintCheckAttributeParams>}}},
         // TfmReceipt, TfmTestReceipt, TfmTestMultiReceipt
         {"Чеки (ФФД 1.0)", "legacy", true,
          {{"Регистрация (устаревш.)", CreatePage<TfmReceipt>},
