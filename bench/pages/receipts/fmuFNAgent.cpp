@@ -117,7 +117,7 @@ void TfmFNAgent::AddField(QGridLayout *grid, QList<TField> &fields, int tag, con
     field.Edit = NewEdit(this, ("edt" + name).constData());
     if (maxLength > 0)
         field.Edit->setMaxLength(maxLength);
-    const int row = grid->rowCount();
+    const int row = grid->count() == 0 ? 0 : grid->rowCount(); // an empty grid reports one row
     grid->addWidget(field.Box, row, 0);
     grid->addWidget(field.Edit, row, 1);
     fields << field;

@@ -123,6 +123,16 @@ void SendTagByte(TDriver &Driver, int Tag, int Value)
     TDriver::Check(Driver.FNSendTag());
 }
 
+// The group's buttons in a column of their own below its fields, so their
+// captions do not widen the label column.
+template <std::size_t N>
+void AddGroupButtons(TfmFNCheckAttributes *page, QGridLayout *grid, const TCommandButton<TfmFNCheckAttributes> (&buttons)[N])
+{
+    auto *buttonGrid = new QGridLayout;
+    grid->addLayout(buttonGrid, grid->rowCount(), 0, 1, 2);
+    AddCommandButtons(page, buttonGrid, buttons);
+}
+
 } // namespace
 
 TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget *parent) : TPage(parent)
@@ -155,7 +165,7 @@ QCheckBox *TfmFNCheckAttributes::AddBoxRow(QGridLayout *grid, const char *boxNam
 {
     QCheckBox *box = NewCheckBox(field->parentWidget(), boxName, QString::fromUtf8(caption));
     box->setChecked(true);
-    const int row = grid->rowCount();
+    const int row = grid->count() == 0 ? 0 : grid->rowCount(); // an empty grid reports one row
     grid->addWidget(box, row, 0);
     grid->addWidget(field, row, 1);
     return box;
@@ -170,7 +180,7 @@ QWidget *TfmFNCheckAttributes::CreateContactGroup()
     edtSenderEmail = NewEdit(group, "edtSenderEmail", QStringLiteral("sender@example.com"));
     AddRow(grid, 1, "lblSenderEmail", QStringLiteral("E-mail отправителя:"), edtSenderEmail);
     edtUserAttributeName = NewLimitedEdit(group, "edtUserAttributeName", 64);
-    AddRow(grid, 2, "lblUserAttributeName", QStringLiteral("Наименование доп. реквизита:"), edtUserAttributeName);
+    AddRow(grid, 2, "lblUserAttributeName", QStringLiteral("Имя доп. реквизита:"), edtUserAttributeName);
     edtUserAttributeValue = NewLimitedEdit(group, "edtUserAttributeValue", 256);
     AddRow(grid, 3, "lblUserAttributeValue", QStringLiteral("Значение доп. реквизита:"), edtUserAttributeValue);
     static const TCommandButton<TfmFNCheckAttributes> buttons[] = {
@@ -181,7 +191,7 @@ QWidget *TfmFNCheckAttributes::CreateContactGroup()
         {"btnSendUserAttribute", "Передать доп. реквизит пользователя", "FNSendUserAttribute",
          &TfmFNCheckAttributes::btnSendUserAttributeClick},
     };
-    AddCommandButtons(this, grid, buttons, 1, 4, 0);
+    AddGroupButtons(this, grid, buttons);
     return group;
 }
 
@@ -200,7 +210,7 @@ QWidget *TfmFNCheckAttributes::CreateCorrectionGroup()
         {"btnSendCorrectionData", "Передать данные коррекции", "FNSendTag",
          &TfmFNCheckAttributes::btnSendCorrectionDataClick},
     };
-    AddCommandButtons(this, grid, buttons, 1, 3, 0);
+    AddGroupButtons(this, grid, buttons);
     connect(cbCorrectionType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TfmFNCheckAttributes::CorrectionTypeChanged);
     CorrectionTypeChanged();
@@ -214,7 +224,7 @@ QWidget *TfmFNCheckAttributes::CreateCustomerGroup()
     edtCustomer = NewLimitedEdit(group, "edtCustomer", 256);
     chbCustomer = AddBoxRow(grid, "chbCustomer", "(1227) Покупатель:", edtCustomer);
     edtCustomerINN = NewDigitsEdit(group, "edtCustomerINN", 12);
-    chbCustomerINN = AddBoxRow(grid, "chbCustomerINN", "(1228) ИНН покупателя:", edtCustomerINN);
+    chbCustomerINN = AddBoxRow(grid, "chbCustomerINN", "(1228) ИНН:", edtCustomerINN);
     dtpCustomerBirthDate = NewDateEdit(group, "dtpCustomerBirthDate");
     chbCustomerBirthDate = AddBoxRow(grid, "chbCustomerBirthDate", "(1243) Дата рождения:", dtpCustomerBirthDate);
     edtCustomerOrigin = NewDigitsEdit(group, "edtCustomerOrigin", 3, QStringLiteral("643"));
@@ -226,19 +236,19 @@ QWidget *TfmFNCheckAttributes::CreateCustomerGroup()
     // The entries are long sentences: the box keeps a modest width and its
     // list shows them whole.
     cbCustomerDocumentCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbCustomerDocumentCode->setMinimumContentsLength(16);
+    cbCustomerDocumentCode->setMinimumContentsLength(12);
     chbCustomerDocumentCode =
-        AddBoxRow(grid, "chbCustomerDocumentCode", "(1245) Код вида документа:", cbCustomerDocumentCode);
+        AddBoxRow(grid, "chbCustomerDocumentCode", "(1245) Вид документа:", cbCustomerDocumentCode);
     edtCustomerDocumentData = NewLimitedEdit(group, "edtCustomerDocumentData", 64);
     chbCustomerDocumentData =
-        AddBoxRow(grid, "chbCustomerDocumentData", "(1246) Данные документа:", edtCustomerDocumentData);
+        AddBoxRow(grid, "chbCustomerDocumentData", "(1246) Данные док-та:", edtCustomerDocumentData);
     edtCustomerAddress = NewLimitedEdit(group, "edtCustomerAddress", 256);
-    chbCustomerAddress = AddBoxRow(grid, "chbCustomerAddress", "(1254) Адрес покупателя:", edtCustomerAddress);
+    chbCustomerAddress = AddBoxRow(grid, "chbCustomerAddress", "(1254) Адрес:", edtCustomerAddress);
     static const TCommandButton<TfmFNCheckAttributes> buttons[] = {
         {"btnSendCustomerData", "Передать сведения о покупателе", "FNSendSTLVTag",
          &TfmFNCheckAttributes::btnSendCustomerDataClick},
     };
-    AddCommandButtons(this, grid, buttons, 1, grid->rowCount(), 0);
+    AddGroupButtons(this, grid, buttons);
     return group;
 }
 
@@ -247,9 +257,9 @@ QWidget *TfmFNCheckAttributes::CreateOperationGroup()
     auto *group = NewGroupBox(this, "gbOperation", QStringLiteral("Операционный реквизит (1270)"));
     auto *grid = new QGridLayout(group);
     edtOperationID = NewDigitsEdit(group, "edtOperationID", 3, QStringLiteral("0"));
-    chbOperationID = AddBoxRow(grid, "chbOperationID", "(1271) Идентификатор операции:", edtOperationID);
+    chbOperationID = AddBoxRow(grid, "chbOperationID", "(1271) Идент. операции:", edtOperationID);
     edtOperationData = NewLimitedEdit(group, "edtOperationData", 64);
-    chbOperationData = AddBoxRow(grid, "chbOperationData", "(1272) Данные операции:", edtOperationData);
+    chbOperationData = AddBoxRow(grid, "chbOperationData", "(1272) Данные:", edtOperationData);
     auto *dateTime = new QWidget(group);
     auto *dateTimeLayout = new QHBoxLayout(dateTime);
     dateTimeLayout->setContentsMargins(0, 0, 0, 0);
@@ -259,15 +269,12 @@ QWidget *TfmFNCheckAttributes::CreateOperationGroup()
     dtOperationTime->setTime(QTime::currentTime());
     dateTimeLayout->addWidget(dtOperationDate);
     dateTimeLayout->addWidget(dtOperationTime);
-    chbOperationDateTime = NewCheckBox(group, "chbOperationDateTime", QStringLiteral("(1273) Дата и время операции:"));
-    chbOperationDateTime->setChecked(true);
-    grid->addWidget(chbOperationDateTime, 2, 0);
-    grid->addWidget(dateTime, 2, 1);
+    chbOperationDateTime = AddBoxRow(grid, "chbOperationDateTime", "(1273) Дата и время:", dateTime);
     static const TCommandButton<TfmFNCheckAttributes> buttons[] = {
         {"btnSendOperationAttribute", "Передать операционный реквизит", "FNSendSTLVTag",
          &TfmFNCheckAttributes::btnSendOperationAttributeClick},
     };
-    AddCommandButtons(this, grid, buttons, 1, 3, 0);
+    AddGroupButtons(this, grid, buttons);
     return group;
 }
 
@@ -276,21 +283,21 @@ QWidget *TfmFNCheckAttributes::CreateIndustryGroup()
     auto *group = NewGroupBox(this, "gbIndustry", QStringLiteral("Отраслевой реквизит (1261, 1260)"));
     auto *grid = new QGridLayout(group);
     edtFOIV = NewLimitedEdit(group, "edtFOIV", 3, QStringLiteral("001"));
-    chbFOIV = AddBoxRow(grid, "chbFOIV", "(1262) Идентификатор ФОИВ:", edtFOIV);
+    chbFOIV = AddBoxRow(grid, "chbFOIV", "(1262) ФОИВ:", edtFOIV);
     dtIndustryDocDate = NewDateEdit(group, "dtIndustryDocDate");
-    chbIndustryDocDate = AddBoxRow(grid, "chbIndustryDocDate", "(1263) Дата док-та основания:", dtIndustryDocDate);
+    chbIndustryDocDate = AddBoxRow(grid, "chbIndustryDocDate", "(1263) Дата док-та:", dtIndustryDocDate);
     edtIndustryDocNumber = NewLimitedEdit(group, "edtIndustryDocNumber", 32);
     chbIndustryDocNumber =
-        AddBoxRow(grid, "chbIndustryDocNumber", "(1264) Номер док-та основания:", edtIndustryDocNumber);
+        AddBoxRow(grid, "chbIndustryDocNumber", "(1264) Номер док-та:", edtIndustryDocNumber);
     edtIndustryReqValue = NewLimitedEdit(group, "edtIndustryReqValue", 256);
-    chbIndustryReqValue = AddBoxRow(grid, "chbIndustryReqValue", "(1265) Значение реквизита:", edtIndustryReqValue);
+    chbIndustryReqValue = AddBoxRow(grid, "chbIndustryReqValue", "(1265) Значение:", edtIndustryReqValue);
     static const TCommandButton<TfmFNCheckAttributes> buttons[] = {
         {"btnSendCheckIndustryAttribute", "Передать рекв. чека", "FNSendSTLVTag",
          &TfmFNCheckAttributes::btnSendCheckIndustryAttributeClick},
         {"btnSendItemIndustryAttribute", "Передать рекв. предмета расчета", "FNSendSTLVTagOperation",
          &TfmFNCheckAttributes::btnSendItemIndustryAttributeClick},
     };
-    AddCommandButtons(this, grid, buttons, 1, 4, 0);
+    AddGroupButtons(this, grid, buttons);
     return group;
 }
 
@@ -301,17 +308,17 @@ QWidget *TfmFNCheckAttributes::CreateCashlessGroup()
     edtCashlessSumm = NewEdit(group, "edtCashlessSumm", QStringLiteral("0"));
     AddRow(grid, 0, "lblCashlessSumm", QStringLiteral("(1082) Сумма:"), edtCashlessSumm);
     edtCashlessPaymentSign = NewDigitsEdit(group, "edtCashlessPaymentSign", 3, QStringLiteral("0"));
-    AddRow(grid, 1, "lblCashlessPaymentSign", QStringLiteral("(1236) Признак способа оплаты:"),
+    AddRow(grid, 1, "lblCashlessPaymentSign", QStringLiteral("(1236) Способ оплаты:"),
            edtCashlessPaymentSign);
     edtCashlessID = NewLimitedEdit(group, "edtCashlessID", 256);
-    AddRow(grid, 2, "lblCashlessID", QStringLiteral("(1237) Идентификаторы оплаты:"), edtCashlessID);
+    AddRow(grid, 2, "lblCashlessID", QStringLiteral("(1237) Идент. оплаты:"), edtCashlessID);
     edtCashlessDet = NewLimitedEdit(group, "edtCashlessDet", 256);
     chbCashlessDet = AddBoxRow(grid, "chbCashlessDet", "(1238) Доп. сведения:", edtCashlessDet);
     static const TCommandButton<TfmFNCheckAttributes> buttons[] = {
         {"btnSendCashless", "Передать сведения безнал. оплаты", "FNSendSTLVTag",
          &TfmFNCheckAttributes::btnSendCashlessClick},
     };
-    AddCommandButtons(this, grid, buttons, 1, 4, 0);
+    AddGroupButtons(this, grid, buttons);
     return group;
 }
 

@@ -93,6 +93,7 @@ TfmFNTag::TfmFNTag(QWidget *parent) : TPage(parent)
     AddRow(grid, row++, "lblTagValueLength", QStringLiteral("Длина значения:"), edtTagValueLength);
     dtpDate = NewControl<QDateEdit>(this, "dtpDate");
     dtpDate->setCalendarPopup(true);
+    dtpDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     AddRow(grid, row++, "lblTagDate", QStringLiteral("Дата:"), dtpDate);
     dtpTime = NewControl<QTimeEdit>(this, "dtpTime");
     dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));

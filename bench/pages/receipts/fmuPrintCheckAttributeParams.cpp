@@ -50,7 +50,7 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget *parent) : TP
     AddRow(grid, 0, "lblValue", QStringLiteral("Значение Т17 П12:"), edtValue);
     auto *boxGrid = new QGridLayout;
     grid->addLayout(boxGrid, 1, 0, 1, 2);
-    FBoxes.Create(boxGrid, AttributeBoxes, 2);
+    FBoxes.Create(boxGrid, AttributeBoxes);
     // Only a click by the user rewrites the value: reading the cell sets the
     // boxes without passing through here.
     for (const TBitBox &entry : AttributeBoxes)
