@@ -108,6 +108,13 @@ TfmFNAgent::~TfmFNAgent()
     }
 }
 
+void TfmFNAgent::EnableButtons(bool value)
+{
+    TPage::EnableButtons(value);
+    if (value)
+        ModeChanged();
+}
+
 void TfmFNAgent::AddField(QGridLayout *grid, QList<TField> &fields, int tag, const char *caption, int maxLength)
 {
     const QByteArray name = QByteArray::number(tag);

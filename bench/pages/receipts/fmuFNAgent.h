@@ -21,6 +21,9 @@ public:
     explicit TfmFNAgent(QWidget *parent = nullptr);
     ~TfmFNAgent() override;
 
+    // Enabling keeps the supplier INN button off in document mode.
+    void EnableButtons(bool value) override;
+
     // What the page's controls hold, as the item-bound tags carry it.
     TFNAgentData AgentData() const;
 

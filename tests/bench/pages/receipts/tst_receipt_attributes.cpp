@@ -225,6 +225,9 @@ void TestReceiptAttributes::agentDocumentModeDisablesSupplierFields()
     for (const char *name : names)
         QVERIFY2(!Child<QWidget>(&page, name)->isEnabled(), name);
     QVERIFY(Child<QWidget>(&page, "edt1171")->isEnabled());
+    // A command re-enables the page's buttons, but not this one.
+    Click(&page, "btnSendAgentSign");
+    QVERIFY(!Child<QWidget>(&page, "btnSendSupplierINN")->isEnabled());
     Child<QRadioButton>(&page, "rbPosition")->setChecked(true);
     for (const char *name : names)
         QVERIFY2(Child<QWidget>(&page, name)->isEnabled(), name);
