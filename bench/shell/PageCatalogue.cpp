@@ -53,8 +53,7 @@ const TPageCatalogue &PageCatalogue()
         {"ФН чеки (ФФД 1.05-1.2)", "receipts", true,
          {{"Атрибуты чека", CreatePage<TfmFNCheckAttributes>},
           {"Теги ОФД", CreatePage<TfmFNTag>},
-          {"Агент", CreatePage<TfmFNAgent>},
-          {"Печать реквизитов", CreatePage<TfmPrintCheckAttributeParams>}}},
+          {"Агент", CreatePage<TfmFNAgent>}}},
         // TfmReceipt, TfmTestReceipt, TfmTestMultiReceipt
         {"Чеки (ФФД 1.0)", "legacy", true,
          {{"Регистрация (устаревш.)", CreatePage<TfmReceipt>},
@@ -76,7 +75,8 @@ const TPageCatalogue &PageCatalogue()
           {"Регистры", CreatePage<TfmTotalizers>},
           {"Денежные регистры", CreatePage<TfmCashTotalizer>},
           {"Операционные регистры", CreatePage<TfmWorkTotalizer>},
-          {"Необнуляемые суммы", CreatePage<TfmNonClearableSumm>}}},
+          {"Необнуляемые суммы", CreatePage<TfmNonClearableSumm>},
+          {"Печать реквизитов", CreatePage<TfmPrintCheckAttributeParams>}}},
         // TfmFirmwareUpdate, TfmDateTime, TfmWriteSerial, TfmResetSettings,
         // TfmReadDump, TfmCashDrawer, TfmSDCard, TfmTaxOfficer, TfmTaxOfficer2,
         // TfmAuthKey, TfmReboot

@@ -9,14 +9,17 @@
 #include "ErrorReport.h"
 #include "fmuCashTotalizer.h"
 #include "fmuNonClearableSumm.h"
+#include "fmuPrintCheckAttributeParams.h"
 #include "fmuTable.h"
 #include "fmuTotalizers.h"
 #include "fmuWorkTotalizer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void nonClearableExtended_data();
     void nonClearableExtended();
     void nonClearableAllTypes();
+    void printAttributesRead();
+    void printAttributesWrite();
 
 private:
     TRecordingDriver &Rec() { return FFixture->Recorder(); }
@@ -397,6 +402,36 @@ void TestDeviceParams::nonClearableAllTypes()
     Click(&page, "btnReadAllEx");
     QCOMPARE(Rec().calls().size(), 3);
     QVERIFY(MemoLines(&page).isEmpty());
+}
+
+void TestDeviceParams::printAttributesRead()
+{
+    TfmPrintCheckAttributeParams page;
+    Rec().setOutput(TarvoMember::ReadTable, TarvoMember::ValueOfFieldInteger, (1 << 0) | (1 << 10) | (1 << 18));
+    auto *value = Child<QLineEdit>(&page, "edtValue");
+    QSignalSpy changes(value, &QLineEdit::textChanged);
+    Rec().clearLog();
+    Click(&page, "btnRead");
+    COMPARE_CALLS(Rec().log(),
+                  (QStringList{"RowNumber=1", "TableNumber=17", "FieldNumber=12", "ReadTable()"}));
+    QCOMPARE(value->text(), QStringLiteral("263169"));
+    QCOMPARE(changes.count(), 1); // not rewritten by the boxes
+    for (int bit = 0; bit <= 18; ++bit)
+        QCOMPARE(Child<QCheckBox>(&page, qPrintable(QStringLiteral("chbBit%1").arg(bit)))->isChecked(),
+                 bit == 0 || bit == 10 || bit == 18);
+}
+
+void TestDeviceParams::printAttributesWrite()
+{
+    TfmPrintCheckAttributeParams page;
+    Click(&page, "chbBit1");
+    QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QStringLiteral("2"));
+    Click(&page, "chbBit17");
+    QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QStringLiteral("131074"));
+    Rec().clearLog();
+    Click(&page, "btnWrite");
+    COMPARE_CALLS(Rec().log(), (QStringList{"TableNumber=17", "RowNumber=1", "FieldNumber=12",
+                                                              "ValueOfFieldInteger=131074", "WriteTable()"}));
 }
 
 QTEST_MAIN(TestDeviceParams)

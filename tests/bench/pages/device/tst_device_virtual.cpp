@@ -17,6 +17,7 @@
 #include "fmuCashTotalizer.h"
 #include "fmuDateTime.h"
 #include "fmuNonClearableSumm.h"
+#include "fmuPrintCheckAttributeParams.h"
 #include "fmuReadDump.h"
 #include "fmuReboot.h"
 #include "fmuResetSettings.h"
@@ -25,6 +26,7 @@
 #include "fmuWorkTotalizer.h"
 #include "fmuWriteSerial.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void registersRead();
     void operationPairTotal();
     void nonClearableSums();
+    void printAttributeMaskRoundTrip();
     void setCurrentDateTime();
     void dateBeforeLastDocumentRefused();
     void serialNumberOnce();
@@ -392,6 +395,26 @@ void TestDeviceVirtual::dumpDownload()
     Click(&page, "btnDownload");
     QCOMPARE(Driver().ResultCode(), 0x33);
     QVERIFY(!page.Downloading());
+}
+
+// The mask of printed receipt attributes, written by one page and read back
+// by another from the device's table.
+void TestDeviceVirtual::printAttributeMaskRoundTrip()
+{
+    {
+        TfmPrintCheckAttributeParams page;
+        Click(&page, "chbBit0");
+        Click(&page, "chbBit4");
+        Click(&page, "chbBit14");
+        Click(&page, "btnWrite");
+        QCOMPARE(Driver().ResultCode(), 0);
+    }
+    TfmPrintCheckAttributeParams page;
+    Click(&page, "btnRead");
+    QCOMPARE(Driver().ResultCode(), 0);
+    QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QString::number(1 + 16 + 16384));
+    QVERIFY(Child<QCheckBox>(&page, "chbBit14")->isChecked());
+    QVERIFY(!Child<QCheckBox>(&page, "chbBit1")->isChecked());
 }
 
 QTEST_MAIN(TestDeviceVirtual)

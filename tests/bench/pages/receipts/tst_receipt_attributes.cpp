@@ -12,7 +12,6 @@
 #include "fmuFNAgent.h"
 #include "fmuFNCheckAttributes.h"
 #include "fmuFNTag.h"
-#include "fmuPrintCheckAttributeParams.h"
 #include "untDriver.h"
 
 #include <QCheckBox>
@@ -103,8 +102,6 @@ private Q_SLOTS:
     void tagProperties();
     void tagDescription();
 
-    void printAttributesRead();
-    void printAttributesWrite();
 
 private:
     TRecordingDriver &Rec() { return FFixture->Recorder(); }
@@ -541,32 +538,6 @@ void TestReceiptAttributes::tagDescription()
     QCOMPARE(Child<QLineEdit>(&page, "edtTagDescription")->text(), R("Признак агента"));
     QVERIFY(Child<QLineEdit>(&page, "edtTagValueInt")->isEnabled());
     QVERIFY(!Child<QLineEdit>(&page, "edtTagValueStr")->isEnabled());
-}
-
-void TestReceiptAttributes::printAttributesRead()
-{
-    TfmPrintCheckAttributeParams page;
-    Rec().setOutput(TarvoMember::ReadTable, TarvoMember::ValueOfFieldInteger, (1 << 0) | (1 << 10) | (1 << 18));
-    auto *value = Child<QLineEdit>(&page, "edtValue");
-    QSignalSpy changes(value, &QLineEdit::textChanged);
-    COMPARE_CALLS(RunButton(&page, "btnRead"),
-                  (QStringList{"RowNumber=1", "TableNumber=17", "FieldNumber=12", "ReadTable()"}));
-    QCOMPARE(value->text(), QStringLiteral("263169"));
-    QCOMPARE(changes.count(), 1); // not rewritten by the boxes
-    for (int bit = 0; bit <= 18; ++bit)
-        QCOMPARE(Child<QCheckBox>(&page, qPrintable(QStringLiteral("chbBit%1").arg(bit)))->isChecked(),
-                 bit == 0 || bit == 10 || bit == 18);
-}
-
-void TestReceiptAttributes::printAttributesWrite()
-{
-    TfmPrintCheckAttributeParams page;
-    Click(&page, "chbBit1");
-    QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QStringLiteral("2"));
-    Click(&page, "chbBit17");
-    QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QStringLiteral("131074"));
-    COMPARE_CALLS(RunButton(&page, "btnWrite"), (QStringList{"TableNumber=17", "RowNumber=1", "FieldNumber=12",
-                                                              "ValueOfFieldInteger=131074", "WriteTable()"}));
 }
 
 QTEST_MAIN(TestReceiptAttributes)

@@ -11,7 +11,6 @@
 #include "fmuFNAgent.h"
 #include "fmuFNCheckAttributes.h"
 #include "fmuFNTag.h"
-#include "fmuPrintCheckAttributeParams.h"
 #include "untDriver.h"
 
 #include <QCheckBox>
@@ -49,7 +48,6 @@ private Q_SLOTS:
     void checkAttributesReachTheDocument();
     void agentTagsBoundToTheItem();
     void singleTagAndItsDescription();
-    void printAttributeMaskRoundTrip();
 
 private:
     // Clicks the button; fails the test when the page reported an error or
@@ -166,22 +164,6 @@ void TestReceiptAttributesVirtual::singleTagAndItsDescription()
     QCOMPARE(types->currentText(), R("0. Тип Byte"));
     QCOMPARE(Child<QLineEdit>(&page, "edtTagDescription")->text(), R("Признак агента"));
     QCOMPARE(Child<QLineEdit>(&page, "edtTagValueLength")->text(), QStringLiteral("1"));
-}
-
-void TestReceiptAttributesVirtual::printAttributeMaskRoundTrip()
-{
-    {
-        TfmPrintCheckAttributeParams page;
-        Click(&page, "chbBit0");
-        Click(&page, "chbBit4");
-        Click(&page, "chbBit14");
-        Run(&page, "btnWrite");
-    }
-    TfmPrintCheckAttributeParams page;
-    Run(&page, "btnRead");
-    QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QString::number(1 + 16 + 16384));
-    QVERIFY(Child<QCheckBox>(&page, "chbBit14")->isChecked());
-    QVERIFY(!Child<QCheckBox>(&page, "chbBit1")->isChecked());
 }
 
 QTEST_MAIN(TestReceiptAttributesVirtual)
