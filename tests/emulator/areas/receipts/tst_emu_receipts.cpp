@@ -703,6 +703,9 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
          "FNCloseCheckEx Summ1=50 Summ2=50 RoundingSumm=0 TaxType=1"});
     const int number = drv().DocumentNumber();
     const QByteArray doc = readDocumentTlv(number);
+    // After the last tag: no more data until a new request starts over.
+    QCOMPARE(drv().FNReadFiscalDocumentTLV(), EmuCode::FnNoData);
+    QCOMPARE(readDocumentTlv(number), doc);
 
     const QList<QByteArray> items = valuesOf(doc, 1059);
     QCOMPARE(items.size(), 2);
