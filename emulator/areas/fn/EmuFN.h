@@ -78,6 +78,7 @@ constexpr int CloseFiscalMode = 0x10;
 constexpr int ReregistrationNewFN = 0x12;
 constexpr int Reregistration = 0x13;
 constexpr int CalculationState = 0x17;
+constexpr int Correction = 0x08 | 0x20; // a correction receipt begun on its own
 } // namespace EmuFNOpenDoc
 
 namespace EmuFNCode {

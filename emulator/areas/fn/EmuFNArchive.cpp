@@ -85,7 +85,11 @@ bool selectDocuments(TEmuDevice &device, const QString &where, const QVariantLis
 
 // --- Document text ------------------------------------------------------
 
-enum class TTagKind { String, Number, Time, Flag, Sign, TaxSystems, Ffd, Amount };
+// Composites inside composites are shown this deep at most (the format
+// nests them two levels).
+constexpr int kMaxCompositeDepth = 4;
+
+enum class TTagKind { String, Number, Time, Flag, Sign, TaxSystems, Ffd, Amount, Fvln, Composite, Bytes };
 
 struct TTagText
 {
@@ -147,6 +151,71 @@ const TTagText kTagTexts[] = {
     {1105, TTagKind::Amount, "Сумма без НДС"},
     {1106, TTagKind::Amount, "Сумма НДС 20/120"},
     {1107, TTagKind::Amount, "Сумма НДС 10/110"},
+    // Items and what goes with them.
+    {1059, TTagKind::Composite, "Предмет расчета"},
+    {1030, TTagKind::String, "Наименование предмета расчета"},
+    {1079, TTagKind::Amount, "Цена за единицу предмета расчета"},
+    {1023, TTagKind::Fvln, "Количество предмета расчета"},
+    {1199, TTagKind::Number, "Ставка НДС"},
+    {1214, TTagKind::Number, "Признак способа расчета"},
+    {1212, TTagKind::Number, "Признак предмета расчета"},
+    {1043, TTagKind::Amount, "Стоимость предмета расчета"},
+    {1200, TTagKind::Amount, "Сумма НДС за предмет расчета"},
+    {2108, TTagKind::Number, "Мера количества предмета расчета"},
+    {1291, TTagKind::Composite, "Дробное количество маркированного товара"},
+    {1293, TTagKind::Number, "Числитель дробного количества"},
+    {1294, TTagKind::Number, "Знаменатель дробного количества"},
+    {2110, TTagKind::Number, "Присвоенный статус товара"},
+    {2000, TTagKind::String, "Код маркировки"},
+    {2106, TTagKind::Number, "Результат проверки сведений о товаре"},
+    {1222, TTagKind::Number, "Признак агента по предмету расчета"},
+    {1223, TTagKind::Composite, "Данные агента"},
+    {1224, TTagKind::Composite, "Данные поставщика"},
+    {1225, TTagKind::String, "Наименование поставщика"},
+    {1226, TTagKind::String, "ИНН поставщика"},
+    {1171, TTagKind::String, "Телефон поставщика"},
+    {1005, TTagKind::String, "Адрес оператора перевода"},
+    {1016, TTagKind::String, "ИНН оператора перевода"},
+    {1026, TTagKind::String, "Наименование оператора перевода"},
+    {1044, TTagKind::String, "Операция платежного агента"},
+    {1073, TTagKind::String, "Телефон платежного агента"},
+    {1074, TTagKind::String, "Телефон оператора по приему платежей"},
+    {1075, TTagKind::String, "Телефон оператора перевода"},
+    {1229, TTagKind::Amount, "Акциз"},
+    {1230, TTagKind::String, "Код страны происхождения товара"},
+    {1260, TTagKind::Composite, "Отраслевой реквизит предмета расчета"},
+    // Receipt-level attributes.
+    {1008, TTagKind::String, "Телефон или электронный адрес покупателя"},
+    {1227, TTagKind::String, "Покупатель (клиент)"},
+    {1228, TTagKind::String, "ИНН покупателя (клиента)"},
+    {1243, TTagKind::String, "Дата рождения покупателя (клиента)"},
+    {1244, TTagKind::String, "Гражданство"},
+    {1245, TTagKind::String, "Код вида документа, удостоверяющего личность"},
+    {1246, TTagKind::String, "Данные документа, удостоверяющего личность"},
+    {1254, TTagKind::String, "Адрес покупателя (клиента)"},
+    {1256, TTagKind::Composite, "Сведения о покупателе (клиенте)"},
+    {1084, TTagKind::Composite, "Дополнительный реквизит пользователя"},
+    {1085, TTagKind::String, "Наименование дополнительного реквизита пользователя"},
+    {1086, TTagKind::String, "Значение дополнительного реквизита пользователя"},
+    {1261, TTagKind::Composite, "Отраслевой реквизит чека"},
+    {1262, TTagKind::String, "Идентификатор ФОИВ"},
+    {1263, TTagKind::String, "Дата документа основания"},
+    {1264, TTagKind::String, "Номер документа основания"},
+    {1265, TTagKind::String, "Значение отраслевого реквизита"},
+    {1270, TTagKind::Composite, "Операционный реквизит чека"},
+    {1271, TTagKind::Number, "Идентификатор операции"},
+    {1272, TTagKind::String, "Данные операции"},
+    {1273, TTagKind::Time, "Дата, время операции"},
+    {1235, TTagKind::Composite, "Сведения об оплате в безналичном порядке"},
+    {1236, TTagKind::Number, "Признак способа оплаты в безналичном порядке"},
+    {1237, TTagKind::String, "Идентификаторы безналичной оплаты"},
+    {1238, TTagKind::String, "Дополнительные сведения о безналичной оплате"},
+    // Correction receipts.
+    {1173, TTagKind::Number, "Тип коррекции"},
+    {1174, TTagKind::Composite, "Основание для коррекции"},
+    {1177, TTagKind::String, "Описание коррекции"},
+    {1178, TTagKind::Time, "Дата документа основания для коррекции"},
+    {1179, TTagKind::String, "Номер документа основания для коррекции"},
 };
 
 const char *const kTaxSystemNames[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
@@ -221,6 +290,20 @@ QString ffdText(quint64 code)
     }
 }
 
+// FVLN: the decimal-point position, then the digits as VLN.
+QString fvlnText(const QByteArray &value)
+{
+    if (value.isEmpty())
+        return QString();
+    const int decimals = quint8(value[0]);
+    QString digits = QString::number(littleEndianValue(value.mid(1)));
+    if (decimals == 0 || decimals > 18)
+        return digits;
+    if (digits.size() <= decimals)
+        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
+    return digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals);
+}
+
 QString valueText(TTagKind kind, const QByteArray &value)
 {
     switch (kind) {
@@ -235,6 +318,9 @@ QString valueText(TTagKind kind, const QByteArray &value)
         const quint64 kopecks = littleEndianValue(value); // VLN in kopecks
         return QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0'));
     }
+    case TTagKind::Fvln: return fvlnText(value);
+    case TTagKind::Composite:
+    case TTagKind::Bytes: return QString::fromLatin1(value.toHex(' ').toUpper());
     }
     return QString();
 }
@@ -381,6 +467,50 @@ int getDocumentAsString(TEmuCall &call)
         call.set(TarvoMember::StringForPrinting,
                  EmuFNDocumentLines(doc, call.b(TarvoMember::ShowTagNumber)).join(QStringLiteral("\r\n")));
     return code;
+}
+
+// Reading a document's TLV tag by tag: the document and the offset of the
+// next top-level tag, kept between the calls.
+const char *const kTlvReadKey = "fn.tlvRead";
+
+// FNRequestFiscalDocumentTLV: DocumentType and DataLength (bytes of TLV)
+// of DocumentNumber; the reading starts at its first tag.
+int requestFiscalDocumentTLV(TEmuCall &call)
+{
+    TEmuFNDocument doc;
+    const int number = call.i(TarvoMember::DocumentNumber);
+    const int code = findDocument(call, number, &doc);
+    if (code != EmuCode::Ok)
+        return code;
+    call.set(TarvoMember::DocumentType, doc.type);
+    call.set(TarvoMember::DataLength, int(doc.tlv.size()));
+    call.dev.setValue(QLatin1String(kTlvReadKey), QVariantList{number, 0});
+    return EmuCode::Ok;
+}
+
+// FNReadFiscalDocumentTLV: the next top-level tag of DocumentNumber (whole,
+// one character per byte) in TLVData; after the last one 8 (no more data)
+// until FNRequestFiscalDocumentTLV starts the reading again. A document
+// other than the one being read starts at its first tag.
+int readFiscalDocumentTLV(TEmuCall &call)
+{
+    call.set(TarvoMember::TLVData, QString());
+    const int number = call.i(TarvoMember::DocumentNumber);
+    TEmuFNDocument doc;
+    if (const int code = findDocument(call, number, &doc))
+        return code;
+    const QVariantList state = call.dev.value(QLatin1String(kTlvReadKey)).toList();
+    const int pos = state.size() == 2 && state[0].toInt() == number ? state[1].toInt() : 0;
+    QByteArray next;
+    forEachTlv(doc.tlv.mid(pos), [&](int, const QByteArray &, const QByteArray &whole) {
+        next = whole;
+        return false;
+    });
+    if (next.isEmpty())
+        return EmuCode::FnNoData; // a refused command keeps no state: it stays at the end
+    call.dev.setValue(QLatin1String(kTlvReadKey), QVariantList{number, pos + int(next.size())});
+    call.set(TarvoMember::TLVData, QString::fromLatin1(next));
+    return EmuCode::Ok;
 }
 
 int requestRegistrationTLV(TEmuCall &call)
@@ -557,13 +687,28 @@ QString EmuFNDocumentTitle(int type)
     return QStringLiteral("ФИСКАЛЬНЫЙ ДОКУМЕНТ");
 }
 
+// The lines of a chain of tags; a composite tag's members follow it, each
+// indented one step further.
+void appendTagLines(const QByteArray &chain, bool showTags, int depth, QStringList *lines)
+{
+    const QString indent(2 * depth, QLatin1Char(' '));
+    forEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
+        const TTagText *t = tagText(tag);
+        if (t && t->kind == TTagKind::Composite && depth < kMaxCompositeDepth) {
+            const QString head = QString::fromUtf8(t->label);
+            *lines << indent + (showTags ? QStringLiteral("[%1] %2").arg(tag).arg(head) : head);
+            appendTagLines(value, showTags, depth + 1, lines);
+        } else {
+            *lines << indent + tagLine(tag, value, showTags);
+        }
+        return true;
+    });
+}
+
 QStringList EmuFNDocumentLines(const TEmuFNDocument &doc, bool showTags)
 {
     QStringList lines{EmuFNDocumentTitle(doc.type)};
-    forEachTlv(doc.tlv, [&](int tag, const QByteArray &value, const QByteArray &) {
-        lines << tagLine(tag, value, showTags);
-        return true;
-    });
+    appendTagLines(doc.tlv, showTags, 0, &lines);
     return lines;
 }
 
@@ -623,6 +768,8 @@ void RegisterEmuFNArchive(TEmuMethodTable &table)
     table.add(TarvoMember::FNGetFiscalizationResult, &EmuFNCommand<0x0B, &getFiscalizationResult>, EmuReadOnly);
     table.add(TarvoMember::FNGetFiscalizationResultByNumber, &EmuFNCommand<0x0C, &getFiscalizationResultByNumber>, EmuReadOnly);
     table.add(TarvoMember::FNGetDocumentAsString, &EmuFNCommand<0x0D, &getDocumentAsString>, EmuReadOnly);
+    table.add(TarvoMember::FNRequestFiscalDocumentTLV, &EmuFNCommand<0x40, &requestFiscalDocumentTLV>);
+    table.add(TarvoMember::FNReadFiscalDocumentTLV, &EmuFNCommand<0x41, &readFiscalDocumentTLV>);
     table.add(TarvoMember::FNRequestRegistrationTLV, &EmuFNCommand<0x0E, &requestRegistrationTLV>, EmuReadOnly);
     table.add(TarvoMember::FNReadFiscalBarcode, &EmuFNCommand<0x0F, &readFiscalBarcode>, EmuReadOnly);
     table.add(TarvoMember::FNGetInfoExchangeStatus, &EmuFNCommand<0x39, &getInfoExchangeStatus>, EmuReadOnly);

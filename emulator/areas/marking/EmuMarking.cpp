@@ -45,6 +45,7 @@ constexpr int kTagFractionalQuantity = 1291;
 constexpr int kTagProcessingCodes = 2105;
 constexpr int kTagStatusAnswer = 2109;
 constexpr int kTagCheckResult = 2106;
+constexpr int kTagMarkingCode = 2000;
 constexpr int kKeyServerUnreachable = 255; // key update result: no link to the key server
 
 // Recognised marking-code type (MarkingType2).
@@ -471,6 +472,18 @@ int workStatus(TEmuCall &call)
     return EmuCode::Ok;
 }
 
+// With a receipt open the code goes into the receipt's last item: the code
+// (2000) and, for a checked code, the result of its check (2106).
+int bindToItem(TEmuCall &call, const TCheck &c, bool checked)
+{
+    if (!call.dev.boolValue(EmuKey::ReceiptOpen))
+        return EmuCode::Ok;
+    QByteArray tlvs = EmuTlv(kTagMarkingCode, c.code);
+    if (checked)
+        tlvs += EmuTlv(kTagCheckResult, QByteArray(1, char(c.serverStatus)));
+    return EmuAddOperationTags(call.dev, tlvs);
+}
+
 int sendItemBarcode(TEmuCall &call)
 {
     TCheck c;
@@ -482,7 +495,7 @@ int sendItemBarcode(TEmuCall &call)
     call.set(TarvoMember::MarkingTypeEx, type == MarkingCodeType::GS1DataMatrix ? typeEx(kmType(f)) : 0);
     if (savedResult(call.dev, c.code, &c)) {
         publish(call, c);
-        return EmuCode::Ok;
+        return bindToItem(call, c, true);
     }
     // A code never accepted has no check results to report.
     c.type2 = kmType(f);
@@ -490,7 +503,7 @@ int sendItemBarcode(TEmuCall &call)
     c.localError = kNoResult;
     c.serverError = kNoResult;
     publish(call, c);
-    return EmuCode::Ok;
+    return bindToItem(call, c, false);
 }
 
 } // namespace
@@ -511,7 +524,7 @@ void RegisterEmuMarking(TEmuMethodTable &table)
     table.add(TarvoMember::FNCheckItemBarcode, &Command<0x61, &checkItemBarcode>);
     table.add(TarvoMember::FNAcceptMakringCode, &Command<0x65, &acceptCode>);
     table.add(TarvoMember::FNDeclineMarkingCode, &Command<0x66, &declineCode>);
-    table.add(TarvoMember::FNSendItemBarcode, &Command<0x67, &sendItemBarcode>, EmuReadOnly);
+    table.add(TarvoMember::FNSendItemBarcode, &Command<0x67, &sendItemBarcode>);
     table.add(TarvoMember::FNMarkingClearBuffer, &Command<0x6B, &clearBuffer>);
     RegisterNotifications(table);
 }

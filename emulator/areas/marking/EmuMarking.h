@@ -14,7 +14,9 @@
 //   FNDeclineMarkingCode    the code under check is dropped
 //   FNMarkingClearBuffer    forgets the saved results and the code under check
 //   FNSendItemBarcode       recognises the type of a product or marking code
-//                           and reports the saved result of the code
+//                           and reports the saved result of the code; with
+//                           a receipt open the code (2000) and that result
+//                           (2106) go into the receipt's last FN item
 //   FNGetMarkingCodeWorkStatus  the state of this work
 //
 // The local check follows the code's form (common/gs1_parser): a code with

@@ -120,6 +120,8 @@ void Open(TEmuDevice &device, int type)
     device.setValue(EmuKey::ReceiptOpen, true);
     device.setValue(EmuKey::ReceiptType, type);
     device.setValue(EmuKey::ReceiptOperations, 0);
+    device.removeValue(QLatin1String(ItemsKey));
+    device.removeValue(QLatin1String(CorrectionKey));
 }
 
 void Forget(TEmuDevice &device)
@@ -127,6 +129,8 @@ void Forget(TEmuDevice &device)
     device.setValue(EmuKey::ReceiptOpen, false);
     device.setValue(EmuKey::ReceiptOperations, 0);
     device.removeValue(QLatin1String(kDraftKey));
+    device.removeValue(QLatin1String(ItemsKey));
+    device.removeValue(QLatin1String(CorrectionKey));
 }
 
 void CountOperation(TEmuDevice &device)

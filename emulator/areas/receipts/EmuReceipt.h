@@ -28,6 +28,12 @@ constexpr qint64 MaxQuantity = 0xFFFFFFFFFFLL; // thousandths
 constexpr int TaxGroups = EmuRegNo::TaxCount;  // 1..6; 0 = no tax
 constexpr int Departments = EmuRegNo::DepartmentCount;
 
+// The FN items of the open receipt (a list of the member TLVs of each item,
+// tag 1059) and whether the receipt is a correction receipt; both go with
+// the receipt when it is closed or cancelled.
+inline const char *const ItemsKey = "receipt.items";
+inline const char *const CorrectionKey = "receipt.correction";
+
 // The running totals of the open receipt.
 struct TDraft
 {

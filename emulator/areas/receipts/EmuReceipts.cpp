@@ -1,5 +1,6 @@
 #include "EmuReceipts.h"
 
+#include "EmuCp866.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuPrinting.h"
@@ -260,6 +261,128 @@ int excisableOperation(TEmuCall &call)
                         {excise});
 }
 
+// --- FN items ---------------------------------------------------------------
+//
+// An FN item keeps its data as the member TLVs of tag 1059 under ItemsKey.
+// Item-level tags (FNSendTagOperation and the like) sent after an item
+// belong to it: they wait with the tags area until the next item or the
+// closing takes them into the last item. Tags sent before the receipt's
+// first item go into that item.
+
+// Tax group of the device -> the rate code of tag 1199 (1 20/22 %, 2 10 %,
+// 3 20/120, 4 10/110, 5 0 %, 6 no VAT).
+const int kRateCode[TaxGroups + 1] = {0, 1, 2, 5, 6, 3, 4};
+
+QVariantList storedItems(const TEmuDevice &dev) { return dev.value(QLatin1String(ItemsKey)).toList(); }
+
+QByteArray pendingOperationTags(const TEmuDevice &dev)
+{
+    QByteArray out;
+    for (const QByteArray &tlv : EmuOperationTags(dev))
+        out += tlv;
+    return out;
+}
+
+// The items with the waiting item-level tags added to the last one;
+// FnTlvTooLarge when that item would outgrow one TLV.
+int itemsWithPendingTags(const TEmuDevice &dev, QVariantList *items)
+{
+    *items = storedItems(dev);
+    const QByteArray pending = pendingOperationTags(dev);
+    if (items->isEmpty() || pending.isEmpty())
+        return EmuCode::Ok;
+    const QByteArray last = items->last().toByteArray() + pending;
+    if (last.size() > EmuMaxTlvValue)
+        return EmuCode::FnTlvTooLarge;
+    items->last() = last;
+    return EmuCode::Ok;
+}
+
+// The quantity in thousandths as FVLN: the decimal-point position, then the
+// digits without trailing zeros.
+QByteArray quantityFvln(qint64 thousandths)
+{
+    int decimals = 3;
+    while (decimals > 0 && thousandths % 10 == 0) {
+        thousandths /= 10;
+        --decimals;
+    }
+    return char(decimals) + EmuVLN(quint64(thousandths));
+}
+
+bool digitsOnly(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar ch : text)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The fractional quantity 1291 (numerator 1293, denominator 1294): both
+// whole numbers, the numerator at most the denominator.
+int fractionTlv(const TEmuCall &call, QByteArray *out)
+{
+    const QString numText = call.s(TarvoMember::Numerator).trimmed();
+    const QString denText = call.s(TarvoMember::Denominator).trimmed();
+    bool okNum = false, okDen = false;
+    const quint64 num = numText.toULongLong(&okNum);
+    const quint64 den = denText.toULongLong(&okDen);
+    if (!digitsOnly(numText) || !digitsOnly(denText) || !okNum || !okDen || num == 0 || den == 0 || num > den)
+        return Code::BadParameters;
+    *out = EmuTlv(1291, EmuTlv(1293, EmuVLN(num)) + EmuTlv(1294, EmuVLN(den)));
+    return EmuCode::Ok;
+}
+
+// The members of an FN item from the call.
+int itemMembers(const TEmuCall &call, const TItemInput &in, QByteArray *out)
+{
+    const int paymentItem = call.i(TarvoMember::PaymentItemSign);
+    if (paymentItem < 0 || paymentItem > 33)
+        return Code::BadParameters;
+    const int measure = call.i(TarvoMember::MeasureUnit);
+    const int status = call.i(TarvoMember::ProductAssignedStatus);
+    if (measure < 0 || measure > 255 || status < 0 || status > 255)
+        return Code::BadParameters;
+    QByteArray name;
+    if (!EmuToCp866(in.name, &name) || name.size() > 128)
+        return Code::BadParameters;
+    const int group = in.item.taxes[0];
+    qint64 tax = 0;
+    if (call.b(TarvoMember::TaxValueEnabled)) {
+        if (const int code = amountOf(call, TarvoMember::TaxValue, &tax))
+            return code;
+    } else if (group > 0) {
+        tax = TaxOf(call.dev, group, in.item.amount);
+    }
+    QByteArray m;
+    if (!name.isEmpty())
+        m += EmuTlv(1030, name);
+    m += EmuTlv(1079, EmuVLN(quint64(in.price))) + EmuTlv(1023, quantityFvln(in.quantity));
+    if (group > 0)
+        m += EmuFNTlvByte(1199, kRateCode[group]);
+    const int sign = call.i(TarvoMember::PaymentTypeSign);
+    if (sign > 0)
+        m += EmuFNTlvByte(1214, sign);
+    if (paymentItem > 0)
+        m += EmuFNTlvByte(1212, paymentItem);
+    m += EmuTlv(1043, EmuVLN(quint64(in.item.amount)));
+    if (group > 0 && group != 3 && group != 4)
+        m += EmuTlv(1200, EmuVLN(quint64(tax)));
+    m += EmuFNTlvByte(2108, measure);
+    if (call.b(TarvoMember::DivisionalQuantity)) {
+        QByteArray fraction;
+        if (const int code = fractionTlv(call, &fraction))
+            return code;
+        m += fraction;
+    }
+    if (status > 0)
+        m += EmuFNTlvByte(2110, status);
+    *out = m;
+    return EmuCode::Ok;
+}
+
 // FN item: CheckType 1 приход, 2 возврат прихода, 3 расход, 4 возврат расхода;
 // the total of the caller's with Summ1Enabled.
 int fnOperation(TEmuCall &call)
@@ -285,10 +408,26 @@ int fnOperation(TEmuCall &call)
         return Code::MultiplyOverflow;
     }
     in.name = call.s(TarvoMember::StringForPrinting);
+    QByteArray members;
+    if (const int code = itemMembers(call, in, &members))
+        return code;
+    TEmuDevice &dev = call.dev;
+    QVariantList items;
+    if (IsOpen(dev)) {
+        if (const int code = itemsWithPendingTags(dev, &items))
+            return code;
+    }
+    if (items.isEmpty())
+        members += pendingOperationTags(dev);
+    if (members.size() > EmuMaxTlvValue)
+        return EmuCode::FnTlvTooLarge;
     const int code = registerItem(call, kLegacyType[checkType - 1], TItemKind::Registration, in);
-    if (code == EmuCode::Ok)
-        EmuClearOperationTags(call.dev); // the item's own tags went with it
-    return code;
+    if (code != EmuCode::Ok)
+        return code;
+    items.append(members);
+    dev.setValue(QLatin1String(ItemsKey), items);
+    EmuClearOperationTags(dev);
+    return EmuCode::Ok;
 }
 
 // --- Discounts and charges ----------------------------------------------------
@@ -507,8 +646,9 @@ QByteArray vln(int tag, qint64 value)
     return EmuTlv(tag, b);
 }
 
-// The receipt as an FN document: calculation sign, total, payments, taxes.
-int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const TClosing &c)
+// The receipt as an FN document: calculation sign, its items, total,
+// payments, taxes; a correction receipt when it was opened as one.
+int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const TClosing &c, const QByteArray &items)
 {
     static const int kCalculationSign[] = {1, 3, 2, 4};
     TEmuDevice &dev = call.dev;
@@ -525,7 +665,7 @@ int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const 
     if (!cashier.isEmpty())
         body += EmuFNTlvString(1021, cashier);
     const int sign = kCalculationSign[d.type];
-    body += EmuFNTlvUInt32(1042, quint32(receipts)) + EmuFNTlvByte(1054, sign) + vln(1020, c.total);
+    body += EmuFNTlvUInt32(1042, quint32(receipts)) + EmuFNTlvByte(1054, sign) + items + vln(1020, c.total);
     const qint64 cash = in.payments.sum[0] - c.change;
     qint64 cashless = 0;
     for (int p = 1; p < 16; ++p)
@@ -542,7 +682,9 @@ int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const 
             body += vln(kTaxTags[g - 1], g == 3 || g == 4 ? d.turnover[g] : c.tax[g]);
     fields.insert(QStringLiteral("OperationType"), sign);
     fields.insert(QStringLiteral("Summ1"), AmountText(c.total));
-    return EmuFNMakeDocument(call, EmuFNDocType::Receipt, fields, body);
+    const bool correction = dev.boolValue(QLatin1String(CorrectionKey));
+    return EmuFNMakeDocument(call, correction ? EmuFNDocType::CorrectionReceipt : EmuFNDocType::Receipt, fields,
+                             body);
 }
 
 // A receipt of a model without FN ends with its document number.
@@ -555,9 +697,25 @@ int finishPlainReceipt(TEmuDevice &dev)
     return EmuTapeCut(dev);
 }
 
+// The FN items of the open receipt as 1059 TLVs, the waiting item-level
+// tags in the last one.
+int itemsChain(const TEmuDevice &dev, QByteArray *chain)
+{
+    QVariantList items;
+    if (const int code = itemsWithPendingTags(dev, &items))
+        return code;
+    chain->clear();
+    for (const QVariant &item : std::as_const(items))
+        *chain += EmuTlv(1059, item.toByteArray());
+    return EmuCode::Ok;
+}
+
 int closeReceipt(TEmuCall &call, const TCloseInput &in)
 {
     TEmuDevice &dev = call.dev;
+    QByteArray items;
+    if (const int code = itemsChain(dev, &items))
+        return code;
     TDraft d = Load(dev);
     TDraft taxed = d;
     TClosing c;
@@ -567,7 +725,7 @@ int closeReceipt(TEmuCall &call, const TCloseInput &in)
         return code;
     ApplyClosing(dev, taxed, in.payments, c);
     EmuReportsNoteReceipt(dev, operatorNumber(call), d.type, c.total, EmuDeviceNow(dev));
-    const int code = EmuFNModelHasFN(dev) ? makeFNReceipt(call, taxed, in, c) : finishPlainReceipt(dev);
+    const int code = EmuFNModelHasFN(dev) ? makeFNReceipt(call, taxed, in, c, items) : finishPlainReceipt(dev);
     if (code != EmuCode::Ok)
         return code;
     EmuSyncDocumentCounter(dev);
@@ -646,6 +804,127 @@ int fnCloseCheckEx(TEmuCall &call)
         return Code::BadParameters;
     in.text = call.s(TarvoMember::StringForPrinting);
     return closeReceipt(call, in);
+}
+
+// --- Correction receipts -------------------------------------------------------
+//
+// FNOpenCheckCorrection opens a receipt that becomes a correction receipt
+// (document type 31) at its closing: items and closing as for any receipt.
+// FNBeginCorrectionReceipt begins a correction receipt of its own kind, to
+// which document tags (the basis 1178, 1179...) may be sent; the two build
+// commands make it at once from their sums (begun or not).
+
+int fnOpenCheckCorrection(TEmuCall &call)
+{
+    const int code = openCheck(call);
+    if (code == EmuCode::Ok)
+        call.dev.setValue(QLatin1String(CorrectionKey), true);
+    return code;
+}
+
+int checkCanCorrect(const TEmuCall &call)
+{
+    if (const int code = checkShift(call))
+        return code;
+    if (IsOpen(call.dev))
+        return EmuCode::ReceiptOpenWrongCommand;
+    if (EmuShiftExpired(call.dev))
+        return Code::ShiftOver24Hours;
+    const int open = EmuFNOpenDocument(call.dev);
+    if (open != EmuFNOpenDoc::None && open != EmuFNOpenDoc::Correction)
+        return EmuCode::FnBadState;
+    return EmuCode::Ok;
+}
+
+int fnBeginCorrectionReceipt(TEmuCall &call)
+{
+    if (const int code = checkCanCorrect(call))
+        return code;
+    EmuFNSetOpenDocument(call.dev, EmuFNOpenDoc::Correction);
+    return EmuCode::Ok;
+}
+
+// What a correction receipt carries besides the FN's own tags.
+struct TCorrection
+{
+    int sign = 1;            // 1054
+    int correctionType = -1; // 1173, -1 none (the first generation)
+    int taxSystem = 0;       // 1055, 0 none
+    QVector<QPair<int, qint64>> amounts; // tag, kopecks
+};
+
+int makeCorrection(TEmuCall &call, const TCorrection &k)
+{
+    TEmuDevice &dev = call.dev;
+    if (const int code = checkCanCorrect(call))
+        return code;
+    QByteArray body;
+    QVariantMap fields;
+    if (!EmuFNOwnerData(dev, &body, &fields))
+        return EmuCode::DatabaseError;
+    int receipts = 0;
+    if (!EmuFNArchiveShiftReceipts(dev, EmuFNSerial(dev), dev.intValue(EmuKey::ShiftNumber), &receipts))
+        return EmuCode::DatabaseError;
+    const QString cashier = EmuTableStr(dev, EmuTableNo::Operators, operatorNumber(call), 2).trimmed();
+    if (!cashier.isEmpty())
+        body += EmuFNTlvString(1021, cashier);
+    body += EmuFNTlvUInt32(1042, quint32(receipts + 1)) + EmuFNTlvByte(1054, k.sign);
+    if (k.correctionType >= 0)
+        body += EmuFNTlvByte(1173, k.correctionType);
+    for (const auto &[tag, kopecks] : k.amounts)
+        body += vln(tag, kopecks);
+    if (k.taxSystem != 0)
+        body += EmuFNTlvByte(1055, k.taxSystem);
+    fields.insert(QStringLiteral("OperationType"), k.sign);
+    fields.insert(QStringLiteral("Summ1"), AmountText(k.amounts.isEmpty() ? 0 : k.amounts.first().second));
+    if (const int code = EmuFNMakeDocument(call, EmuFNDocType::CorrectionReceipt, fields, body))
+        return code;
+    call.set(TarvoMember::ReceiptNumber, receipts + 1);
+    return EmuCode::Ok;
+}
+
+// First generation: Summ1 in cash, CheckType the calculation sign 1-4.
+int fnBuildCorrectionReceipt(TEmuCall &call)
+{
+    TCorrection k;
+    k.sign = call.i(TarvoMember::CheckType);
+    if (k.sign < 1 || k.sign > 4)
+        return Code::BadParameters;
+    qint64 total = 0;
+    if (const int code = amountOf(call, TarvoMember::Summ1, &total))
+        return code;
+    k.amounts = {{1020, total}, {1031, total}};
+    return makeCorrection(call, k);
+}
+
+// Second generation: the total, the five payment kinds, the six tax sums
+// and turnovers (Summ1..Summ12), CorrectionType, CalculationSign and TaxType
+// (one tax system). Summ17..Summ20 (the 5 % and 7 % rates) are checked as
+// amounts; the fiscal format has no tags for them.
+int fnBuildCorrectionReceipt2(TEmuCall &call)
+{
+    static const TarvoMember kSumm[] = {
+        TarvoMember::Summ1,  TarvoMember::Summ2,  TarvoMember::Summ3,  TarvoMember::Summ4,
+        TarvoMember::Summ5,  TarvoMember::Summ6,  TarvoMember::Summ7,  TarvoMember::Summ8,
+        TarvoMember::Summ9,  TarvoMember::Summ10, TarvoMember::Summ11, TarvoMember::Summ12,
+        TarvoMember::Summ17, TarvoMember::Summ18, TarvoMember::Summ19, TarvoMember::Summ20,
+    };
+    static const int kTags[12] = {1020, 1031, 1081, 1215, 1216, 1217, 1102, 1103, 1104, 1105, 1106, 1107};
+    TCorrection k;
+    k.sign = call.i(TarvoMember::CalculationSign);
+    k.correctionType = call.i(TarvoMember::CorrectionType);
+    k.taxSystem = call.i(TarvoMember::TaxType);
+    const bool oneTaxSystem = k.taxSystem > 0 && k.taxSystem <= 0x3F && (k.taxSystem & (k.taxSystem - 1)) == 0;
+    if (k.sign < 1 || k.sign > 4 || k.correctionType < 0 || k.correctionType > 1 || !oneTaxSystem)
+        return Code::BadParameters;
+    for (int i = 0; i < int(std::size(kSumm)); ++i) {
+        qint64 kopecks = 0;
+        if (const int code = amountOf(call, kSumm[i], &kopecks))
+            return code;
+        if (i < 12 && (i < 6 || kopecks != 0))
+            k.amounts.append({kTags[i], kopecks});
+    }
+    return makeCorrection(call, k);
 }
 
 // --- Cancel, repeat, beep ---------------------------------------------------------
@@ -755,6 +1034,10 @@ void RegisterEmuReceipts(TEmuMethodTable &table)
     table.add(TarvoMember::CloseCheckEx, &closeCheckEx, EmuWrites, 0x8E);
     table.add(TarvoMember::CloseCheckBel, &closeCheckBel, EmuWrites, 0x85);
     table.add(TarvoMember::FNCloseCheckEx, &EmuFNCommand<0x45, &fnCloseCheckEx>);
+    table.add(TarvoMember::FNOpenCheckCorrection, &fnOpenCheckCorrection, EmuWrites, 0x8D);
+    table.add(TarvoMember::FNBeginCorrectionReceipt, &EmuFNCommand<0x35, &fnBeginCorrectionReceipt>);
+    table.add(TarvoMember::FNBuildCorrectionReceipt, &EmuFNCommand<0x36, &fnBuildCorrectionReceipt>);
+    table.add(TarvoMember::FNBuildCorrectionReceipt2, &EmuFNCommand<0x4A, &fnBuildCorrectionReceipt2>);
     table.add(TarvoMember::CancelCheck, &cancelCheck, EmuWrites, 0x88);
     table.add(TarvoMember::SysAdminCancelCheck, &cancelCheck, EmuWrites, 0x88);
     table.add(TarvoMember::RepeatDocument, &repeatDocument, EmuWrites, 0x8C);

@@ -6,7 +6,9 @@
 //   opening a receipt of their type when none is open; Storno takes an item
 //   back out of the open receipt; ExcisableOperation registers (OperationType
 //   0-3) or takes back (16-19) one excise item; FNOperation is the FN form
-//   of an item (CheckType 1-4, Summ1Enabled for a total of the caller's).
+//   of an item (CheckType 1-4, Summ1Enabled for a total of the caller's)
+//   that keeps its data and the item-level tags sent after it as the TLV
+//   of tag 1059 in the receipt's FN document.
 // - Discount, Charge, StornoDiscount, StornoCharge: Summ1 off or onto the
 //   subtotal (and the turnover of the tax groups given).
 // - OpenCheck (CheckType), CheckSubTotal (Summ1 := subtotal).
@@ -17,6 +19,11 @@
 //   TaxType). Change := what the payments exceed the total by (given in
 //   cash). The registers move and, on a model with an FN, the receipt
 //   becomes an FN document (type 3).
+// - Correction receipts: FNOpenCheckCorrection opens a receipt that closes
+//   as one (FN document type 31); FNBeginCorrectionReceipt begins one of its
+//   own, FNBuildCorrectionReceipt (Summ1, CheckType) and
+//   FNBuildCorrectionReceipt2 (Summ1..Summ12, CorrectionType,
+//   CalculationSign, TaxType) make it from their sums.
 // - CancelCheck, SysAdminCancelCheck: the open receipt is cancelled,
 //   whatever it holds.
 // - CashIncome, CashOutcome: Summ1 into or out of the drawer.

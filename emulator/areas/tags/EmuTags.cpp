@@ -161,14 +161,41 @@ int encodeValue(const TEmuCall &call, int type, QByteArray *out)
     }
 }
 
-// The complete TLV of a single tag described by TagNumber, TagType and the value.
-int encodeSingleTag(const TEmuCall &call, QByteArray *tlv)
+// What a value of each type may be, for the result description of a
+// refused one.
+QString typeLimits(int type)
+{
+    switch (type) {
+    case EmuTagType::Byte: return QStringLiteral("целое от 0 до 255");
+    case EmuTagType::UInt16: return QStringLiteral("целое от 0 до 65535");
+    case EmuTagType::VLN: return QStringLiteral("целое без знака, не более 8 байт");
+    case EmuTagType::BitField: return QStringLiteral("битовое поле, не более 8 байт");
+    case EmuTagType::UnixTime: return QStringLiteral("дата и время с 01.01.1970 по 07.02.2106");
+    case EmuTagType::String: return QStringLiteral("строка из символов кодовой страницы 866");
+    case EmuTagType::ByteArray: return QStringLiteral("байты 00h-FFh");
+    case EmuTagType::FVLN: return QStringLiteral("число от 0 до 10^15, не более 6 знаков после запятой");
+    default: return QString();
+    }
+}
+
+// The complete TLV of a single tag described by TagNumber, TagType and the
+// value. A value outside its type's range is refused with the tag and what
+// its type takes in the result description.
+int encodeSingleTag(TEmuCall &call, QByteArray *tlv)
 {
     const int tag = call.i(TarvoMember::TagNumber);
     if (!validTagNumber(tag))
         return EmuCode::BadArgument;
+    const int type = call.i(TarvoMember::TagType);
     QByteArray value;
-    const int code = encodeValue(call, call.i(TarvoMember::TagType), &value);
+    const int code = encodeValue(call, type, &value);
+    if (code == EmuCode::TagValueBad) {
+        QString limits = typeLimits(type);
+        const int width = widthHint(call);
+        if (width > 0 && (type == EmuTagType::VLN || type == EmuTagType::BitField || type == EmuTagType::FVLN))
+            limits += QStringLiteral(" (длина %1)").arg(width);
+        call.setDetail(QStringLiteral("тег %1: нужно %2").arg(tag).arg(limits));
+    }
     if (code != EmuCode::Ok)
         return code;
     if (value.size() > EmuMaxTlvValue)
@@ -216,16 +243,16 @@ QList<QByteArray> tagList(const TEmuDevice &dev, const char *name)
 }
 
 // Appends TLVs to a document's (or operation's) list, within its size limit.
-int appendTags(TEmuCall &call, const char *name, const QByteArray &tlvs)
+int appendTags(TEmuDevice &dev, const char *name, const QByteArray &tlvs)
 {
-    QVariantList stored = call.dev.value(key(name)).toList();
+    QVariantList stored = dev.value(key(name)).toList();
     qsizetype total = tlvs.size();
     for (const QVariant &v : std::as_const(stored))
         total += v.toByteArray().size();
     if (total > EmuMaxDocumentTags)
         return EmuCode::FnTlvTooLarge;
     stored.append(tlvs);
-    call.dev.setValue(key(name), stored);
+    dev.setValue(key(name), stored);
     return EmuCode::Ok;
 }
 
@@ -234,7 +261,7 @@ int sendToDocument(TEmuCall &call, bool operation, const QByteArray &tlvs)
 {
     call.sent = QByteArray(1, char(kTagCommand)) + char(operation ? kSubOperationTlv : kSubDocumentTlv)
         + littleEndian(quint32(call.i(TarvoMember::Password)), 4) + tlvs;
-    return appendTags(call, operation ? EmuTagKey::OperationTags : EmuTagKey::DocumentTags, tlvs);
+    return appendTags(call.dev, operation ? EmuTagKey::OperationTags : EmuTagKey::DocumentTags, tlvs);
 }
 
 // FNSendTag / FNSendTagOperation: type 8 sends the open composite.
@@ -324,6 +351,7 @@ int sendTlvData(TEmuCall &call, bool operation)
 int fnSendTLV(TEmuCall &call) { return sendTlvData(call, false); }
 int fnSendTLVOperation(TEmuCall &call) { return sendTlvData(call, true); }
 
+
 // Tags the driver can describe: number, type, largest value length, text.
 struct TTagDescription
 {
@@ -394,19 +422,24 @@ const TTagDescription kDescriptions[] = {
     {2108, EmuTagType::Byte, 1, "Мера количества предмета расчета"},
 };
 
+const TTagDescription *describedTag(int tag)
+{
+    for (const auto &d : kDescriptions)
+        if (d.tag == tag)
+            return &d;
+    return nullptr;
+}
+
 // FNGetTagDescription: TagType, TagValueLength and TagDescription of TagNumber.
 int fnGetTagDescription(TEmuCall &call)
 {
-    const int tag = call.i(TarvoMember::TagNumber);
-    for (const auto &d : kDescriptions) {
-        if (d.tag == tag) {
-            call.set(TarvoMember::TagType, d.type);
-            call.set(TarvoMember::TagValueLength, d.length);
-            call.set(TarvoMember::TagDescription, QString::fromUtf8(d.text));
-            return EmuCode::Ok;
-        }
-    }
-    return EmuCode::TagNotDescribed;
+    const TTagDescription *d = describedTag(call.i(TarvoMember::TagNumber));
+    if (!d)
+        return EmuCode::TagNotDescribed;
+    call.set(TarvoMember::TagType, d->type);
+    call.set(TarvoMember::TagValueLength, d->length);
+    call.set(TarvoMember::TagDescription, QString::fromUtf8(d->text));
+    return EmuCode::Ok;
 }
 
 } // namespace
@@ -451,6 +484,11 @@ void EmuClearDocumentTags(TEmuDevice &device)
     device.removeValue(key(EmuTagKey::DocumentTags));
     EmuClearOperationTags(device);
     device.removeValue(key(EmuTagKey::OpenComposite));
+}
+
+int EmuAddOperationTags(TEmuDevice &device, const QByteArray &tlvs)
+{
+    return appendTags(device, EmuTagKey::OperationTags, tlvs);
 }
 
 void EmuClearOperationTags(TEmuDevice &device) { device.removeValue(key(EmuTagKey::OperationTags)); }

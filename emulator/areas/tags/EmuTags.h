@@ -83,6 +83,9 @@ QList<QByteArray> EmuOperationTags(const TEmuDevice &device);
 // Forgets the collected document tags, the operation tags and any open
 // composite (a document was closed or cancelled).
 void EmuClearDocumentTags(TEmuDevice &device);
+// Adds TLVs to the current operation's tags (the marking code of an item);
+// FnTlvTooLarge beyond the size limit.
+int EmuAddOperationTags(TEmuDevice &device, const QByteArray &tlvs);
 // Forgets only the operation tags (the receipt area took them for an item).
 void EmuClearOperationTags(TEmuDevice &device);
 

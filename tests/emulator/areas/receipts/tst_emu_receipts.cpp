@@ -25,6 +25,45 @@ const char *const kHoldPortArg = "--hold-port";
 // registers as "o<n>" (count).
 using TRegisters = QMap<QString, QString>;
 
+QByteArray le(quint64 value, int bytes)
+{
+    QByteArray out;
+    for (int k = 0; k < bytes; ++k)
+        out.append(char((value >> (8 * k)) & 0xFF));
+    return out;
+}
+
+QByteArray tlv(int tag, const QByteArray &value) { return le(tag, 2) + le(value.size(), 2) + value; }
+QByteArray byteTag(int tag, int value) { return tlv(tag, QByteArray(1, char(value))); }
+
+// The top-level tags of a TLV chain in their order: tag -> value.
+QList<QPair<int, QByteArray>> tagsOf(const QByteArray &chain)
+{
+    QList<QPair<int, QByteArray>> out;
+    int pos = 0;
+    while (pos + 4 <= chain.size()) {
+        const int tag = quint8(chain[pos]) | (quint8(chain[pos + 1]) << 8);
+        const int len = quint8(chain[pos + 2]) | (quint8(chain[pos + 3]) << 8);
+        out.append({tag, chain.mid(pos + 4, len)});
+        pos += 4 + len;
+    }
+    return out;
+}
+
+QList<QByteArray> valuesOf(const QByteArray &chain, int tag)
+{
+    QList<QByteArray> out;
+    for (const auto &[t, value] : tagsOf(chain))
+        if (t == tag)
+            out << value;
+    return out;
+}
+
+// A GS1 DataMatrix code with a key and an 88-character verification code.
+const QString kGS = QString(QChar(0x1D));
+const QString kMarkedCode = QStringLiteral("0104601234567893") + QStringLiteral("21ABC1234567890") + kGS
+    + QStringLiteral("91EE10") + kGS + QStringLiteral("92") + QString(84, QLatin1Char('A')) + QStringLiteral("b+/=");
+
 } // namespace
 
 class TestEmuReceipts : public QObject
@@ -47,6 +86,13 @@ private Q_SLOTS:
     void zReportTotalsAreTheSumOfTheReceipts();
     void receiptIsAnFNDocument();
     void receiptWithoutFN();
+    void fnItemsKeepTheirDataAndTags();
+    void closingWritesPaymentsAndTaxes();
+    void correctionReceipts_data();
+    void correctionReceipts();
+    void fnRefusals_data();
+    void fnRefusals();
+    void markedReceiptReadBackWithEveryTag();
     void reportsPrint_data();
     void reportsPrint();
     void zReportInBufferPrintsLater();
@@ -64,6 +110,7 @@ private:
     qint64 tapeEnd();
     void openShift();
     void startHolder(QProcess &holder);
+    QByteArray readDocumentTlv(int number);
 
     TVirtualDevice<> m_dev;
 };
@@ -477,6 +524,220 @@ void TestEmuReceipts::receiptIsAnFNDocument()
     QCOMPARE(drv().ReceiptNumber(), 1);
     QCOMPARE(drv().FNGetStatus(), 0);
     QCOMPARE(drv().DocumentNumber(), number);
+}
+
+// --- FN receipts ------------------------------------------------------------------
+
+// The document's TLV as the archive gives it, tag by tag.
+QByteArray TestEmuReceipts::readDocumentTlv(int number)
+{
+    drv().setDocumentNumber(number);
+    if (drv().FNRequestFiscalDocumentTLV() != 0)
+        return {};
+    const int length = drv().DataLength();
+    QByteArray all;
+    int code = 0;
+    while ((code = drv().FNReadFiscalDocumentTLV()) == 0)
+        all += drv().TLVData().toLatin1();
+    if (code != EmuCode::FnNoData || all.size() != length)
+        return {};
+    return all;
+}
+
+// Each item keeps what FNOperation gave it; item-level tags sent after an
+// item belong to it, document tags to the receipt.
+void TestEmuReceipts::fnItemsKeepTheirDataAndTags()
+{
+    run({"FNOperation CheckType=1 Price=12.50 Quantity=2 Department=1 Tax1=1 PaymentTypeSign=4 PaymentItemSign=1 "
+         "MeasureUnit=0 StringForPrinting=Хлеб Summ1Enabled=0 TaxValueEnabled=0",
+         "FNSendTagOperation TagNumber=1230 TagType=7 TagValueStr=643",
+         "FNSendTag TagNumber=1008 TagType=7 TagValueStr=a@b.c",
+         "FNOperation CheckType=1 Price=3 Quantity=0.5 Department=1 Tax1=4 PaymentTypeSign=1 PaymentItemSign=4 "
+         "MeasureUnit=11 StringForPrinting=Соль TaxValueEnabled=1 TaxValue=0.10 DivisionalQuantity=1 Numerator=1 "
+         "Denominator=2",
+         "FNSendTLVOperation TLVData=" + QString::fromLatin1(tlv(1229, le(5, 1))),
+         "FNCloseCheckEx Summ1=30 Summ2=0 RoundingSumm=0 TaxType=1"});
+    const QByteArray doc = readDocumentTlv(drv().DocumentNumber());
+    const QList<QByteArray> items = valuesOf(doc, 1059);
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0], tlv(1030, QByteArray("\x95\xAB\xA5\xA1")) + tlv(1079, le(1250, 2)) + tlv(1023, QByteArray("\x00\x02", 2))
+                           + byteTag(1199, 1) + byteTag(1214, 4) + byteTag(1212, 1) + tlv(1043, le(2500, 2))
+                           + tlv(1200, le(417, 2)) + byteTag(2108, 0) + tlv(1230, "643"));
+    // No VAT: no tax sum; the tax given overrides none; the fraction after the measure.
+    QCOMPARE(items[1], tlv(1030, QByteArray("\x91\xAE\xAB\xEC")) + tlv(1079, le(300, 2)) + tlv(1023, QByteArray("\x01\x05", 2))
+                           + byteTag(1199, 6) + byteTag(1214, 1) + byteTag(1212, 4) + tlv(1043, le(150, 1))
+                           + byteTag(2108, 11) + tlv(1291, tlv(1293, le(1, 1)) + tlv(1294, le(2, 1)))
+                           + tlv(1229, le(5, 1)));
+    QCOMPARE(valuesOf(doc, 1008), QList<QByteArray>{"a@b.c"});
+    QCOMPARE(valuesOf(doc, 1020), QList<QByteArray>{le(2650, 2)});
+}
+
+// FNCloseCheckEx: cash net of change, the cashless kinds together, advance,
+// credit and counter-provision each in its tag, the tax totals per rate.
+void TestEmuReceipts::closingWritesPaymentsAndTaxes()
+{
+    run({"FNOperation CheckType=1 Price=100 Quantity=1 Department=1 Tax1=1",
+         "FNOperation CheckType=1 Price=50 Quantity=1 Department=1 Tax1=2",
+         "FNOperation CheckType=1 Price=20 Quantity=1 Department=1 Tax1=3",
+         "FNCloseCheckEx Summ1=40 Summ2=30 Summ3=5 Summ13=5 Summ14=40 Summ15=50 Summ16=10 TaxValue1=16 "
+         "RoundingSumm=0 TaxType=2"});
+    const QByteArray doc = readDocumentTlv(drv().DocumentNumber());
+    const QList<QPair<int, QByteArray>> expected = {
+        {1054, QByteArray(1, 1)}, {1020, le(17000, 2)}, {1031, le(3000, 2)}, {1081, le(4000, 2)},
+        {1215, le(4000, 2)},      {1216, le(5000, 2)},  {1217, le(1000, 2)}, {1055, QByteArray(1, 2)},
+        {1102, le(1600, 2)},      {1103, le(455, 2)},   {1104, le(2000, 2)},
+    };
+    for (const auto &[tag, value] : expected)
+        QVERIFY2(valuesOf(doc, tag) == QList<QByteArray>{value}, qPrintable(QString::number(tag)));
+    QCOMPARE(drv().Change().toString(), "10.00");
+}
+
+void TestEmuReceipts::correctionReceipts_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("tags");     // tags the document must hold, with
+    QTest::addColumn<QList<qint64>>("values"); // their values (numbers; -1: any)
+
+    QTest::newRow("first generation") << QStringList{"FNBuildCorrectionReceipt CheckType=3 Summ1=15"}
+                                      << QList<int>{1054, 1020, 1031, 1042} << QList<qint64>{3, 1500, 1500, 1};
+    QTest::newRow("second generation")
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=1 TaxType=4 Summ1=100 Summ2=60 "
+                       "Summ3=40 Summ7=10 Summ10=5"}
+        << QList<int>{1054, 1173, 1055, 1020, 1031, 1081, 1215, 1102, 1105, 1103}
+        << QList<qint64>{1, 1, 4, 10000, 6000, 4000, 0, 1000, 500, -2};
+    QTest::newRow("begun, with its basis")
+        << QStringList{"FNBeginCorrectionReceipt", "FNSendTag TagNumber=1179 TagType=7 TagValueStr=N12",
+                       "FNBuildCorrectionReceipt2 CalculationSign=3 CorrectionType=0 TaxType=1 Summ1=7 Summ2=7"}
+        << QList<int>{1054, 1173, 1020, 1179} << QList<qint64>{3, 0, 700, -1};
+    QTest::newRow("opened, with items")
+        << QStringList{"FNOpenCheckCorrection CheckType=0", "FNOperation CheckType=1 Price=8 Quantity=1 Tax1=1",
+                       "FNSendTag TagNumber=1173 TagType=0 TagValueInt=1",
+                       "FNCloseCheckEx Summ1=8 RoundingSumm=0 TaxType=1"}
+        << QList<int>{1054, 1059, 1173, 1020, 1031} << QList<qint64>{1, -1, 1, 800, 800};
+}
+
+// Correction receipts become documents of type 31 with their tags; -2 marks
+// a tag that must be absent.
+void TestEmuReceipts::correctionReceipts()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, tags);
+    QFETCH(QList<qint64>, values);
+    run(steps);
+    const int number = drv().DocumentNumber();
+    drv().setDocumentNumber(number);
+    QCOMPARE(drv().FNFindDocument(), 0);
+    QCOMPARE(drv().DocumentType(), 31);
+    const QByteArray doc = readDocumentTlv(number);
+    for (int k = 0; k < tags.size(); ++k) {
+        const QList<QByteArray> found = valuesOf(doc, tags[k]);
+        const QString what = QString::number(tags[k]);
+        if (values[k] == -2) {
+            QVERIFY2(found.isEmpty(), qPrintable(what));
+            continue;
+        }
+        QVERIFY2(found.size() == 1, qPrintable(what));
+        if (values[k] >= 0 && tags[k] != 1179) {
+            quint64 v = 0;
+            for (int b = found[0].size() - 1; b >= 0; --b)
+                v = (v << 8) | quint8(found[0][b]);
+            QVERIFY2(v == quint64(values[k]), qPrintable(what + QStringLiteral(": ") + QString::number(v)));
+        }
+    }
+    QCOMPARE(drv().GetECRStatus(), 0);
+    QCOMPARE(drv().ECRMode(), EmuMode::ShiftOpen);
+}
+
+void TestEmuReceipts::fnRefusals_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("payment subject 34") << QStringList{"FNOperation CheckType=1 Price=1 Quantity=1 PaymentItemSign=34 ->0x33"};
+    QTest::newRow("measure unit 256") << QStringList{"FNOperation CheckType=1 Price=1 Quantity=1 MeasureUnit=256 ->0x33"};
+    QTest::newRow("fraction above one") << QStringList{
+        "FNOperation CheckType=1 Price=1 Quantity=1 DivisionalQuantity=1 Numerator=3 Denominator=2 ->0x33"};
+    QTest::newRow("fraction not a number") << QStringList{
+        "FNOperation CheckType=1 Price=1 Quantity=1 DivisionalQuantity=1 Numerator=1 Denominator=x ->0x33"};
+    QTest::newRow("correction with two tax systems")
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=3 Summ1=1 ->0x33"};
+    QTest::newRow("correction type 2")
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=2 TaxType=1 Summ1=1 ->0x33"};
+    QTest::newRow("correction sign 5") << QStringList{"FNBuildCorrectionReceipt CheckType=5 Summ1=1 ->0x33"};
+    QTest::newRow("correction in an open receipt")
+        << QStringList{"Sale Price=1 Quantity=1", "FNBuildCorrectionReceipt CheckType=1 Summ1=1 ->0x4A"};
+    QTest::newRow("receipt while a correction is begun")
+        << QStringList{"FNBeginCorrectionReceipt", "OpenCheck CheckType=0 ->2"};
+}
+
+// A refused FN command leaves the FN's documents as they were.
+void TestEmuReceipts::fnRefusals()
+{
+    QFETCH(QStringList, steps);
+    QCOMPARE(drv().FNGetStatus(), 0);
+    const int before = drv().DocumentNumber();
+    run(steps);
+    QCOMPARE(drv().FNGetStatus(), 0);
+    QCOMPARE(drv().DocumentNumber(), before);
+}
+
+// An FFD 1.2 receipt: an item, a marked item whose code was checked and
+// accepted, the customer's data as a composite and a document tag; read back
+// from the archive every tag is there, in the TLV and in the text.
+void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
+{
+    run({"FNOperation CheckType=1 Price=10 Quantity=1 Department=1 Tax1=2 PaymentTypeSign=4 PaymentItemSign=1 "
+         "StringForPrinting=Чай",
+         "FNSendTagOperation TagNumber=1230 TagType=7 TagValueStr=156"});
+    drv().setItemStatus(1);
+    drv().setTLVDataHex(QString());
+    drv().setBarCode(kMarkedCode);
+    QCOMPARE(drv().FNCheckItemBarcode(), 0);
+    QCOMPARE(drv().FNAcceptMakringCode(), 0);
+    run({"FNOperation CheckType=1 Price=90 Quantity=1 Department=1 Tax1=1 PaymentTypeSign=4 PaymentItemSign=33 "
+         "ProductAssignedStatus=1 StringForPrinting=Обувь"});
+    drv().setBarCode(kMarkedCode);
+    drv().setMCOSUSign(false);
+    QCOMPARE(drv().FNSendItemBarcode(), 0);
+    run({"FNBeginSTLVTag TagNumber=1256", "FNAddTag TagNumber=1227 TagType=7 TagValueStr=Иванов",
+         "FNAddTag TagNumber=1228 TagType=7 TagValueStr=7701234567", "FNSendSTLVTag",
+         "FNSendTag TagNumber=1008 TagType=7 TagValueStr=+79001234567",
+         "FNCloseCheckEx Summ1=50 Summ2=50 RoundingSumm=0 TaxType=1"});
+    const int number = drv().DocumentNumber();
+    const QByteArray doc = readDocumentTlv(number);
+    // After the last tag: no more data until a new request starts over.
+    QCOMPARE(drv().FNReadFiscalDocumentTLV(), EmuCode::FnNoData);
+    QCOMPARE(readDocumentTlv(number), doc);
+
+    const QList<QByteArray> items = valuesOf(doc, 1059);
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(valuesOf(items[0], 1230), QList<QByteArray>{"156"});
+    QVERIFY(valuesOf(items[0], 2000).isEmpty());
+    QCOMPARE(valuesOf(items[1], 2000), QList<QByteArray>{kMarkedCode.toLatin1()});
+    QCOMPARE(valuesOf(items[1], 2106), QList<QByteArray>{QByteArray(1, 0x0F)});
+    QCOMPARE(valuesOf(items[1], 2110), QList<QByteArray>{QByteArray(1, 1)});
+    QCOMPARE(valuesOf(items[1], 1212), QList<QByteArray>{QByteArray(1, 33)});
+    QCOMPARE(valuesOf(doc, 1256),
+             QList<QByteArray>{tlv(1227, "\x88\xA2\xA0\xAD\xAE\xA2") + tlv(1228, "7701234567")});
+    QCOMPARE(valuesOf(doc, 1008), QList<QByteArray>{"+79001234567"});
+    for (int tag : {1054, 1020, 1031, 1081, 1102, 1103, 1055, 1041, 1012, 1040, 1077})
+        QVERIFY2(valuesOf(doc, tag).size() == 1, qPrintable(QString::number(tag)));
+
+    drv().setDocumentNumber(number);
+    drv().setRequestDocumentType(0);
+    drv().setShowTagNumber(true);
+    QCOMPARE(drv().FNGetDocumentAsString(), 0);
+    const QStringList text = drv().StringForPrinting().split(QStringLiteral("\r\n"));
+    for (const QString &line : {QStringLiteral("[1059] Предмет расчета"), QStringLiteral("  [1030] Наименование предмета расчета: Обувь"),
+                                QStringLiteral("  [1043] Стоимость предмета расчета: 90.00"),
+                                QStringLiteral("  [1023] Количество предмета расчета: 1"),
+                                QStringLiteral("  [2000] Код маркировки: ") + kMarkedCode,
+                                QStringLiteral("  [2106] Результат проверки сведений о товаре: 15"),
+                                QStringLiteral("  [1230] Код страны происхождения товара: 156"),
+                                QStringLiteral("[1256] Сведения о покупателе (клиенте)"),
+                                QStringLiteral("  [1227] Покупатель (клиент): Иванов"),
+                                QStringLiteral("  [1228] ИНН покупателя (клиента): 7701234567"),
+                                QStringLiteral("[1008] Телефон или электронный адрес покупателя: +79001234567"),
+                                QStringLiteral("[1020] Сумма расчета: 100.00")})
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n") + text.join(QLatin1Char('\n'))));
 }
 
 // A model without FN prints its receipts with a document number of its own.

@@ -186,7 +186,12 @@ void TestEmuTags::encodesTag()
 
     QCOMPARE(m_drv->GetTagAsTLV(), code);
     QCOMPARE(m_drv->ResultCode(), code);
-    QCOMPARE(m_drv->ResultCodeDescription(), EmuErrorText(code));
+    // A refused value says which tag and what its type takes.
+    if (code == EmuCode::TagValueBad)
+        QVERIFY2(m_drv->ResultCodeDescription().startsWith(EmuErrorText(code) + QStringLiteral(": тег %1: нужно ").arg(tag)),
+                 qPrintable(m_drv->ResultCodeDescription()));
+    else
+        QCOMPARE(m_drv->ResultCodeDescription(), EmuErrorText(code));
     if (code == 0)
         QCOMPARE(m_drv->TLVDataHex(), QString::fromLatin1(tlv.toHex().toUpper()));
 
