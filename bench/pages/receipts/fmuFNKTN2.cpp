@@ -133,19 +133,21 @@ TfmFNKTN2::TfmFNKTN2(QWidget *parent) : TPage(parent)
 {
     setObjectName(QStringLiteral("fmFNKTN2"));
     setWindowTitle(QStringLiteral("КТ 2"));
-    auto *layout = new QHBoxLayout(this);
+    auto *page = new QVBoxLayout(this);
+    auto *layout = new QHBoxLayout;
     auto *left = new QGridLayout;
-    layout->addLayout(left, 1);
 
     memBarcode = new TBarcodeMemo(this);
     memBarcode->setObjectName(QStringLiteral("memBarcode"));
     memBarcode->setPlainText(SampleCode);
     memBarcode->setMinimumHeight(40);
-    left->addWidget(NewLabel(this, "lblBarcode",
+    // The long hint spans the page above both columns.
+    page->addWidget(NewLabel(this, "lblBarcode",
                              QStringLiteral("Код маркировки (символ 0x1D пишется как <0x1D>, при вставке заменяется "
                                             "автоматически):"),
-                             memBarcode),
-                    0, 0, 1, 4);
+                             memBarcode));
+    page->addLayout(layout, 1);
+    layout->addLayout(left, 1);
     left->addWidget(memBarcode, 1, 0, 1, 4);
     rbASCII = NewControl<QRadioButton>(this, "rbASCII");
     rbASCII->setText(QStringLiteral("Интерпретировать как ASCII"));
@@ -159,6 +161,10 @@ TfmFNKTN2::TfmFNKTN2(QWidget *parent) : TPage(parent)
     for (const char *status : ItemStatuses)
         cbItemStatus->addItem(QString::fromUtf8(status));
     cbMeasureUnit = NewCodedList(this, "cbMeasureUnit", MeasureUnits);
+    for (QComboBox *list : {cbItemStatus, cbMeasureUnit}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(16);
+    }
     edtQuantity = NewEdit(this, "edtQuantity", QStringLiteral("1"));
     chkDivisionalQuantity = NewCheckBox(this, "chkDivisionalQuantity", QStringLiteral("Дробное кол-во (ФФД 1.2):"));
     edtNumerator = NewEdit(this, "edtNumerator", QStringLiteral("1"));
@@ -206,7 +212,7 @@ TfmFNKTN2::TfmFNKTN2(QWidget *parent) : TPage(parent)
         {"btnFNConfirmNotificationRead", "Подтвердить выгрузку", "FNConfirmNotificationRead",
          &TfmFNKTN2::btnFNConfirmNotificationReadClick},
     };
-    AddCommandButtons(this, buttons, table, 3);
+    AddCommandButtons(this, buttons, table, 2);
     memResult = NewControl<QPlainTextEdit>(this, "memResult");
     memResult->setReadOnly(true);
     memResult->setLineWrapMode(QPlainTextEdit::NoWrap);

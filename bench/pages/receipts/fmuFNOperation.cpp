@@ -222,6 +222,11 @@ void TfmFNOperation::CreateFields(QGridLayout *grid)
     grid->addWidget(chkAddTaxes, int(rows.size()) / FieldColumns, 2 * (int(rows.size()) % FieldColumns), 1, 2);
     for (int column = 0; column < FieldColumns; ++column)
         grid->setColumnStretch(2 * column + 1, 1);
+    // Long list entries must not widen the page beyond a laptop's screen.
+    for (QComboBox *list : findChildren<QComboBox *>()) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(6);
+    }
 
     connect(chkDivisionalQuantity, &QCheckBox::clicked, this, [this] { UpdateControls(); });
     connect(cbPaymentItemSign, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { UpdateControls(); });

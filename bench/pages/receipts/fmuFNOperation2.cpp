@@ -53,7 +53,7 @@ const TCodedItem TaxSystems[] = {
     {"Общая", 1 << 0}, {"УСН доход", 1 << 1}, {"УСН доход - расход", 1 << 2}, {"ЕСН", 1 << 4}, {"ПСН", 1 << 5},
 };
 
-constexpr int FieldColumns = 3;
+constexpr int FieldColumns = 2;
 constexpr int BasisDocNumberTag = 1179;
 constexpr int BasisDateTag = 1178;
 constexpr int TagTypeDateTime = 6;
@@ -114,6 +114,11 @@ void TfmFNOperation2::CreateFields(QGridLayout *grid)
     dtpDate->setCalendarPopup(true);
     dtpDate->setDate(QDate::currentDate());
     place(QStringLiteral("lblDate"), "Дата док-та основания корр.:", dtpDate);
+    // Long list entries must not widen the page beyond a laptop's screen.
+    for (QComboBox *list : {cbCorrectionType, cbCalculationSign, cbTaxType}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(12);
+    }
     chkAddTaxes = NewCheckBox(this, "chkAddTaxes", QStringLiteral("Передавать суммы НДС: 5%, 7%, 5/105, 7/107  "));
     grid->addWidget(chkAddTaxes, index / FieldColumns, 2 * (index % FieldColumns), 1, 2);
     for (int column = 0; column < FieldColumns; ++column)
