@@ -3,6 +3,10 @@
 #include "untPages.h"
 
 #include "fmuFN.h"
+#include "fmuFNKTN.h"
+#include "fmuFNKTN2.h"
+#include "fmuFNOperation.h"
+#include "fmuFNOperation2.h"
 #include "fmuCashDrawer.h"
 #include "fmuCashTotalizer.h"
 #include "fmuDateTime.h"
@@ -51,8 +55,12 @@ const TPageCatalogue &PageCatalogue()
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent
         {"ФН чеки (ФФД 1.05-1.2)", "receipts", true,
-         {{"Атрибуты чека", CreatePage<TfmFNCheckAttributes>},
+         {{"Операции ФН", CreatePage<TfmFNOperation>},
+          {"Атрибуты чека", CreatePage<TfmFNCheckAttributes>},
           {"Теги ОФД", CreatePage<TfmFNTag>},
+          {"Чек коррекции (ФФД 1.05)", CreatePage<TfmFNOperation2>},
+          {"КТ", CreatePage<TfmFNKTN>},
+          {"КТ 2", CreatePage<TfmFNKTN2>},
           {"Агент", CreatePage<TfmFNAgent>}}},
         // TfmReceipt, TfmTestReceipt, TfmTestMultiReceipt
         {"Чеки (ФФД 1.0)", "legacy", true,

@@ -1,0 +1,110 @@
+// The FN receipt and marking code pages on the virtual cash register: a
+// receipt built item by item and closed by the operation page, and the
+// marking code sequence of "КТ 2" (a check with a planned quantity, the
+// decision, the notification read whole and confirmed with the checksum the
+// page computed).
+
+#include "PageTestSupport.h"
+#include "VirtualDeviceFixture.h"
+
+#include "EmuFN.h"
+#include "ErrorReport.h"
+#include "fmuFNKTN2.h"
+#include "fmuFNOperation.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+class TestFNReceiptVirtual : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void receiptItemAndClose();
+    void markingCodeSequence();
+
+private:
+    TVirtualDeviceFixture FVirtual;
+    QStringList FReports;
+};
+
+void TestFNReceiptVirtual::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    SetErrorReportHook([this](const QString &message) { FReports << message; });
+}
+
+void TestFNReceiptVirtual::init()
+{
+    FReports.clear();
+    FVirtual.Start();
+    // A registered FN with its shift open takes receipts and marking codes.
+    QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
+             0);
+    QCOMPARE(Driver().OpenSession(), 0);
+}
+
+void TestFNReceiptVirtual::receiptItemAndClose()
+{
+    TfmFNOperation page;
+    Child<QLineEdit>(&page, "edtPrice")->setText(QStringLiteral("12,50"));
+    Child<QLineEdit>(&page, "edtQuantity")->setText(QStringLiteral("2"));
+    Click(&page, "btnFNOperation");
+    QCOMPARE(Driver().ResultCode(), 0);
+    Child<QLineEdit>(&page, "edtSumm1")->setText(QStringLiteral("30"));
+    Click(&page, "btnFNCloseCheckEx");
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QCOMPARE(Driver().ResultCode(), 0);
+    const QStringList lines = Child<QPlainTextEdit>(&page, "memResult")->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QString::fromUtf8("Сдача: ") + Driver().AmountToStr(TCurrency::fromRaw(5 * TCurrency::Scale)));
+    QVERIFY(lines[1].startsWith(QString::fromUtf8("№ ФД : ")));
+    QCOMPARE(Driver().FNGetStatus(), 0);
+    QCOMPARE(lines[1], QString::fromUtf8("№ ФД : %1").arg(qint64(quint32(Driver().DocumentNumber()))));
+}
+
+void TestFNReceiptVirtual::markingCodeSequence()
+{
+    TfmFNKTN2 page;
+    auto *result = Child<QPlainTextEdit>(&page, "memResult");
+    // The sample code, planned as measured goods in stage of sale (status 2)
+    // with a quantity the device reads from the TLV.
+    Child<QComboBox>(&page, "cbItemStatus")->setCurrentIndex(1);
+    Child<QComboBox>(&page, "cbMeasureUnit")->setCurrentIndex(2);
+    Child<QLineEdit>(&page, "edtQuantity")->setText(QStringLiteral("1.5"));
+    Click(&page, "btnFNCheckItemBarcode");
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QCOMPARE(Driver().ResultCode(), 0);
+    QVERIFY2(result->toPlainText().startsWith(QString::fromUtf8("Статус локальной проверки    : ")),
+             qPrintable(result->toPlainText()));
+    QVERIFY(result->toPlainText().contains(QString::fromUtf8("Распознанный тип КМ          : 2, ")));
+
+    Click(&page, "btnFNAcceptMakringCode");
+    QCOMPARE(Driver().ResultCode(), 0);
+    QVERIFY(result->toPlainText().startsWith(QString::fromUtf8("Сохраненный результат проверки КМ: ")));
+
+    Click(&page, "btnFNSendItemBarcode");
+    QCOMPARE(Driver().ResultCode(), 0);
+    QVERIFY2(result->toPlainText().startsWith(QString::fromUtf8("Распознанный тип КТ: Код GS1 Data Matrix: КМ-88")),
+             qPrintable(result->toPlainText()));
+
+    // The notification of sale formed on acceptance, read whole: the device
+    // takes the page's checksum.
+    Click(&page, "btnFNBeginReadNotifications");
+    QCOMPARE(Driver().ResultCode(), 0);
+    Click(&page, "btnReadNotification");
+    QCOMPARE(Driver().ResultCode(), 0);
+    QCOMPARE(Child<QLineEdit>(&page, "edtNotificationNumber")->text(), QStringLiteral("1"));
+    Click(&page, "btnFNConfirmNotificationRead");
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QCOMPARE(Driver().ResultCode(), 0);
+}
+
+int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestFNReceiptVirtual>(argc, argv); }
+
+#include "tst_fnreceipt_virtual.moc"
