@@ -1,5 +1,6 @@
 // The FN receipt and marking code pages on the virtual cash register: a
-// receipt built item by item and closed by the operation page, and the
+// receipt built item by item and closed by the operation page, correction
+// receipts of both generations (the second with its basis tags), and the
 // marking code sequence of "КТ 2" (a check with a planned quantity, the
 // decision, the notification read whole and confirmed with the checksum the
 // page computed).
@@ -11,6 +12,7 @@
 #include "ErrorReport.h"
 #include "fmuFNKTN2.h"
 #include "fmuFNOperation.h"
+#include "fmuFNOperation2.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,6 +29,7 @@ private Q_SLOTS:
 
     void receiptItemAndClose();
     void markingCodeSequence();
+    void correctionReceipts();
 
 private:
     TVirtualDeviceFixture FVirtual;
@@ -103,6 +106,27 @@ void TestFNReceiptVirtual::markingCodeSequence()
     Click(&page, "btnFNConfirmNotificationRead");
     QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
     QCOMPARE(Driver().ResultCode(), 0);
+}
+
+void TestFNReceiptVirtual::correctionReceipts()
+{
+    TfmFNOperation2 page;
+    auto *memo = Child<QPlainTextEdit>(&page, "Memo");
+    Child<QComboBox>(&page, "cbTaxType")->setCurrentIndex(0);
+    Child<QLineEdit>(&page, "edtSumm1")->setText(QStringLiteral("150"));
+    Child<QLineEdit>(&page, "edtSumm2")->setText(QStringLiteral("150"));
+    Child<QLineEdit>(&page, "edtDocNumber")->setText(QStringLiteral("12-А"));
+    for (const char *button : {"btnCorrectionReceiptWithTags", "btnFNBuildCorrectionReceipt"}) {
+        memo->clear();
+        Click(&page, button);
+        QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+        QVERIFY2(Driver().ResultCode() == 0,
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(button), Driver().ResultCodeDescription())));
+        // The result lines name the new document, which is the FN's last.
+        const QString text = memo->toPlainText();
+        QCOMPARE(Driver().FNGetStatus(), 0);
+        QVERIFY2(text.contains(QString::number(qint64(quint32(Driver().DocumentNumber())))), qPrintable(text));
+    }
 }
 
 int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestFNReceiptVirtual>(argc, argv); }
