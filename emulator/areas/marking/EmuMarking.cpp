@@ -46,6 +46,7 @@ constexpr int kTagProcessingCodes = 2105;
 constexpr int kTagStatusAnswer = 2109;
 constexpr int kTagCheckResult = 2106;
 constexpr int kTagMarkingCode = 2000;
+constexpr int kTagProductCode = 1162; // FFD 1.05
 constexpr int kKeyServerUnreachable = 255; // key update result: no link to the key server
 
 // Recognised marking-code type (MarkingType2).
@@ -506,6 +507,44 @@ int sendItemBarcode(TEmuCall &call)
     return bindToItem(call, c, false);
 }
 
+// The product code of an item of the FFD 1.05 (tag 1162), sent with a
+// receipt open: the marking type in two bytes, then for a GS1 DataMatrix
+// code the GTIN as a six-byte number and the serial number, for any other
+// type the code's bytes; at most 32 bytes in all. It goes into the
+// receipt's last item.
+int sendItemCodeData(TEmuCall &call)
+{
+    constexpr int kMaxProductCode = 32;
+    if (!call.dev.boolValue(EmuKey::ReceiptOpen))
+        return EmuCode::WrongMode;
+    const int type = call.i(TarvoMember::MarkingType);
+    if (type < 0 || type > 0xFFFF)
+        return EmuCode::FnBadParameter;
+    QByteArray value;
+    value.append(char(type >> 8)).append(char(type & 0xFF));
+    if (type == MarkingCodeType::GS1DataMatrix) {
+        bool ok = false;
+        const qulonglong gtin = call.s(TarvoMember::GTIN).toULongLong(&ok);
+        if (!ok || gtin >= (1ULL << 48))
+            return EmuCode::FnBadParameter;
+        for (int shift = 40; shift >= 0; shift -= 8)
+            value.append(char((gtin >> shift) & 0xFF));
+        for (const QChar ch : call.s(TarvoMember::SerialNumber)) {
+            if (ch.unicode() > 0xFF)
+                return EmuCode::BadArgument;
+            value.append(char(ch.unicode()));
+        }
+    } else {
+        QByteArray code;
+        if (const int result = codeBytes(call, &code))
+            return result;
+        value += code;
+    }
+    if (value.size() > kMaxProductCode)
+        return EmuCode::FnBadParameter;
+    return EmuAddOperationTags(call.dev, EmuTlv(kTagProductCode, value));
+}
+
 } // namespace
 
 int Available(const TEmuCall &call)
@@ -526,5 +565,7 @@ void RegisterEmuMarking(TEmuMethodTable &table)
     table.add(TarvoMember::FNDeclineMarkingCode, &Command<0x66, &declineCode>);
     table.add(TarvoMember::FNSendItemBarcode, &Command<0x67, &sendItemBarcode>);
     table.add(TarvoMember::FNMarkingClearBuffer, &Command<0x6B, &clearBuffer>);
+    // The FFD 1.05 product code needs an FN, whatever its format version.
+    table.add(TarvoMember::FNSendItemCodeData, &EmuFNCommand<0x4D, &sendItemCodeData>);
     RegisterNotifications(table);
 }

@@ -10,6 +10,8 @@
 
 #include "EmuFN.h"
 #include "ErrorReport.h"
+#include "EmuTags.h"
+#include "fmuFNKTN.h"
 #include "fmuFNKTN2.h"
 #include "fmuFNOperation.h"
 #include "fmuFNOperation2.h"
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void receiptItemAndClose();
     void markingCodeSequence();
     void correctionReceipts();
+    void productCodeGoesIntoTheItem();
 
 private:
     TVirtualDeviceFixture FVirtual;
@@ -127,6 +130,30 @@ void TestFNReceiptVirtual::correctionReceipts()
         QCOMPARE(Driver().FNGetStatus(), 0);
         QVERIFY2(text.contains(QString::number(qint64(quint32(Driver().DocumentNumber())))), qPrintable(text));
     }
+}
+
+// "КТ": the FFD 1.05 product code (tag 1162) goes into the receipt's item;
+// without an open receipt the device refuses it.
+void TestFNReceiptVirtual::productCodeGoesIntoTheItem()
+{
+    TfmFNKTN page;
+    auto *types = Child<QComboBox>(&page, "cbMarkingType");
+    types->setCurrentIndex(types->findData(0x444D)); // GS1 DataMatrix
+    Child<QPlainTextEdit>(&page, "memBarcode")->setPlainText(QStringLiteral("ABC123"));
+    Child<QLineEdit>(&page, "edtGTIN")->setText(QStringLiteral("4600000000001"));
+    Click(&page, "btnFNSendItemCodeData");
+    QCOMPARE(Driver().ResultCode(), 0x73);
+
+    TfmFNOperation operation;
+    Click(&operation, "btnFNOperation");
+    QCOMPARE(Driver().ResultCode(), 0);
+    Click(&page, "btnFNSendItemCodeData");
+    QCOMPARE(Driver().ResultCode(), 0);
+    QList<QByteArray> tags;
+    QCOMPARE(FVirtual.Change([&tags](TEmuDevice &dev) { tags = EmuOperationTags(dev); }), 0);
+    const QByteArray gtin = QByteArray::fromHex("042F055DB001"); // 4600000000001 in six bytes
+    QCOMPARE(tags, QList<QByteArray>{EmuTlv(1162, QByteArray::fromHex("444D") + gtin + "ABC123")});
+    QCOMPARE(Driver().CancelCheck(), 0);
 }
 
 int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestFNReceiptVirtual>(argc, argv); }
