@@ -62,7 +62,9 @@ int checkShift(const TEmuCall &call)
     return EmuCode::Ok;
 }
 
-int checkCanOpen(const TEmuCall &call)
+// What a new receipt, ordinary or correction, needs: a shift open for
+// less than 24 hours and no receipt open.
+int checkShiftTakesReceipt(const TEmuCall &call)
 {
     if (const int code = checkShift(call))
         return code;
@@ -70,6 +72,13 @@ int checkCanOpen(const TEmuCall &call)
         return EmuCode::ReceiptOpenWrongCommand;
     if (EmuShiftExpired(call.dev))
         return Code::ShiftOver24Hours;
+    return EmuCode::Ok;
+}
+
+int checkCanOpen(const TEmuCall &call)
+{
+    if (const int code = checkShiftTakesReceipt(call))
+        return code;
     if (EmuFNModelHasFN(call.dev) && EmuFNOpenDocument(call.dev) != EmuFNOpenDoc::None)
         return EmuCode::FnBadState; // another FN document is begun
     return EmuCode::Ok;
@@ -824,12 +833,8 @@ int fnOpenCheckCorrection(TEmuCall &call)
 
 int checkCanCorrect(const TEmuCall &call)
 {
-    if (const int code = checkShift(call))
+    if (const int code = checkShiftTakesReceipt(call))
         return code;
-    if (IsOpen(call.dev))
-        return EmuCode::ReceiptOpenWrongCommand;
-    if (EmuShiftExpired(call.dev))
-        return Code::ShiftOver24Hours;
     const int open = EmuFNOpenDocument(call.dev);
     if (open != EmuFNOpenDoc::None && open != EmuFNOpenDoc::Correction)
         return EmuCode::FnBadState;
