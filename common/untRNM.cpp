@@ -2,17 +2,6 @@
 
 #include "StringUtils.h"
 
-quint16 CRC16CCITTFalse(const QByteArray &Data)
-{
-    quint16 crc = 0xFFFF;
-    for (const char ch : Data) {
-        crc ^= quint16(quint8(ch)) << 8;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
-    }
-    return crc;
-}
-
 namespace {
 
 // The low byte of every character: the inputs are digit strings, and a

@@ -3,12 +3,9 @@
 // number followed by a 6-digit check value computed from the ordinal number,
 // the user's INN and the register's serial number.
 
-#include <QByteArray>
-#include <QString>
+#include "Checksums.h"
 
-// CRC-16/CCITT-FALSE: polynomial 1021h, initial value FFFFh, most
-// significant bit first, no reflection, no final XOR.
-quint16 CRC16CCITTFalse(const QByteArray &Data);
+#include <QString>
 
 // The registration number for an ordinal number, an INN and a serial number
 // given as texts. Each input is padded with leading zeros (or cut) to 10, 12

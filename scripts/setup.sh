@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-  libsqlite3-dev libzxing-dev gettext
+  libsqlite3-dev libzxing-dev zlib1g-dev gettext
   xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14
   dpkg-dev file desktop-file-utils

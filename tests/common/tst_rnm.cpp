@@ -10,17 +10,9 @@ class TestRNM : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void crcCheckValue();
     void generate_data();
     void generate();
 };
-
-void TestRNM::crcCheckValue()
-{
-    // The published check value of CRC-16/CCITT-FALSE.
-    QCOMPARE(CRC16CCITTFalse(QByteArrayLiteral("123456789")), quint16(0x29B1));
-    QCOMPARE(CRC16CCITTFalse(QByteArray()), quint16(0xFFFF));
-}
 
 void TestRNM::generate_data()
 {

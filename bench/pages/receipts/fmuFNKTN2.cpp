@@ -1,6 +1,7 @@
 #include "fmuFNKTN2.h"
 
 #include "BarcodeMemo.h"
+#include "Checksums.h"
 #include "CommandButtons.h"
 #include "Gettext.h"
 #include "PageHelpers.h"
@@ -8,7 +9,6 @@
 #include "gs1_parser.h"
 #include "untControls.h"
 #include "untDriver.h"
-#include "untRNM.h"
 #include "untUtil.h"
 
 #include <QCheckBox>
@@ -118,13 +118,6 @@ QString ParseFailure(int Result)
     case GS1Result::BadFurCode: return _("нет дефисов кода мехового изделия");
     default: return _("нет идентификатора применения 01");
     }
-}
-
-// CRC-16/CCITT-FALSE of a notification: its first two bytes and the data
-// from the fifth byte on.
-quint16 NotificationCRC(const QByteArray &Data)
-{
-    return CRC16CCITTFalse(Data.left(2) + Data.mid(4));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EmuFN.h"
 
+#include "Checksums.h"
 #include "EmuFNArchive.h"
 #include "EmuModels.h"
 #include "EmuPrinting.h"
@@ -382,13 +383,7 @@ int EmuFNFfdVersion(const TEmuDevice &device)
 
 quint16 EmuFNCrc16(const QByteArray &data)
 {
-    quint16 crc = 0xFFFF;
-    for (const char c : data) {
-        crc ^= quint16(quint8(c)) << 8;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
-    }
-    return crc;
+    return CRC16CCITTFalse(data);
 }
 
 QString EmuFNRegistrationNumber(const QString &ordinal, const QString &inn, const QString &serial)

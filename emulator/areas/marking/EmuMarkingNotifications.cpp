@@ -1,5 +1,6 @@
 #include "EmuMarkingNotifications.h"
 
+#include "Checksums.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuMarking.h"
@@ -218,7 +219,7 @@ int StorageBand(int percent)
     return 3;
 }
 
-quint16 NotificationChecksum(const QByteArray &data) { return EmuFNCrc16(data.left(2) + data.mid(kHeaderSize)); }
+quint16 NotificationChecksum(const QByteArray &data) { return NotificationCRC(data); }
 
 void RegisterNotifications(TEmuMethodTable &table)
 {
