@@ -151,6 +151,11 @@ const TTagText kTagTexts[] = {
     {1105, TTagKind::Amount, "Сумма без НДС"},
     {1106, TTagKind::Amount, "Сумма НДС 20/120"},
     {1107, TTagKind::Amount, "Сумма НДС 10/110"},
+    // The FFD 1.2 rates 5 %, 7 %, 5/105, 7/107: this device's own numbers.
+    {1119, TTagKind::Amount, "Сумма НДС 5%"},
+    {1120, TTagKind::Amount, "Сумма НДС 7%"},
+    {1121, TTagKind::Amount, "Сумма НДС 5/105"},
+    {1122, TTagKind::Amount, "Сумма НДС 7/107"},
     // Items and what goes with them.
     {1059, TTagKind::Composite, "Предмет расчета"},
     {1030, TTagKind::String, "Наименование предмета расчета"},

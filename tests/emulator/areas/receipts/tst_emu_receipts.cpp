@@ -88,6 +88,8 @@ private Q_SLOTS:
     void receiptWithoutFN();
     void fnItemsKeepTheirDataAndTags();
     void closingWritesPaymentsAndTaxes();
+    void ffd12RatesCountTheirTax_data();
+    void ffd12RatesCountTheirTax();
     void correctionReceipts_data();
     void correctionReceipts();
     void fnRefusals_data();
@@ -402,6 +404,9 @@ void TestEmuReceipts::refusals_data()
         << QStringList{"OpenCheck CheckType=1", "CashIncome Summ1=1 ->0x4A", "PrintReportWithoutCleaning ->0x4A",
                        "OpenCheck CheckType=1 ->0x4A"};
     QTest::newRow("receipt type 4") << QStringList{"OpenCheck CheckType=4 ->0x33", "FNOperation CheckType=5 ->0x33"};
+    QTest::newRow("FN item tax group 11") << QStringList{"FNOperation CheckType=1 Price=1 Quantity=1 Tax1=11 ->0x33"};
+    QTest::newRow("discount in tax group 7")
+        << QStringList{"FNOperation CheckType=1 Price=5 Quantity=1 Tax1=7", "Discount Summ1=1 Tax1=7 ->0x33"};
     QTest::newRow("rounding above a rouble")
         << QStringList{"Sale Price=10 Quantity=1 Department=1", "FNCloseCheckEx Summ1=10 RoundingSumm=100 ->0x33"};
     QTest::newRow("nothing to repeat") << QStringList{"RepeatDocument ->0x56"};
@@ -592,6 +597,86 @@ void TestEmuReceipts::closingWritesPaymentsAndTaxes()
     QCOMPARE(drv().Change().toString(), "10.00");
 }
 
+void TestEmuReceipts::ffd12RatesCountTheirTax_data()
+{
+    QTest::addColumn<QString>("item");    // FNOperation's properties
+    QTest::addColumn<QString>("closing"); // FNCloseCheckEx's properties
+    QTest::addColumn<int>("rateCode");    // 1199
+    QTest::addColumn<qint64>("itemTax");  // 1200, kopecks
+    QTest::addColumn<int>("tag");         // the receipt's tax total
+    QTest::addColumn<qint64>("tax");      // its value, kopecks
+    QTest::addColumn<int>("taxRegister"); // cash register of the tax; the turnover's is 16 further
+    QTest::addColumn<QString>("line");    // in the document's text
+
+    QTest::newRow("5 %") << "CheckType=1 Price=105 Tax1=7" << "Summ1=105" << 7 << qint64(500) << 1119 << qint64(500)
+                         << 152 << "Сумма НДС 5%: 5.00";
+    QTest::newRow("7 %") << "CheckType=1 Price=107 Tax1=8" << "Summ1=107" << 8 << qint64(700) << 1120 << qint64(700)
+                         << 153 << "Сумма НДС 7%: 7.00";
+    QTest::newRow("5/105") << "CheckType=1 Price=105 Tax1=9" << "Summ1=105" << 9 << qint64(500) << 1121
+                           << qint64(500) << 154 << "Сумма НДС 5/105: 5.00";
+    QTest::newRow("7/107") << "CheckType=1 Price=107 Tax1=10" << "Summ1=107" << 10 << qint64(700) << 1122
+                           << qint64(700) << 155 << "Сумма НДС 7/107: 7.00";
+    QTest::newRow("7 %, расход") << "CheckType=3 Price=107 Tax1=8" << "Summ2=107" << 8 << qint64(700) << 1120
+                                 << qint64(700) << 157 << "Сумма НДС 7%: 7.00";
+    QTest::newRow("5 % given with AddTaxesEnabled")
+        << "CheckType=1 Price=105 Tax1=7" << "Summ1=105 AddTaxesEnabled=1 TaxValue7=4" << 7 << qint64(500) << 1119
+        << qint64(400) << 152 << "Сумма НДС 5%: 4.00";
+    QTest::newRow("5 % given without AddTaxesEnabled")
+        << "CheckType=1 Price=105 Tax1=7" << "Summ1=105 AddTaxesEnabled=0 TaxValue7=4" << 7 << qint64(500) << 1119
+        << qint64(500) << 152 << "Сумма НДС 5%: 5.00";
+}
+
+// The FFD 1.2 rates (tax groups 7-10) are taxes like the others: the item's
+// rate and tax, the receipt's total under its tag, its tape line and the
+// registers of its group.
+void TestEmuReceipts::ffd12RatesCountTheirTax()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, closing);
+    QFETCH(int, rateCode);
+    QFETCH(qint64, itemTax);
+    QFETCH(int, tag);
+    QFETCH(qint64, tax);
+    QFETCH(int, taxRegister);
+    QFETCH(QString, line);
+    const TRegisters before = registers();
+    const qint64 tape = tapeEnd();
+    run({"FNOperation Quantity=1 Department=1 " + item, "FNCloseCheckEx RoundingSumm=0 TaxType=1 " + closing});
+    const QByteArray doc = readDocumentTlv(drv().DocumentNumber());
+    const QList<QByteArray> items = valuesOf(doc, 1059);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(valuesOf(items[0], 1199), QList<QByteArray>{QByteArray(1, char(rateCode))});
+    QCOMPARE(valuesOf(items[0], 1200), QList<QByteArray>{le(quint64(itemTax), 2)});
+    QCOMPARE(valuesOf(doc, tag), QList<QByteArray>{le(quint64(tax), 2)});
+    for (int other : {1102, 1103, 1104, 1105, 1106, 1107, 1119, 1120, 1121, 1122})
+        QVERIFY2(other == tag || valuesOf(doc, other).isEmpty(), qPrintable(QString::number(other)));
+    const QByteArray total = valuesOf(doc, 1020).value(0);
+
+    const TRegisters d = changes(before, registers());
+    const QString taxText = QStringLiteral("%1.%2").arg(tax / 100).arg(tax % 100, 2, 10, QLatin1Char('0'));
+    QCOMPARE(d.value(QStringLiteral("c%1").arg(taxRegister)), taxText);
+    QCOMPARE(d.value(QStringLiteral("c%1").arg(taxRegister + 16)),
+             QStringLiteral("%1.00").arg((quint8(total[0]) | (quint8(total[1]) << 8)) / 100));
+    for (int n = 100; n < 148; ++n) // the six table groups stay as they were
+        QVERIFY2(!d.contains(QStringLiteral("c%1").arg(n)) && !d.contains(QStringLiteral("o%1").arg(n)),
+                 qPrintable(QString::number(n)));
+    const QString name = line.section(QLatin1Char(':'), 0, 0).mid(QStringLiteral("Сумма ").size());
+    const QString tapeText = tapeSince(tape + 1).join(QLatin1Char('\n'));
+    QVERIFY2(tapeText.contains(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(" +=") + taxText)),
+             qPrintable(tapeText));
+    // The tax report shows the group from its registers.
+    const qint64 reportStart = tapeEnd();
+    run({"PrintTaxReport"});
+    QStringList report;
+    for (const QString &l : tapeSince(reportStart + 1))
+        report << l.simplified();
+    QVERIFY2(report.contains(name + QStringLiteral(" =") + taxText), qPrintable(report.join(QLatin1Char('\n'))));
+
+    drv().setRequestDocumentType(0);
+    QCOMPARE(drv().FNGetDocumentAsString(), 0);
+    QVERIFY2(drv().StringForPrinting().split(QStringLiteral("\r\n")).contains(line), qPrintable(drv().StringForPrinting()));
+}
+
 void TestEmuReceipts::correctionReceipts_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -605,6 +690,14 @@ void TestEmuReceipts::correctionReceipts_data()
                        "Summ3=40 Summ7=10 Summ10=5"}
         << QList<int>{1054, 1173, 1055, 1020, 1031, 1081, 1215, 1102, 1105, 1103}
         << QList<qint64>{1, 1, 4, 10000, 6000, 4000, 0, 1000, 500, -2};
+    QTest::newRow("second generation, the FFD 1.2 rates")
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=2 Summ1=100 Summ2=100 "
+                       "AddTaxesEnabled=1 Summ17=5 Summ18=0 Summ19=1.50 Summ20=7"}
+        << QList<int>{1020, 1119, 1120, 1121, 1122, 1102} << QList<qint64>{10000, 500, -2, 150, 700, -2};
+    QTest::newRow("second generation, FFD 1.2 rates not passed")
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=2 Summ1=100 Summ2=100 "
+                       "AddTaxesEnabled=0 Summ17=5 Summ20=7"}
+        << QList<int>{1020, 1119, 1122} << QList<qint64>{10000, -2, -2};
     QTest::newRow("begun, with its basis")
         << QStringList{"FNBeginCorrectionReceipt", "FNSendTag TagNumber=1179 TagType=7 TagValueStr=N12",
                        "FNBuildCorrectionReceipt2 CalculationSign=3 CorrectionType=0 TaxType=1 Summ1=7 Summ2=7"}
