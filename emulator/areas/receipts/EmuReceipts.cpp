@@ -292,6 +292,17 @@ QByteArray pendingOperationTags(const TEmuDevice &dev)
     return out;
 }
 
+// An item's members with item-level tags added. An item has one assigned
+// status (2110): its own from FNOperation wins over the one a marking code
+// brings with it.
+QByteArray withItemTags(const QByteArray &item, const QByteArray &tags)
+{
+    constexpr int kTagAssignedStatus = 2110;
+    bool hasStatus = false;
+    EmuFNTlvFind(item, kTagAssignedStatus, &hasStatus);
+    return item + (hasStatus ? EmuTlvChainWithout(tags, kTagAssignedStatus) : tags);
+}
+
 // The items with the waiting item-level tags added to the last one;
 // FnTlvTooLarge when that item would outgrow one TLV.
 int itemsWithPendingTags(const TEmuDevice &dev, QVariantList *items)
@@ -300,7 +311,7 @@ int itemsWithPendingTags(const TEmuDevice &dev, QVariantList *items)
     const QByteArray pending = pendingOperationTags(dev);
     if (items->isEmpty() || pending.isEmpty())
         return EmuCode::Ok;
-    const QByteArray last = items->last().toByteArray() + pending;
+    const QByteArray last = withItemTags(items->last().toByteArray(), pending);
     if (last.size() > EmuMaxTlvValue)
         return EmuCode::FnTlvTooLarge;
     items->last() = last;
@@ -427,7 +438,7 @@ int fnOperation(TEmuCall &call)
             return code;
     }
     if (items.isEmpty())
-        members += pendingOperationTags(dev);
+        members = withItemTags(members, pendingOperationTags(dev));
     if (members.size() > EmuMaxTlvValue)
         return EmuCode::FnTlvTooLarge;
     const int code = registerItem(call, kLegacyType[checkType - 1], TItemKind::Registration, in);

@@ -529,6 +529,21 @@ bool EmuIsTlvChain(const QByteArray &data)
     return true;
 }
 
+QByteArray EmuTlvChainWithout(const QByteArray &chain, int tag)
+{
+    QByteArray out;
+    qsizetype pos = 0;
+    while (pos + 4 <= chain.size()) {
+        const auto byteAt = [&](qsizetype i) { return int(quint8(chain[i])); };
+        const int t = byteAt(pos) | (byteAt(pos + 1) << 8);
+        const qsizetype whole = 4 + (byteAt(pos + 2) | (byteAt(pos + 3) << 8));
+        if (t != tag)
+            out += chain.mid(pos, whole);
+        pos += whole;
+    }
+    return out;
+}
+
 QList<QByteArray> EmuDocumentTags(const TEmuDevice &device) { return tagList(device, EmuTagKey::DocumentTags); }
 
 QList<QByteArray> EmuOperationTags(const TEmuDevice &device) { return tagList(device, EmuTagKey::OperationTags); }

@@ -76,6 +76,8 @@ QByteArray EmuTlv(int tag, const QByteArray &value);
 QByteArray EmuVLN(quint64 value, int minLength = 0);
 // True when `data` is a chain of complete TLVs (at least one).
 bool EmuIsTlvChain(const QByteArray &data);
+// A chain of TLVs without its TLVs of `tag` (at the top level).
+QByteArray EmuTlvChainWithout(const QByteArray &chain, int tag);
 
 // The tags collected for the document / the current operation.
 QList<QByteArray> EmuDocumentTags(const TEmuDevice &device);

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void fnRefusals_data();
     void fnRefusals();
     void markedReceiptReadBackWithEveryTag();
+    void markedItemCarriesItsProductCode_data();
+    void markedItemCarriesItsProductCode();
     void reportsPrint_data();
     void reportsPrint();
     void zReportInBufferPrintsLater();
@@ -808,6 +810,8 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
     QCOMPARE(valuesOf(items[1], 2106), QList<QByteArray>{QByteArray(1, 0x0F)});
     QCOMPARE(valuesOf(items[1], 2110), QList<QByteArray>{QByteArray(1, 1)});
     QCOMPARE(valuesOf(items[1], 1212), QList<QByteArray>{QByteArray(1, 33)});
+    QCOMPARE(valuesOf(items[1], 1163), QList<QByteArray>{tlv(1305, "010460123456789321ABC1234567890")});
+    QCOMPARE(valuesOf(items[1], 2102), QList<QByteArray>{QByteArray(1, 0)});
     QCOMPARE(valuesOf(doc, 1256),
              QList<QByteArray>{tlv(1227, "\x88\xA2\xA0\xAD\xAE\xA2") + tlv(1228, "7701234567")});
     QCOMPARE(valuesOf(doc, 1008), QList<QByteArray>{"+79001234567"});
@@ -824,6 +828,10 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
                                 QStringLiteral("  [1023] Количество предмета расчета: 1"),
                                 QStringLiteral("  [2000] Код маркировки: ") + kMarkedCode,
                                 QStringLiteral("  [2106] Результат проверки сведений о товаре: 15"),
+                                QStringLiteral("  [1163] Код товара"),
+                                QStringLiteral("    [1305] КТ GS1.М: 010460123456789321ABC1234567890"),
+                                QStringLiteral("  [2102] Режим обработки кода маркировки: 0"),
+                                QStringLiteral("  [2110] Присвоенный статус товара: 1"),
                                 QStringLiteral("  [1230] Код страны происхождения товара: 156"),
                                 QStringLiteral("[1256] Сведения о покупателе (клиенте)"),
                                 QStringLiteral("  [1227] Покупатель (клиент): Иванов"),
@@ -831,6 +839,70 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
                                 QStringLiteral("[1008] Телефон или электронный адрес покупателя: +79001234567"),
                                 QStringLiteral("[1020] Сумма расчета: 100.00")})
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n") + text.join(QLatin1Char('\n'))));
+}
+
+void TestEmuReceipts::markedItemCarriesItsProductCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("plannedStatus"); // the check's ItemStatus; 0: never checked
+    QTest::addColumn<int>("assignedStatus"); // FNOperation's ProductAssignedStatus
+    QTest::addColumn<QByteArray>("productCode"); // the member of 1163
+    QTest::addColumn<QList<QByteArray>>("status2110");
+
+    const QList<QByteArray> none;
+    const QString alnum68 = QStringLiteral("22N0000ABCDEFGHIJKLMNOPQRSTUVW12") + QString(36, QLatin1Char('7'));
+    const QString alnum150 = QStringLiteral("ABCDEFGHIJKLMN") + QString(136, QLatin1Char('5'));
+    QTest::newRow("GS1 marking, status from the check")
+        << kMarkedCode << 1 << 0 << tlv(1305, "010460123456789321ABC1234567890") << QList<QByteArray>{QByteArray(1, 1)};
+    QTest::newRow("GS1 marking, the item's own status wins")
+        << kMarkedCode << 1 << 6 << tlv(1305, "010460123456789321ABC1234567890") << QList<QByteArray>{QByteArray(1, 6)};
+    QTest::newRow("GS1 marking never checked") << kMarkedCode << 0 << 0
+                                               << tlv(1305, "010460123456789321ABC1234567890") << none;
+    QTest::newRow("GS1 without marking") << QStringLiteral("010460123456789310LOT7") << 0 << 0
+                                         << tlv(1304, "0104601234567893") << none;
+    QTest::newRow("short code") << QStringLiteral("04601234567893ABCDEFG1234WXYZ") << 0 << 0
+                                << tlv(1306, "04601234567893ABCDEFG") << none;
+    QTest::newRow("EAN-8") << QStringLiteral("46012345") << 0 << 0 << tlv(1301, "46012345") << none;
+    QTest::newRow("EAN-13") << QStringLiteral("4601234567893") << 0 << 0 << tlv(1302, "4601234567893") << none;
+    QTest::newRow("ITF-14") << QStringLiteral("14601234567890") << 0 << 0 << tlv(1303, "14601234567890") << none;
+    QTest::newRow("fur") << QStringLiteral("RU-123456-ABCDEFGHIJ") << 0 << 0 << tlv(1307, "RU-123456-ABCDEFGHIJ")
+                         << none;
+    QTest::newRow("EGAIS 2.0") << alnum68 << 0 << 0 << tlv(1308, alnum68.mid(8, 23).toLatin1()) << none;
+    QTest::newRow("EGAIS 3.0") << alnum150 << 0 << 0 << tlv(1309, "ABCDEFGHIJKLMN") << none;
+    QTest::newRow("not recognised") << QString(40, QLatin1Char('x')) << 0 << 0
+                                    << tlv(1300, QByteArray(32, 'x')) << none;
+}
+
+// FNSendItemBarcode after an item gives it what an FFD 1.2 marked item
+// carries: the code, its product code in the member of its type, the
+// processing mode, and for a checked code its result and the assigned status.
+void TestEmuReceipts::markedItemCarriesItsProductCode()
+{
+    QFETCH(QString, code);
+    QFETCH(int, plannedStatus);
+    QFETCH(int, assignedStatus);
+    QFETCH(QByteArray, productCode);
+    QFETCH(QList<QByteArray>, status2110);
+    if (plannedStatus > 0) {
+        drv().setItemStatus(plannedStatus);
+        drv().setTLVDataHex(QString());
+        drv().setBarCode(code);
+        QCOMPARE(drv().FNCheckItemBarcode(), 0);
+        QCOMPARE(drv().FNAcceptMakringCode(), 0);
+    }
+    run({QStringLiteral("FNOperation CheckType=1 Price=10 Quantity=1 Tax1=1 PaymentItemSign=33 ProductAssignedStatus=%1")
+             .arg(assignedStatus)});
+    drv().setBarCode(code);
+    drv().setMCOSUSign(false);
+    QCOMPARE(drv().FNSendItemBarcode(), 0);
+    run({"FNCloseCheckEx Summ1=10 RoundingSumm=0 TaxType=1"});
+    const QList<QByteArray> items = valuesOf(readDocumentTlv(drv().DocumentNumber()), 1059);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(valuesOf(items[0], 2000), QList<QByteArray>{code.toLatin1()});
+    QCOMPARE(valuesOf(items[0], 1163), QList<QByteArray>{productCode});
+    QCOMPARE(valuesOf(items[0], 2102), QList<QByteArray>{QByteArray(1, 0)});
+    QCOMPARE(valuesOf(items[0], 2106).size(), plannedStatus > 0 ? 1 : 0);
+    QCOMPARE(valuesOf(items[0], 2110), status2110);
 }
 
 // A model without FN prints its receipts with a document number of its own.
