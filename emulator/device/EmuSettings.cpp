@@ -20,7 +20,6 @@ const QVector<TEmuSettingInfo> &EmuSettingsTable()
         {EmuSetting::PowerSourceVoltage, 24.3, "Напряжение источника питания, В"},
         {EmuSetting::PrinterHeadTemperature, 31, "Температура печатающей головки, °C"},
         {EmuSetting::SensorDrift, true, "Колебания показаний датчиков"},
-        {EmuSetting::NotificationSize, 0, "Размер уведомления о реализации маркированного товара, байт"},
         {EmuSetting::FMFlagsEx, 0, "Дополнительные флаги кассового ядра"},
         {EmuSetting::KMServerAnswer, 0,
          "Ответ онлайн-проверки КМ (0 - действителен, 1 - недействителен, 2 - нет ответа)"},

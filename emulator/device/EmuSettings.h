@@ -32,7 +32,6 @@ inline const char *const BatteryVoltage = "BatteryVoltage";             // volts
 inline const char *const PowerSourceVoltage = "PowerSourceVoltage";     // volts
 inline const char *const PrinterHeadTemperature = "PrinterHeadTemperature"; // degrees Celsius
 inline const char *const SensorDrift = "SensorDrift";     // the three readings above wander a little
-inline const char *const NotificationSize = "NotificationSize"; // bytes of the marking notification
 inline const char *const FMFlagsEx = "FMFlagsEx";         // cash core: the settable extended flags
 // Answer of the online check of marking codes: 0 valid, 1 invalid, 2 none.
 inline const char *const KMServerAnswer = "KMServerAnswer";

@@ -322,7 +322,7 @@ QVector<TEmuTableInfo> buildSchema()
     tables << TEmuTableInfo{16, "Сетевые параметры", 1, networkFields()};
 
     // 17: 3 FN work format (2 once an FFD version is set), 12 mask of
-    // requisites printed on receipts (bits 0-12), 17 FFD version (the
+    // requisites printed on receipts (bits 0-18, four bytes), 17 FFD version (the
     // device setting FFDVersion), 18 and 56 spacing of the classic (0) and
     // compact (6) receipt forms, 28 mask of tags left out of the electronic
     // form (bits 0-12), 66 time zone of the place of settlement (1-11; 0 and
@@ -339,7 +339,7 @@ QVector<TEmuTableInfo> buildSchema()
         flag(9, "Печать реквизитов ОФД", 1),
         flag(10, "Печать номера смены", 1),
         flag(11, "Печать номера чека за смену", 1),
-        num(12, "Маска печати реквизитов", 2, 0, 65535, 0),
+        num(12, "Маска печати реквизитов", 4, 0, 0x7FFFF, 0),
         flag(13, "Печать итога крупным шрифтом", 1),
         flag(14, "Округление итога до рубля", 0),
         flag(15, "Печать скидок и надбавок", 1),

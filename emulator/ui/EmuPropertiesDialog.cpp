@@ -367,7 +367,6 @@ QGroupBox *TEmuPropertiesDialog::createSensorGroup()
     dsePowerSourceVoltage = voltageBox("dsePowerSourceVoltage", 50);
     sePrinterHeadTemperature = spinBox("sePrinterHeadTemperature", -40, 120);
     chkSensorDrift = named(new QCheckBox(QStringLiteral("Колебания показаний датчиков")), "chkSensorDrift");
-    seNotificationSize = spinBox("seNotificationSize", 0, 65535);
     cbKMServerAnswer = named(new QComboBox, "cbKMServerAnswer");
     for (const auto &answer : kKMServerAnswers)
         cbKMServerAnswer->addItem(QString::fromUtf8(answer.text), answer.code);
@@ -377,7 +376,6 @@ QGroupBox *TEmuPropertiesDialog::createSensorGroup()
     addRow(form, "lblPowerSourceVoltage", QStringLiteral("Напряжение источника, В:"), dsePowerSourceVoltage);
     addRow(form, "lblPrinterHeadTemperature", QStringLiteral("Температура головки, °C:"), sePrinterHeadTemperature);
     form->addRow(chkSensorDrift);
-    addRow(form, "lblNotificationSize", QStringLiteral("Размер уведомления, байт:"), seNotificationSize);
     addRow(form, "lblKMServerAnswer", QStringLiteral("Онлайн-проверка КМ:"), cbKMServerAnswer);
 
     // The cash core's flags (reported by a model with a cash core only).
@@ -476,7 +474,6 @@ bool TEmuPropertiesDialog::loadDevice()
         dsePowerSourceVoltage->setValue(value(EmuSetting::PowerSourceVoltage).toDouble());
         sePrinterHeadTemperature->setValue(value(EmuSetting::PrinterHeadTemperature).toInt());
         chkSensorDrift->setChecked(value(EmuSetting::SensorDrift).toBool());
-        seNotificationSize->setValue(value(EmuSetting::NotificationSize).toInt());
         selectCode(cbKMServerAnswer, value(EmuSetting::KMServerAnswer).toInt(), QStringLiteral("Ответ %1"));
         seRebootMs->setValue(value(EmuSetting::RebootMs).toInt());
         seDrawerOpenSecs->setValue(value(EmuSetting::DrawerOpenSecs).toInt());
@@ -613,7 +610,6 @@ bool TEmuPropertiesDialog::saveDevice()
         set(EmuSetting::PowerSourceVoltage, dsePowerSourceVoltage->value());
         set(EmuSetting::PrinterHeadTemperature, sePrinterHeadTemperature->value());
         set(EmuSetting::SensorDrift, chkSensorDrift->isChecked());
-        set(EmuSetting::NotificationSize, seNotificationSize->value());
         set(EmuSetting::KMServerAnswer, cbKMServerAnswer->currentData().toInt());
         set(EmuSetting::RebootMs, seRebootMs->value());
         set(EmuSetting::DrawerOpenSecs, seDrawerOpenSecs->value());

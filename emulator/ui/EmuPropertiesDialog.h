@@ -107,7 +107,6 @@ private:
     QDoubleSpinBox *dsePowerSourceVoltage = nullptr;
     QSpinBox *sePrinterHeadTemperature = nullptr;
     QCheckBox *chkSensorDrift = nullptr;
-    QSpinBox *seNotificationSize = nullptr;
     QComboBox *cbKMServerAnswer = nullptr;
     QSpinBox *seRebootMs = nullptr;
     QSpinBox *seDrawerOpenSecs = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Checksums.h"
 #include "EmuFNArchive.h"
+#include "EmuMarkingNotifications.h"
 #include "EmuModels.h"
 #include "EmuPrinting.h"
 #include "EmuRegisters.h"
@@ -182,8 +183,9 @@ int getImplementation(TEmuCall &call)
 }
 
 // The current document for the OFD is the first one it has not acknowledged;
-// an FN not registered yet has none to send. The marking notification has
-// the size the device setting gives (FFD 1.2 only).
+// an FN not registered yet has none to send. The current notification of
+// sale is the first one the marking system has not acknowledged (FFD 1.2
+// only; 0 when none is kept).
 int getDocumentSize(TEmuCall &call)
 {
     if (EmuFNPhaseOf(call.dev) == EmuFNPhase::Ready)
@@ -193,8 +195,7 @@ int getDocumentSize(TEmuCall &call)
         return code;
     const bool marking = EmuFNFfdVersion(call.dev) >= 4;
     call.set(TarvoMember::DocumentSize, u.firstSize);
-    call.set(TarvoMember::NotificationSize,
-             marking ? call.setting(QLatin1String(EmuSetting::NotificationSize)).toInt() : 0);
+    call.set(TarvoMember::NotificationSize, marking ? EmuMarking::CurrentNotificationSize(call.dev) : 0);
     return EmuCode::Ok;
 }
 

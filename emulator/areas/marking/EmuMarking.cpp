@@ -47,6 +47,12 @@ constexpr int kTagStatusAnswer = 2109;
 constexpr int kTagCheckResult = 2106;
 constexpr int kTagMarkingCode = 2000;
 constexpr int kTagProductCode = 1162; // FFD 1.05
+// What an FFD 1.2 item with a code carries besides it: the product code
+// (composite, one member by the code's type), the processing mode of the
+// code and the assigned status.
+constexpr int kTagProductCode12 = 1163;
+constexpr int kTagProcessingMode = 2102;
+constexpr int kTagAssignedStatus = 2110;
 constexpr int kKeyServerUnreachable = 255; // key update result: no link to the key server
 
 // Recognised marking-code type (MarkingType2).
@@ -473,15 +479,74 @@ int workStatus(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-// With a receipt open the code goes into the receipt's last item: the code
-// (2000) and, for a checked code, the result of its check (2106).
-int bindToItem(TEmuCall &call, const TCheck &c, bool checked)
+// The GTIN and serial number of a GS1 DataMatrix with their AIs ("01...21..."),
+// or the code itself (at most 38 characters) when it has no AI 01.
+QByteArray gs1ProductPart(const QByteArray &code, const TMarkingDesc &d)
+{
+    constexpr int kGtinWithAI = 16;
+    constexpr int kMaxGs1Part = 38;
+    if (!d.HasAI01)
+        return code.left(kMaxGs1Part);
+    QByteArray part = code.mid(d.Pos01_00, kGtinWithAI);
+    if (d.HasAI21)
+        part += code.mid(d.Pos21, 2 + d.Len21);
+    return part;
+}
+
+// The product code of FFD 1.2 (1163): one member by the code's type with
+// the part of the code it takes: 1301-1303 the linear codes, 1304 a GS1
+// code without marking, 1305 a GS1 marking code (GTIN and serial number),
+// 1306 a short marking code (GTIN and serial number, 21 characters), 1307
+// a fur code, 1308 and 1309 the EGAIS codes (characters 9-31, the first 14),
+// 1300 any code not recognised (at most 32 bytes). The members 1320-1325
+// (codes of the further formats) are not formed: such codes are not
+// recognised here.
+QByteArray productCode12(const QByteArray &code, const TForm &f, int type)
+{
+    constexpr int kShortProductPart = 21;
+    constexpr int kMaxUnrecognised = 32;
+    int member = 1300;
+    QByteArray value = code.left(kMaxUnrecognised);
+    switch (type) {
+    case MarkingCodeType::EAN8:
+    case MarkingCodeType::OSUEAN8: member = 1301; value = code; break;
+    case MarkingCodeType::EAN13:
+    case MarkingCodeType::OSUEAN13: member = 1302; value = code; break;
+    case MarkingCodeType::ITF14:
+    case MarkingCodeType::OSUITF14: member = 1303; value = code; break;
+    case MarkingCodeType::Fur: member = 1307; value = code; break;
+    case MarkingCodeType::EGAIS20: member = 1308; value = code.mid(8, 23); break;
+    case MarkingCodeType::EGAIS30: member = 1309; value = code.left(14); break;
+    case MarkingCodeType::GS1DataMatrix:
+        if (f.desc.IsShort) {
+            member = 1306;
+            value = code.left(kShortProductPart);
+        } else {
+            member = kmType(f) == KMType::NotChecked ? 1304 : 1305;
+            value = gs1ProductPart(code, f.desc);
+        }
+        break;
+    default: break;
+    }
+    return EmuTlv(kTagProductCode12, EmuTlv(member, value));
+}
+
+// With a receipt open the code goes into the receipt's last item as an FFD
+// 1.2 item carries it: the code (2000), its product code (1163), the
+// processing mode (2102, 0: the code as checked) and, for a checked code,
+// the result of its check (2106) and the planned status it was checked for
+// as the assigned status (2110; an item with one of its own keeps that).
+int bindToItem(TEmuCall &call, const TCheck &c, const TForm &f, int type, bool checked)
 {
     if (!call.dev.boolValue(EmuKey::ReceiptOpen))
         return EmuCode::Ok;
-    QByteArray tlvs = EmuTlv(kTagMarkingCode, c.code);
-    if (checked)
+    QByteArray tlvs = EmuTlv(kTagMarkingCode, c.code) + productCode12(c.code, f, type) +
+                      EmuFNTlvByte(kTagProcessingMode, 0);
+    if (checked) {
         tlvs += EmuTlv(kTagCheckResult, QByteArray(1, char(c.serverStatus)));
+        if (c.itemStatus > 0)
+            tlvs += EmuFNTlvByte(kTagAssignedStatus, c.itemStatus);
+    }
     return EmuAddOperationTags(call.dev, tlvs);
 }
 
@@ -496,7 +561,7 @@ int sendItemBarcode(TEmuCall &call)
     call.set(TarvoMember::MarkingTypeEx, type == MarkingCodeType::GS1DataMatrix ? typeEx(kmType(f)) : 0);
     if (savedResult(call.dev, c.code, &c)) {
         publish(call, c);
-        return bindToItem(call, c, true);
+        return bindToItem(call, c, f, type, true);
     }
     // A code never accepted has no check results to report.
     c.type2 = kmType(f);
@@ -504,7 +569,7 @@ int sendItemBarcode(TEmuCall &call)
     c.localError = kNoResult;
     c.serverError = kNoResult;
     publish(call, c);
-    return bindToItem(call, c, false);
+    return bindToItem(call, c, f, type, false);
 }
 
 // The product code of an item of the FFD 1.05 (tag 1162), sent with a

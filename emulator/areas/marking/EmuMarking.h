@@ -15,8 +15,11 @@
 //   FNMarkingClearBuffer    forgets the saved results and the code under check
 //   FNSendItemBarcode       recognises the type of a product or marking code
 //                           and reports the saved result of the code; with
-//                           a receipt open the code (2000) and that result
-//                           (2106) go into the receipt's last FN item
+//                           a receipt open the code goes into the receipt's
+//                           last FN item as FFD 1.2 has it: the code (2000),
+//                           its product code (1163), the processing mode
+//                           (2102) and, for an accepted code, its result
+//                           (2106) and the planned status (2110)
 //   FNGetMarkingCodeWorkStatus  the state of this work
 //
 // The local check follows the code's form (common/gs1_parser): a code with

@@ -195,6 +195,11 @@ int FormNotification(TEmuDevice &device, const TSale &sale)
 
 int NotificationCount(const TEmuDevice &device) { return int(device.value(key(Key::Notifications)).toList().size()); }
 
+int CurrentNotificationSize(const TEmuDevice &device)
+{
+    return int(notifications(device).value(0).data.size());
+}
+
 int StorageUsed(const TEmuDevice &device)
 {
     int used = 0;

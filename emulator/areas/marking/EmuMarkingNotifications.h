@@ -74,6 +74,9 @@ struct TSale
 int FormNotification(TEmuDevice &device, const TSale &sale);
 // The notifications kept and the bytes they take.
 int NotificationCount(const TEmuDevice &device);
+// Bytes of the current notification: the first one the marking system has
+// not acknowledged (0 when none is kept).
+int CurrentNotificationSize(const TEmuDevice &device);
 int StorageUsed(const TEmuDevice &device);
 // How full the storage is, per cent (rounded down).
 int StorageFillPercent(const TEmuDevice &device);

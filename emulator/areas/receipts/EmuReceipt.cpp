@@ -34,12 +34,26 @@ template <typename F> void forEachSlot(TDraft &d, F visit)
 }
 
 constexpr int kSlots = 1 + 8 + Departments * 2 + TaxGroups + 1;
+// The record of a receipt opened before groups 7-10 were kept: the same
+// slots without their turnovers (they are the last ones).
+constexpr int kSlotsSixGroups = kSlots - (TaxGroups - TableTaxGroups);
 
 const char *const kTypeTitles[EmuRegNo::ReceiptTypeCount] = {"ПРОДАЖА", "ПОКУПКА", "ВОЗВРАТ ПРОДАЖИ",
                                                              "ВОЗВРАТ ПОКУПКИ"};
 
 // Calculated rates: the share of the amount rather than a rate on top.
 constexpr int kFirstCalculatedRate = 5;
+
+// The FFD 1.2 rates of groups 7-10, hundredths of a percent: whether the
+// rate is a share of the amount, and the group's name.
+struct TFixedRate
+{
+    qint64 rate;
+    bool share;
+    const char *name;
+};
+const TFixedRate kFfd12Rates[TaxGroups - TableTaxGroups] = {
+    {500, false, "НДС 5%"}, {700, false, "НДС 7%"}, {476, true, "НДС 5/105"}, {654, true, "НДС 7/107"}};
 
 int cashSign(int type) { return (type == 0 || type == 3) ? 1 : -1; }
 
@@ -94,12 +108,17 @@ TDraft Load(const TEmuDevice &device)
 {
     TDraft d;
     const QByteArray b = device.value(QLatin1String(kDraftKey)).toByteArray();
-    if (b.size() != kSlots * 8) {
+    if (b.size() != kSlots * 8 && b.size() != kSlotsSixGroups * 8) {
         d.type = device.intValue(EmuKey::ReceiptType);
         return d; // a receipt opened by an older device state: empty totals
     }
+    const int stored = int(b.size() / 8);
     int k = 0;
-    forEachSlot(d, [&](qint64 &v) { v = qFromLittleEndian<qint64>(b.constData() + 8 * k++); });
+    forEachSlot(d, [&](qint64 &v) {
+        if (k < stored)
+            v = qFromLittleEndian<qint64>(b.constData() + 8 * k);
+        ++k;
+    });
     return d;
 }
 
@@ -142,10 +161,25 @@ qint64 TaxOf(const TEmuDevice &device, int group, qint64 amount)
 {
     if (group < 1 || group > TaxGroups || amount == 0)
         return 0;
-    const qint64 rate = EmuTableInt(device, EmuTableNo::Taxes, group, 1); // hundredths of a percent
+    qint64 rate = 0; // hundredths of a percent
+    bool share = false;
+    if (group <= TableTaxGroups) {
+        rate = EmuTableInt(device, EmuTableNo::Taxes, group, 1);
+        share = group >= kFirstCalculatedRate;
+    } else {
+        rate = kFfd12Rates[group - TableTaxGroups - 1].rate;
+        share = kFfd12Rates[group - TableTaxGroups - 1].share;
+    }
     const qint64 a = std::abs(amount);
-    const qint64 tax = group >= kFirstCalculatedRate ? MulDivRound(a, rate, 10000) : MulDivRound(a, rate, 10000 + rate);
+    const qint64 tax = share ? MulDivRound(a, rate, 10000) : MulDivRound(a, rate, 10000 + rate);
     return amount < 0 ? -tax : tax;
+}
+
+QString TaxName(const TEmuDevice &device, int group)
+{
+    if (group > TableTaxGroups && group <= TaxGroups)
+        return QString::fromUtf8(kFfd12Rates[group - TableTaxGroups - 1].name);
+    return EmuTableStr(device, EmuTableNo::Taxes, group, 2).trimmed();
 }
 
 int Counter32(const TEmuDevice &device, int low)
@@ -213,12 +247,19 @@ void ApplyClosing(TEmuDevice &device, const TDraft &d, const TPayments &payments
         EmuAddCashRegister(device, Payment + t * PaymentTypeCount + p, FromKopecks(byPayment[p]));
         EmuAddOperationRegister(device, Payment + t * PaymentTypeCount + p, 1);
     }
-    for (int g = 1; g <= TaxGroups; ++g) {
+    for (int g = 1; g <= TableTaxGroups; ++g) {
         if (d.turnover[g] == 0)
             continue;
         EmuAddCashRegister(device, TaxByType + t * TaxCount + g - 1, FromKopecks(closing.tax[g]));
         EmuAddOperationRegister(device, TaxByType + t * TaxCount + g - 1, 1);
         EmuAddCashRegister(device, TurnoverByTax + t * TaxCount + g - 1, FromKopecks(d.turnover[g]));
+    }
+    for (int g = TableTaxGroups + 1; g <= TaxGroups; ++g) {
+        if (d.turnover[g] == 0)
+            continue;
+        const int n = t * Ffd12TaxCount + g - Ffd12FirstTaxGroup;
+        EmuAddCashRegister(device, Ffd12TaxByType + n, FromKopecks(closing.tax[g]));
+        EmuAddCashRegister(device, Ffd12TurnoverByTax + n, FromKopecks(d.turnover[g]));
     }
     if (closing.change != 0)
         EmuAddCashRegister(device, ChangeByType + t, FromKopecks(closing.change));
@@ -240,7 +281,7 @@ void ApplyClosing(TEmuDevice &device, const TDraft &d, const TPayments &payments
     // order (sale, sale return, purchase, purchase return).
     static const int exTypeIndex[ReceiptTypeCount] = {0, 2, 1, 3};
     EmuAddCashRegisterEx(device, ExByType + exTypeIndex[t], FromKopecks(closing.total));
-    for (int g = 1; g <= TaxGroups; ++g)
+    for (int g = 1; g <= TableTaxGroups; ++g)
         if (closing.tax[g] != 0)
             EmuAddCashRegisterEx(device, ExTax + g - 1, FromKopecks(closing.tax[g]));
     EmuAddCashRegisterEx(device, ExCash, FromKopecks(closing.total - nonCash));

@@ -25,7 +25,11 @@ namespace EmuReceipt {
 
 constexpr qint64 MaxAmount = 0xFFFFFFFFFFLL;   // kopecks: 10995116277.75
 constexpr qint64 MaxQuantity = 0xFFFFFFFFFFLL; // thousandths
-constexpr int TaxGroups = EmuRegNo::TaxCount;  // 1..6; 0 = no tax
+// Tax groups: 1-6 are the rows of the tax table (table 6), the groups every
+// receipt command takes; FN items (FNOperation) take 7-10 too, the FFD 1.2
+// rates 5 %, 7 %, 5/105 and 7/107, whose rates the format fixes. 0 = no tax.
+constexpr int TableTaxGroups = EmuRegNo::TaxCount;
+constexpr int TaxGroups = TableTaxGroups + EmuRegNo::Ffd12TaxCount;
 constexpr int Departments = EmuRegNo::DepartmentCount;
 
 // The FN items of the open receipt (a list of the member TLVs of each item,
@@ -92,11 +96,15 @@ void Forget(TEmuDevice &device);
 // Counts one more operation in the open receipt (QuantityOfOperations).
 void CountOperation(TEmuDevice &device);
 
-// Tax of an amount in a tax group (1..6) by the device's tax table: groups
-// 1-4 hold the tax inside the price (amount * rate / (100% + rate)), the
-// calculated rates 5 and 6 (20/120, 10/110) are the share of the amount
-// itself; rounded half away from zero.
+// Tax of an amount in a tax group (1..10): groups 1-4 hold the tax inside
+// the price (amount * rate / (100% + rate)), the calculated rates 5 and 6
+// (20/120, 10/110) are the share of the amount itself, all by the device's
+// tax table; groups 7 and 8 (5 %, 7 %) hold the tax inside the price like
+// 1-4, 9 and 10 (5/105, 7/107) are calculated rates like 5 and 6 (4.76 % and
+// 6.54 %). Rounded half away from zero.
 qint64 TaxOf(const TEmuDevice &device, int group, qint64 amount);
+// The name of a tax group: table 6 for 1-6, "НДС 5%" ... "НДС 7/107" for 7-10.
+QString TaxName(const TEmuDevice &device, int group);
 
 // Registers of the receipt type t at its closing / its cancellation.
 void ApplyClosing(TEmuDevice &device, const TDraft &draft, const TPayments &payments, const TClosing &closing);

@@ -123,8 +123,8 @@ struct TItemInput
     QString name;
 };
 
-// Department 1..16 (0 counts as 1), tax groups 0..6.
-int placeOf(const TEmuCall &call, TItem *item, int taxCount)
+// Department 1..16 (0 counts as 1), tax groups 0..maxGroup.
+int placeOf(const TEmuCall &call, TItem *item, int taxCount, int maxGroup = TableTaxGroups)
 {
     const int department = call.i(TarvoMember::Department);
     if (department < 0 || department > Departments)
@@ -133,7 +133,7 @@ int placeOf(const TEmuCall &call, TItem *item, int taxCount)
     const TarvoMember taxes[] = {TarvoMember::Tax1, TarvoMember::Tax2, TarvoMember::Tax3, TarvoMember::Tax4};
     for (int k = 0; k < taxCount; ++k) {
         const int g = call.i(taxes[k]);
-        if (g < 0 || g > TaxGroups)
+        if (g < 0 || g > maxGroup)
             return Code::BadParameters;
         item->taxes[k] = g;
     }
@@ -279,8 +279,8 @@ int excisableOperation(TEmuCall &call)
 // first item go into that item.
 
 // Tax group of the device -> the rate code of tag 1199 (1 20/22 %, 2 10 %,
-// 3 20/120, 4 10/110, 5 0 %, 6 no VAT).
-const int kRateCode[TaxGroups + 1] = {0, 1, 2, 5, 6, 3, 4};
+// 3 20/120, 4 10/110, 5 0 %, 6 no VAT, 7 5 %, 8 7 %, 9 5/105, 10 7/107).
+const int kRateCode[TaxGroups + 1] = {0, 1, 2, 5, 6, 3, 4, 7, 8, 9, 10};
 
 QVariantList storedItems(const TEmuDevice &dev) { return dev.value(QLatin1String(ItemsKey)).toList(); }
 
@@ -292,6 +292,17 @@ QByteArray pendingOperationTags(const TEmuDevice &dev)
     return out;
 }
 
+// An item's members with item-level tags added. An item has one assigned
+// status (2110): its own from FNOperation wins over the one a marking code
+// brings with it.
+QByteArray withItemTags(const QByteArray &item, const QByteArray &tags)
+{
+    constexpr int kTagAssignedStatus = 2110;
+    bool hasStatus = false;
+    EmuFNTlvFind(item, kTagAssignedStatus, &hasStatus);
+    return item + (hasStatus ? EmuTlvChainWithout(tags, kTagAssignedStatus) : tags);
+}
+
 // The items with the waiting item-level tags added to the last one;
 // FnTlvTooLarge when that item would outgrow one TLV.
 int itemsWithPendingTags(const TEmuDevice &dev, QVariantList *items)
@@ -300,7 +311,7 @@ int itemsWithPendingTags(const TEmuDevice &dev, QVariantList *items)
     const QByteArray pending = pendingOperationTags(dev);
     if (items->isEmpty() || pending.isEmpty())
         return EmuCode::Ok;
-    const QByteArray last = items->last().toByteArray() + pending;
+    const QByteArray last = withItemTags(items->last().toByteArray(), pending);
     if (last.size() > EmuMaxTlvValue)
         return EmuCode::FnTlvTooLarge;
     items->last() = last;
@@ -408,7 +419,7 @@ int fnOperation(TEmuCall &call)
         return code;
     if (!ToThousandths(call.d(TarvoMember::Quantity), &in.quantity))
         return Code::BadParameters;
-    if (const int code = placeOf(call, &in.item, 1))
+    if (const int code = placeOf(call, &in.item, 1, TaxGroups))
         return code;
     if (call.b(TarvoMember::Summ1Enabled)) {
         if (const int code = amountOf(call, TarvoMember::Summ1, &in.item.amount))
@@ -427,7 +438,7 @@ int fnOperation(TEmuCall &call)
             return code;
     }
     if (items.isEmpty())
-        members += pendingOperationTags(dev);
+        members = withItemTags(members, pendingOperationTags(dev));
     if (members.size() > EmuMaxTlvValue)
         return EmuCode::FnTlvTooLarge;
     const int code = registerItem(call, kLegacyType[checkType - 1], TItemKind::Registration, in);
@@ -569,7 +580,7 @@ int readTaxes(const TEmuCall &call)
 {
     for (TarvoMember m : {TarvoMember::Tax1, TarvoMember::Tax2, TarvoMember::Tax3, TarvoMember::Tax4}) {
         const int g = call.i(m);
-        if (g < 0 || g > TaxGroups)
+        if (g < 0 || g > TableTaxGroups)
             return Code::BadParameters;
     }
     return EmuCode::Ok;
@@ -640,9 +651,14 @@ QStringList closingLines(const TEmuDevice &dev, const TDraft &d, const TCloseInp
         amountLine(QStringLiteral("СДАЧА"), c.change);
     for (int g = 1; g <= TaxGroups; ++g)
         if (d.turnover[g] != 0)
-            amountLine(EmuTableStr(dev, EmuTableNo::Taxes, g, 2).trimmed(), c.tax[g]);
+            amountLine(TaxName(dev, g), c.tax[g]);
     return lines;
 }
+
+// The receipt's tax totals per tax group: the tax (the turnover for 0 % and
+// no VAT, groups 3 and 4). The FFD 1.2 rates of groups 7-10 have tags of
+// this device's own numbering (1119-1122) beside the format's 1102-1107.
+const int kTaxTotalTags[TaxGroups] = {1102, 1103, 1104, 1105, 1106, 1107, 1119, 1120, 1121, 1122};
 
 QByteArray vln(int tag, qint64 value)
 {
@@ -685,10 +701,9 @@ int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const 
         body += vln(1215, in.payments.sum[13]) + vln(1216, in.payments.sum[14]) + vln(1217, in.payments.sum[15]);
     if (in.taxSystem != 0)
         body += EmuFNTlvByte(1055, in.taxSystem);
-    static const int kTaxTags[TaxGroups] = {1102, 1103, 1104, 1105, 1106, 1107};
     for (int g = 1; g <= TaxGroups; ++g)
         if (d.turnover[g] != 0)
-            body += vln(kTaxTags[g - 1], g == 3 || g == 4 ? d.turnover[g] : c.tax[g]);
+            body += vln(kTaxTotalTags[g - 1], g == 3 || g == 4 ? d.turnover[g] : c.tax[g]);
     fields.insert(QStringLiteral("OperationType"), sign);
     fields.insert(QStringLiteral("Summ1"), AmountText(c.total));
     const bool correction = dev.boolValue(QLatin1String(CorrectionKey));
@@ -803,9 +818,14 @@ int fnCloseCheckEx(TEmuCall &call)
     if (rounding < 0 || rounding > 99)
         return Code::BadParameters;
     in.rounding = rounding;
+    // The taxes of groups 7-10 come with AddTaxesEnabled; without it the
+    // device computes them.
     const TarvoMember kTaxValues[TaxGroups] = {TarvoMember::TaxValue1, TarvoMember::TaxValue2, TarvoMember::TaxValue3,
-                                               TarvoMember::TaxValue4, TarvoMember::TaxValue5, TarvoMember::TaxValue6};
-    for (int g = 1; g <= TaxGroups; ++g)
+                                               TarvoMember::TaxValue4, TarvoMember::TaxValue5, TarvoMember::TaxValue6,
+                                               TarvoMember::TaxValue7, TarvoMember::TaxValue8, TarvoMember::TaxValue9,
+                                               TarvoMember::TaxValue10};
+    const int given = call.b(TarvoMember::AddTaxesEnabled) ? TaxGroups : TableTaxGroups;
+    for (int g = 1; g <= given; ++g)
         if (const int code = amountOf(call, kTaxValues[g - 1], &in.givenTax[g]))
             return code;
     in.taxSystem = call.i(TarvoMember::TaxType);
@@ -904,8 +924,8 @@ int fnBuildCorrectionReceipt(TEmuCall &call)
 
 // Second generation: the total, the five payment kinds, the six tax sums
 // and turnovers (Summ1..Summ12), CorrectionType, CalculationSign and TaxType
-// (one tax system). Summ17..Summ20 (the 5 % and 7 % rates) are checked as
-// amounts; the fiscal format has no tags for them.
+// (one tax system); with AddTaxesEnabled the taxes of the FFD 1.2 rates 5 %,
+// 7 %, 5/105 and 7/107 (Summ17..Summ20) too. The tax sums go in when not 0.
 int fnBuildCorrectionReceipt2(TEmuCall &call)
 {
     static const TarvoMember kSumm[] = {
@@ -914,7 +934,9 @@ int fnBuildCorrectionReceipt2(TEmuCall &call)
         TarvoMember::Summ9,  TarvoMember::Summ10, TarvoMember::Summ11, TarvoMember::Summ12,
         TarvoMember::Summ17, TarvoMember::Summ18, TarvoMember::Summ19, TarvoMember::Summ20,
     };
-    static const int kTags[12] = {1020, 1031, 1081, 1215, 1216, 1217, 1102, 1103, 1104, 1105, 1106, 1107};
+    constexpr int kPaymentSums = 6;
+    static const int kTags[std::size(kSumm)] = {1020, 1031, 1081, 1215, 1216, 1217, 1102, 1103,
+                                                1104, 1105, 1106, 1107, 1119, 1120, 1121, 1122};
     TCorrection k;
     k.sign = call.i(TarvoMember::CalculationSign);
     k.correctionType = call.i(TarvoMember::CorrectionType);
@@ -922,11 +944,12 @@ int fnBuildCorrectionReceipt2(TEmuCall &call)
     const bool oneTaxSystem = k.taxSystem > 0 && k.taxSystem <= 0x3F && (k.taxSystem & (k.taxSystem - 1)) == 0;
     if (k.sign < 1 || k.sign > 4 || k.correctionType < 0 || k.correctionType > 1 || !oneTaxSystem)
         return Code::BadParameters;
-    for (int i = 0; i < int(std::size(kSumm)); ++i) {
+    const int count = call.b(TarvoMember::AddTaxesEnabled) ? int(std::size(kSumm)) : 12;
+    for (int i = 0; i < count; ++i) {
         qint64 kopecks = 0;
         if (const int code = amountOf(call, kSumm[i], &kopecks))
             return code;
-        if (i < 12 && (i < 6 || kopecks != 0))
+        if (i < kPaymentSums || kopecks != 0)
             k.amounts.append({kTags[i], kopecks});
     }
     return makeCorrection(call, k);

@@ -24,12 +24,13 @@ QString typeName(int t) { return QString::fromUtf8(kTypeNames[t]); }
 
 // A block of registers repeated per receipt type: `count` registers per
 // type from `first`, named by `pattern` with %1 = the type and %2 = the
-// number inside the type counted from 1.
+// number inside the type counted from `firstIndex`.
 struct TTypeBlock
 {
     int first;
     int perType;
     const char *pattern;
+    int firstIndex = 1;
 };
 
 const TTypeBlock kCashBlocks[] = {
@@ -43,6 +44,8 @@ const TTypeBlock kCashBlocks[] = {
     {TaxByType, TaxCount, "Налог %2 в чеках %1"},
     {TurnoverByTax, TaxCount, "Оборот по налогу %2 в чеках %1"},
     {ChangeByType, 1, "Сдача в чеках %1"},
+    {Ffd12TaxByType, Ffd12TaxCount, "Налог %2 в чеках %1", Ffd12FirstTaxGroup},
+    {Ffd12TurnoverByTax, Ffd12TaxCount, "Оборот по налогу %2 в чеках %1", Ffd12FirstTaxGroup},
     {NonClearableByType, 1, "Необнуляемая сумма %1"},
 };
 
@@ -115,7 +118,7 @@ QString blockName(const TTypeBlock *blocks, int blockCount, int number)
             continue;
         const QString pattern = QString::fromUtf8(block.pattern);
         const QString type = typeName(offset / block.perType);
-        return block.perType == 1 ? pattern.arg(type) : pattern.arg(type).arg(offset % block.perType + 1);
+        return block.perType == 1 ? pattern.arg(type) : pattern.arg(type).arg(offset % block.perType + block.firstIndex);
     }
     return QString();
 }

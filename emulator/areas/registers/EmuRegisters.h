@@ -53,6 +53,14 @@ constexpr int TaxByType = 100;
 // Cash registers only.
 constexpr int TurnoverByTax = 124;    // + t * 6 + n
 constexpr int ChangeByType = 148;
+// The FFD 1.2 rates 5 %, 7 %, 5/105 and 7/107 (tax groups 7-10 of FN items)
+// have no place in the six-group blocks: their tax and turnover per receipt
+// type sit in cash registers of their own (no operation counts, no extended
+// registers).
+constexpr int Ffd12TaxCount = 4;
+constexpr int Ffd12FirstTaxGroup = 7;
+constexpr int Ffd12TaxByType = 152;     // + t * 4 + n (n 0..3: groups 7..10)
+constexpr int Ffd12TurnoverByTax = 168; // + t * 4 + n
 constexpr int CashInDrawer = 241;
 constexpr int CashIncome = 242;
 constexpr int CashOutcome = 243;

@@ -130,6 +130,13 @@ int taxReport(TEmuCall &call)
                              amount(cashKopecks(dev, TurnoverByTax + t * TaxCount + g)))
                   << Columns(dev, name, amount(cashKopecks(dev, TaxByType + t * TaxCount + g)));
         }
+        // The FFD 1.2 rates (groups 7-10) from their own registers.
+        for (int n = 0; n < Ffd12TaxCount; ++n) {
+            const QString name = TaxName(dev, Ffd12FirstTaxGroup + n);
+            lines << Columns(dev, name + QStringLiteral(" ОБОРОТ"),
+                             amount(cashKopecks(dev, Ffd12TurnoverByTax + t * Ffd12TaxCount + n)))
+                  << Columns(dev, name, amount(cashKopecks(dev, Ffd12TaxByType + t * Ffd12TaxCount + n)));
+        }
     }
     return printReport(call, QStringLiteral("ОТЧЕТ ПО НАЛОГАМ"), lines);
 }

@@ -23,6 +23,11 @@
 //   11    FVLN        TagValueFVLND       1 byte decimal-point position (0..6),
 //                                         then the digits as VLN
 //
+// A text, byte-array or composite tag takes at most the length its
+// description gives (FNGetTagDescription); a longer value is refused with
+// the tag and its limit in the result description, whichever way it comes
+// (a single tag, a member, a composite being sent, ready TLV data).
+//
 // Where a type takes one of two properties, the one the caller wrote last
 // counts (the pages write one or the other; properties keep their values).
 // TagValueLength between 1 and 8 is the minimum width of a VLN, an FVLN or a
@@ -76,6 +81,8 @@ QByteArray EmuTlv(int tag, const QByteArray &value);
 QByteArray EmuVLN(quint64 value, int minLength = 0);
 // True when `data` is a chain of complete TLVs (at least one).
 bool EmuIsTlvChain(const QByteArray &data);
+// A chain of TLVs without its TLVs of `tag` (at the top level).
+QByteArray EmuTlvChainWithout(const QByteArray &chain, int tag);
 
 // The tags collected for the document / the current operation.
 QList<QByteArray> EmuDocumentTags(const TEmuDevice &device);

@@ -214,7 +214,6 @@ void TestEmuProperties::savesDeviceSettings()
         child<QSpinBox>(dlg, "sePrinterHeadTemperature")->setValue(60);
         QVERIFY(child<QCheckBox>(dlg, "chkSensorDrift")->isChecked());
         child<QCheckBox>(dlg, "chkSensorDrift")->setChecked(false);
-        child<QSpinBox>(dlg, "seNotificationSize")->setValue(512);
         auto *answer = child<QComboBox>(dlg, "cbKMServerAnswer");
         QCOMPARE(answer->currentData().toInt(), int(EmuMarking::ServerAnswer::Valid));
         answer->setCurrentIndex(answer->findData(EmuMarking::ServerAnswer::None));
@@ -238,7 +237,6 @@ void TestEmuProperties::savesDeviceSettings()
     QCOMPARE(deviceSetting(EmuSetting::PowerSourceVoltage).toDouble(), 12.5);
     QCOMPARE(deviceSetting(EmuSetting::PrinterHeadTemperature).toInt(), 60);
     QCOMPARE(deviceSetting(EmuSetting::SensorDrift).toBool(), false);
-    QCOMPARE(deviceSetting(EmuSetting::NotificationSize).toInt(), 512);
     QCOMPARE(deviceSetting(EmuSetting::KMServerAnswer).toInt(), int(EmuMarking::ServerAnswer::None));
     QCOMPARE(deviceSetting(EmuSetting::RebootMs).toInt(), 200);
     QCOMPARE(deviceSetting(EmuSetting::DrawerOpenSecs).toInt(), 0);

@@ -415,6 +415,15 @@ void TestDeviceVirtual::printAttributeMaskRoundTrip()
     QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), QString::number(1 + 16 + 16384));
     QVERIFY(Child<QCheckBox>(&page, "chbBit14")->isChecked());
     QVERIFY(!Child<QCheckBox>(&page, "chbBit1")->isChecked());
+
+    // The highest bit the page has (18) fits the device's field.
+    Click(&page, "chbBit18");
+    Click(&page, "btnWrite");
+    QCOMPARE(Driver().ResultCode(), 0);
+    TfmPrintCheckAttributeParams again;
+    Click(&again, "btnRead");
+    QCOMPARE(Child<QLineEdit>(&again, "edtValue")->text(), QString::number(1 + 16 + 16384 + (1 << 18)));
+    QVERIFY(Child<QCheckBox>(&again, "chbBit18")->isChecked());
 }
 
 QTEST_MAIN(TestDeviceVirtual)

@@ -5,6 +5,7 @@
 
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
+#include "EmuMarkingNotifications.h"
 #include "EmuModels.h"
 #include "EmuStatus.h"
 #include "EmuSettings.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
     void noFNAnswersClearly();
     void serviceCommandRefusals_data();
     void serviceCommandRefusals();
-    void documentSizeReportsTheNotification();
+    void documentSizeReportsTheWaitingDocuments();
     void cashCoreRegistrationReadsItsTables();
 
 private:
@@ -582,16 +583,57 @@ void TestEmuFN::serviceCommandRefusals()
     QCOMPARE(drv.FNCurrentDocument(), code == 0 && method == QLatin1String("FNCancelDocument") ? 0 : current);
 }
 
-// The size of the marking notification is the device setting's under FFD
-// 1.2; below it there are no notifications.
-void TestEmuFN::documentSizeReportsTheNotification()
+// DocumentSize is the TLV of the first document the OFD has not
+// acknowledged, NotificationSize the first notification of sale the marking
+// system has not acknowledged; each 0 when nothing waits. Below FFD 1.2
+// there are no notifications.
+void TestEmuFN::documentSizeReportsTheWaitingDocuments()
 {
     TTarvo &drv = *m_drv;
     QCOMPARE(registration(), 0);
-    change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::NotificationSize), 300); });
+    const int registrationReport = drv.DocumentNumber();
     QCOMPARE(drv.FNGetDocumentSize(), 0);
-    QVERIFY(drv.DocumentSize() > 0); // the registration report waits for the OFD
-    QCOMPARE(drv.NotificationSize(), 300);
+    QCOMPARE(drv.NotificationSize(), 0);
+    drv.setDocumentNumber(registrationReport);
+    QCOMPARE(drv.FNRequestFiscalDocumentTLV(), 0);
+    const int reportLength = drv.DataLength();
+    QCOMPARE(drv.FNGetDocumentSize(), 0);
+    QCOMPARE(drv.DocumentSize(), reportLength);
+
+    // Two accepted codes of different lengths: two notifications.
+    const QString gs(QChar(0x1D));
+    const QStringList codes = {QStringLiteral("0104601234567893215ABCDEFGHIJK") + gs + QStringLiteral("93abcd"),
+                               QStringLiteral("010460123456789321XYZ") + gs + QStringLiteral("93efgh")};
+    for (const QString &code : codes) {
+        drv.setItemStatus(1);
+        drv.setTLVDataHex(QString());
+        drv.setBarCode(code);
+        QCOMPARE(drv.FNCheckItemBarcode(), 0);
+        QCOMPARE(drv.FNAcceptMakringCode(), 0);
+    }
+    QCOMPARE(drv.FNBeginReadNotifications(), 0);
+    const int first = drv.NotificationNumber();
+    const int firstSize = drv.NotificationSize();
+    QByteArray data;
+    while (data.size() < firstSize && drv.FNReadNotificationBlock() == 0)
+        data += drv.DataBlock().toLatin1();
+    QCOMPARE(data.size(), firstSize);
+    QCOMPARE(drv.FNGetDocumentSize(), 0);
+    QCOMPARE(drv.NotificationSize(), firstSize);
+
+    // The first notification acknowledged: the second one is current.
+    drv.setNotificationNumber(first);
+    drv.setCheckSum(EmuMarking::NotificationChecksum(data));
+    QCOMPARE(drv.FNConfirmNotificationRead(), 0);
+    QCOMPARE(drv.FNGetDocumentSize(), 0);
+    QVERIFY(drv.NotificationSize() > 0);
+    QCOMPARE(drv.NotificationSize(), firstSize - 9); // its code is 9 characters shorter
+
+    // Everything acknowledged by the OFD: no current document.
+    change([&](TEmuDevice &dev) { QVERIFY(EmuFNArchiveConfirm(dev, EmuFNSerial(dev), registrationReport + 100)); });
+    QCOMPARE(drv.FNGetDocumentSize(), 0);
+    QCOMPARE(drv.DocumentSize(), 0);
+
     change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FFDVersion), 3); });
     QCOMPARE(drv.FNGetDocumentSize(), 0);
     QCOMPARE(drv.NotificationSize(), 0);

@@ -88,11 +88,15 @@ private Q_SLOTS:
     void receiptWithoutFN();
     void fnItemsKeepTheirDataAndTags();
     void closingWritesPaymentsAndTaxes();
+    void ffd12RatesCountTheirTax_data();
+    void ffd12RatesCountTheirTax();
     void correctionReceipts_data();
     void correctionReceipts();
     void fnRefusals_data();
     void fnRefusals();
     void markedReceiptReadBackWithEveryTag();
+    void markedItemCarriesItsProductCode_data();
+    void markedItemCarriesItsProductCode();
     void reportsPrint_data();
     void reportsPrint();
     void zReportInBufferPrintsLater();
@@ -402,6 +406,9 @@ void TestEmuReceipts::refusals_data()
         << QStringList{"OpenCheck CheckType=1", "CashIncome Summ1=1 ->0x4A", "PrintReportWithoutCleaning ->0x4A",
                        "OpenCheck CheckType=1 ->0x4A"};
     QTest::newRow("receipt type 4") << QStringList{"OpenCheck CheckType=4 ->0x33", "FNOperation CheckType=5 ->0x33"};
+    QTest::newRow("FN item tax group 11") << QStringList{"FNOperation CheckType=1 Price=1 Quantity=1 Tax1=11 ->0x33"};
+    QTest::newRow("discount in tax group 7")
+        << QStringList{"FNOperation CheckType=1 Price=5 Quantity=1 Tax1=7", "Discount Summ1=1 Tax1=7 ->0x33"};
     QTest::newRow("rounding above a rouble")
         << QStringList{"Sale Price=10 Quantity=1 Department=1", "FNCloseCheckEx Summ1=10 RoundingSumm=100 ->0x33"};
     QTest::newRow("nothing to repeat") << QStringList{"RepeatDocument ->0x56"};
@@ -592,6 +599,86 @@ void TestEmuReceipts::closingWritesPaymentsAndTaxes()
     QCOMPARE(drv().Change().toString(), "10.00");
 }
 
+void TestEmuReceipts::ffd12RatesCountTheirTax_data()
+{
+    QTest::addColumn<QString>("item");    // FNOperation's properties
+    QTest::addColumn<QString>("closing"); // FNCloseCheckEx's properties
+    QTest::addColumn<int>("rateCode");    // 1199
+    QTest::addColumn<qint64>("itemTax");  // 1200, kopecks
+    QTest::addColumn<int>("tag");         // the receipt's tax total
+    QTest::addColumn<qint64>("tax");      // its value, kopecks
+    QTest::addColumn<int>("taxRegister"); // cash register of the tax; the turnover's is 16 further
+    QTest::addColumn<QString>("line");    // in the document's text
+
+    QTest::newRow("5 %") << "CheckType=1 Price=105 Tax1=7" << "Summ1=105" << 7 << qint64(500) << 1119 << qint64(500)
+                         << 152 << "Сумма НДС 5%: 5.00";
+    QTest::newRow("7 %") << "CheckType=1 Price=107 Tax1=8" << "Summ1=107" << 8 << qint64(700) << 1120 << qint64(700)
+                         << 153 << "Сумма НДС 7%: 7.00";
+    QTest::newRow("5/105") << "CheckType=1 Price=105 Tax1=9" << "Summ1=105" << 9 << qint64(500) << 1121
+                           << qint64(500) << 154 << "Сумма НДС 5/105: 5.00";
+    QTest::newRow("7/107") << "CheckType=1 Price=107 Tax1=10" << "Summ1=107" << 10 << qint64(700) << 1122
+                           << qint64(700) << 155 << "Сумма НДС 7/107: 7.00";
+    QTest::newRow("7 %, расход") << "CheckType=3 Price=107 Tax1=8" << "Summ2=107" << 8 << qint64(700) << 1120
+                                 << qint64(700) << 157 << "Сумма НДС 7%: 7.00";
+    QTest::newRow("5 % given with AddTaxesEnabled")
+        << "CheckType=1 Price=105 Tax1=7" << "Summ1=105 AddTaxesEnabled=1 TaxValue7=4" << 7 << qint64(500) << 1119
+        << qint64(400) << 152 << "Сумма НДС 5%: 4.00";
+    QTest::newRow("5 % given without AddTaxesEnabled")
+        << "CheckType=1 Price=105 Tax1=7" << "Summ1=105 AddTaxesEnabled=0 TaxValue7=4" << 7 << qint64(500) << 1119
+        << qint64(500) << 152 << "Сумма НДС 5%: 5.00";
+}
+
+// The FFD 1.2 rates (tax groups 7-10) are taxes like the others: the item's
+// rate and tax, the receipt's total under its tag, its tape line and the
+// registers of its group.
+void TestEmuReceipts::ffd12RatesCountTheirTax()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, closing);
+    QFETCH(int, rateCode);
+    QFETCH(qint64, itemTax);
+    QFETCH(int, tag);
+    QFETCH(qint64, tax);
+    QFETCH(int, taxRegister);
+    QFETCH(QString, line);
+    const TRegisters before = registers();
+    const qint64 tape = tapeEnd();
+    run({"FNOperation Quantity=1 Department=1 " + item, "FNCloseCheckEx RoundingSumm=0 TaxType=1 " + closing});
+    const QByteArray doc = readDocumentTlv(drv().DocumentNumber());
+    const QList<QByteArray> items = valuesOf(doc, 1059);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(valuesOf(items[0], 1199), QList<QByteArray>{QByteArray(1, char(rateCode))});
+    QCOMPARE(valuesOf(items[0], 1200), QList<QByteArray>{le(quint64(itemTax), 2)});
+    QCOMPARE(valuesOf(doc, tag), QList<QByteArray>{le(quint64(tax), 2)});
+    for (int other : {1102, 1103, 1104, 1105, 1106, 1107, 1119, 1120, 1121, 1122})
+        QVERIFY2(other == tag || valuesOf(doc, other).isEmpty(), qPrintable(QString::number(other)));
+    const QByteArray total = valuesOf(doc, 1020).value(0);
+
+    const TRegisters d = changes(before, registers());
+    const QString taxText = QStringLiteral("%1.%2").arg(tax / 100).arg(tax % 100, 2, 10, QLatin1Char('0'));
+    QCOMPARE(d.value(QStringLiteral("c%1").arg(taxRegister)), taxText);
+    QCOMPARE(d.value(QStringLiteral("c%1").arg(taxRegister + 16)),
+             QStringLiteral("%1.00").arg((quint8(total[0]) | (quint8(total[1]) << 8)) / 100));
+    for (int n = 100; n < 148; ++n) // the six table groups stay as they were
+        QVERIFY2(!d.contains(QStringLiteral("c%1").arg(n)) && !d.contains(QStringLiteral("o%1").arg(n)),
+                 qPrintable(QString::number(n)));
+    const QString name = line.section(QLatin1Char(':'), 0, 0).mid(QStringLiteral("Сумма ").size());
+    const QString tapeText = tapeSince(tape + 1).join(QLatin1Char('\n'));
+    QVERIFY2(tapeText.contains(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(" +=") + taxText)),
+             qPrintable(tapeText));
+    // The tax report shows the group from its registers.
+    const qint64 reportStart = tapeEnd();
+    run({"PrintTaxReport"});
+    QStringList report;
+    for (const QString &l : tapeSince(reportStart + 1))
+        report << l.simplified();
+    QVERIFY2(report.contains(name + QStringLiteral(" =") + taxText), qPrintable(report.join(QLatin1Char('\n'))));
+
+    drv().setRequestDocumentType(0);
+    QCOMPARE(drv().FNGetDocumentAsString(), 0);
+    QVERIFY2(drv().StringForPrinting().split(QStringLiteral("\r\n")).contains(line), qPrintable(drv().StringForPrinting()));
+}
+
 void TestEmuReceipts::correctionReceipts_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -605,6 +692,14 @@ void TestEmuReceipts::correctionReceipts_data()
                        "Summ3=40 Summ7=10 Summ10=5"}
         << QList<int>{1054, 1173, 1055, 1020, 1031, 1081, 1215, 1102, 1105, 1103}
         << QList<qint64>{1, 1, 4, 10000, 6000, 4000, 0, 1000, 500, -2};
+    QTest::newRow("second generation, the FFD 1.2 rates")
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=2 Summ1=100 Summ2=100 "
+                       "AddTaxesEnabled=1 Summ17=5 Summ18=0 Summ19=1.50 Summ20=7"}
+        << QList<int>{1020, 1119, 1120, 1121, 1122, 1102} << QList<qint64>{10000, 500, -2, 150, 700, -2};
+    QTest::newRow("second generation, FFD 1.2 rates not passed")
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=2 Summ1=100 Summ2=100 "
+                       "AddTaxesEnabled=0 Summ17=5 Summ20=7"}
+        << QList<int>{1020, 1119, 1122} << QList<qint64>{10000, -2, -2};
     QTest::newRow("begun, with its basis")
         << QStringList{"FNBeginCorrectionReceipt", "FNSendTag TagNumber=1179 TagType=7 TagValueStr=N12",
                        "FNBuildCorrectionReceipt2 CalculationSign=3 CorrectionType=0 TaxType=1 Summ1=7 Summ2=7"}
@@ -715,6 +810,8 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
     QCOMPARE(valuesOf(items[1], 2106), QList<QByteArray>{QByteArray(1, 0x0F)});
     QCOMPARE(valuesOf(items[1], 2110), QList<QByteArray>{QByteArray(1, 1)});
     QCOMPARE(valuesOf(items[1], 1212), QList<QByteArray>{QByteArray(1, 33)});
+    QCOMPARE(valuesOf(items[1], 1163), QList<QByteArray>{tlv(1305, "010460123456789321ABC1234567890")});
+    QCOMPARE(valuesOf(items[1], 2102), QList<QByteArray>{QByteArray(1, 0)});
     QCOMPARE(valuesOf(doc, 1256),
              QList<QByteArray>{tlv(1227, "\x88\xA2\xA0\xAD\xAE\xA2") + tlv(1228, "7701234567")});
     QCOMPARE(valuesOf(doc, 1008), QList<QByteArray>{"+79001234567"});
@@ -731,6 +828,10 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
                                 QStringLiteral("  [1023] Количество предмета расчета: 1"),
                                 QStringLiteral("  [2000] Код маркировки: ") + kMarkedCode,
                                 QStringLiteral("  [2106] Результат проверки сведений о товаре: 15"),
+                                QStringLiteral("  [1163] Код товара"),
+                                QStringLiteral("    [1305] КТ GS1.М: 010460123456789321ABC1234567890"),
+                                QStringLiteral("  [2102] Режим обработки кода маркировки: 0"),
+                                QStringLiteral("  [2110] Присвоенный статус товара: 1"),
                                 QStringLiteral("  [1230] Код страны происхождения товара: 156"),
                                 QStringLiteral("[1256] Сведения о покупателе (клиенте)"),
                                 QStringLiteral("  [1227] Покупатель (клиент): Иванов"),
@@ -738,6 +839,70 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
                                 QStringLiteral("[1008] Телефон или электронный адрес покупателя: +79001234567"),
                                 QStringLiteral("[1020] Сумма расчета: 100.00")})
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n") + text.join(QLatin1Char('\n'))));
+}
+
+void TestEmuReceipts::markedItemCarriesItsProductCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("plannedStatus"); // the check's ItemStatus; 0: never checked
+    QTest::addColumn<int>("assignedStatus"); // FNOperation's ProductAssignedStatus
+    QTest::addColumn<QByteArray>("productCode"); // the member of 1163
+    QTest::addColumn<QList<QByteArray>>("status2110");
+
+    const QList<QByteArray> none;
+    const QString alnum68 = QStringLiteral("22N0000ABCDEFGHIJKLMNOPQRSTUVW12") + QString(36, QLatin1Char('7'));
+    const QString alnum150 = QStringLiteral("ABCDEFGHIJKLMN") + QString(136, QLatin1Char('5'));
+    QTest::newRow("GS1 marking, status from the check")
+        << kMarkedCode << 1 << 0 << tlv(1305, "010460123456789321ABC1234567890") << QList<QByteArray>{QByteArray(1, 1)};
+    QTest::newRow("GS1 marking, the item's own status wins")
+        << kMarkedCode << 1 << 6 << tlv(1305, "010460123456789321ABC1234567890") << QList<QByteArray>{QByteArray(1, 6)};
+    QTest::newRow("GS1 marking never checked") << kMarkedCode << 0 << 0
+                                               << tlv(1305, "010460123456789321ABC1234567890") << none;
+    QTest::newRow("GS1 without marking") << QStringLiteral("010460123456789310LOT7") << 0 << 0
+                                         << tlv(1304, "0104601234567893") << none;
+    QTest::newRow("short code") << QStringLiteral("04601234567893ABCDEFG1234WXYZ") << 0 << 0
+                                << tlv(1306, "04601234567893ABCDEFG") << none;
+    QTest::newRow("EAN-8") << QStringLiteral("46012345") << 0 << 0 << tlv(1301, "46012345") << none;
+    QTest::newRow("EAN-13") << QStringLiteral("4601234567893") << 0 << 0 << tlv(1302, "4601234567893") << none;
+    QTest::newRow("ITF-14") << QStringLiteral("14601234567890") << 0 << 0 << tlv(1303, "14601234567890") << none;
+    QTest::newRow("fur") << QStringLiteral("RU-123456-ABCDEFGHIJ") << 0 << 0 << tlv(1307, "RU-123456-ABCDEFGHIJ")
+                         << none;
+    QTest::newRow("EGAIS 2.0") << alnum68 << 0 << 0 << tlv(1308, alnum68.mid(8, 23).toLatin1()) << none;
+    QTest::newRow("EGAIS 3.0") << alnum150 << 0 << 0 << tlv(1309, "ABCDEFGHIJKLMN") << none;
+    QTest::newRow("not recognised") << QString(40, QLatin1Char('x')) << 0 << 0
+                                    << tlv(1300, QByteArray(32, 'x')) << none;
+}
+
+// FNSendItemBarcode after an item gives it what an FFD 1.2 marked item
+// carries: the code, its product code in the member of its type, the
+// processing mode, and for a checked code its result and the assigned status.
+void TestEmuReceipts::markedItemCarriesItsProductCode()
+{
+    QFETCH(QString, code);
+    QFETCH(int, plannedStatus);
+    QFETCH(int, assignedStatus);
+    QFETCH(QByteArray, productCode);
+    QFETCH(QList<QByteArray>, status2110);
+    if (plannedStatus > 0) {
+        drv().setItemStatus(plannedStatus);
+        drv().setTLVDataHex(QString());
+        drv().setBarCode(code);
+        QCOMPARE(drv().FNCheckItemBarcode(), 0);
+        QCOMPARE(drv().FNAcceptMakringCode(), 0);
+    }
+    run({QStringLiteral("FNOperation CheckType=1 Price=10 Quantity=1 Tax1=1 PaymentItemSign=33 ProductAssignedStatus=%1")
+             .arg(assignedStatus)});
+    drv().setBarCode(code);
+    drv().setMCOSUSign(false);
+    QCOMPARE(drv().FNSendItemBarcode(), 0);
+    run({"FNCloseCheckEx Summ1=10 RoundingSumm=0 TaxType=1"});
+    const QList<QByteArray> items = valuesOf(readDocumentTlv(drv().DocumentNumber()), 1059);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(valuesOf(items[0], 2000), QList<QByteArray>{code.toLatin1()});
+    QCOMPARE(valuesOf(items[0], 1163), QList<QByteArray>{productCode});
+    QCOMPARE(valuesOf(items[0], 2102), QList<QByteArray>{QByteArray(1, 0)});
+    QCOMPARE(valuesOf(items[0], 2106).size(), plannedStatus > 0 ? 1 : 0);
+    QCOMPARE(valuesOf(items[0], 2110), status2110);
 }
 
 // A model without FN prints its receipts with a document number of its own.

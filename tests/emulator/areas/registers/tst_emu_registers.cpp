@@ -108,6 +108,10 @@ void TestEmuRegisters::everyRegisterHasAName()
     QVERIFY(EmuCashRegisterExName(4231).startsWith(QStringLiteral("Сумма")));
 
     QCOMPARE(EmuCashRegisterName(EmuRegNo::CashInDrawer), QStringLiteral("Наличность в кассе"));
+    // The FFD 1.2 rates keep the numbers of their tax groups, 7 to 10.
+    QCOMPARE(EmuCashRegisterName(152), QStringLiteral("Налог 7 в чеках продаж"));
+    QCOMPARE(EmuCashRegisterName(183), QStringLiteral("Оборот по налогу 10 в чеках возвр. покупок"));
+    QCOMPARE(EmuCashRegisterName(184), QStringLiteral("Резерв"));
     QCOMPARE(EmuOperationRegisterName(196, true), QStringLiteral("Всего чеков, мл. слово"));
     QCOMPARE(EmuOperationRegisterName(195, false), QStringLiteral("Всего чеков, мл. слово"));
     QCOMPARE(EmuOperationRegisterPairs(true), (QVector<int>{185, 196, 198}));

@@ -231,6 +231,8 @@ void TestEmuTables::writeAndReadBack_data()
                                     << int(0x80000000u);
     QTest::newRow("integer into a string field") << 19 << 1 << QVariant(7) << "7" << 7;
     QTest::newRow("port") << 19 << 2 << QVariant(65535) << "65535" << 65535;
+    // The print mask of the receipt's requisites has bits up to 18.
+    QTest::newRow("print mask with bit 18") << 17 << 12 << QVariant(0x7FFFF) << "524287" << 0x7FFFF;
 }
 
 void TestEmuTables::writeAndReadBack()
@@ -283,6 +285,7 @@ void TestEmuTables::refusedWritesChangeNothing_data()
     QTest::newRow("above the range") << 17 << 1 << 66 << QVariant(13) << 95;
     QTest::newRow("negative into a byte") << 17 << 1 << 66 << QVariant(-1) << 95;
     QTest::newRow("port above 65535") << 19 << 1 << 2 << QVariant(QStringLiteral("70000")) << 95;
+    QTest::newRow("print mask bit 19") << 17 << 1 << 12 << QVariant(0x80000) << 95;
     QTest::newRow("string too long") << 18 << 1 << 12 << QVariant(QStringLiteral("1234567890123")) << 95;
     QTest::newRow("text that is no number") << 17 << 1 << 28 << QVariant(QStringLiteral("abc")) << -22;
     QTest::newRow("read-only INN") << 18 << 1 << 2 << QVariant(QStringLiteral("7707083893")) << 51;
@@ -438,12 +441,14 @@ void TestEmuTables::exportImportRoundTrip()
     TTarvo &d = m_virtual.Drv();
     QCOMPARE(write(d, 18, 1, 7, tricky), 0);
     QCOMPARE(write(d, 18, 1, 22, -1), 0);
+    QCOMPARE(write(d, 17, 1, 12, 0x40001), 0);
     onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("1111")), 0); });
     d.setFileName(file);
     QCOMPARE(d.ExportTables(), 0);
 
     QCOMPARE(write(d, 18, 1, 7, QStringLiteral("другое")), 0);
     QCOMPARE(write(d, 18, 1, 22, 0), 0);
+    QCOMPARE(write(d, 17, 1, 12, 0), 0);
     onDevice([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("2222")), 0); });
     QCOMPARE(d.ImportTables(), 0);
 
@@ -451,6 +456,8 @@ void TestEmuTables::exportImportRoundTrip()
     QCOMPARE(d.ValueOfFieldString(), tricky);
     QCOMPARE(ReadTableCell(d, 18, 1, 22), 0);
     QCOMPARE(d.ValueOfFieldString(), QStringLiteral("4294967295"));
+    QCOMPARE(ReadTableCell(d, 17, 1, 12), 0);
+    QCOMPARE(d.ValueOfFieldInteger(), 0x40001);
     QCOMPARE(ReadTableCell(d, 18, 1, 3), 0);
     QCOMPARE(d.ValueOfFieldString(), QStringLiteral("2222")); // device state is not imported
 }

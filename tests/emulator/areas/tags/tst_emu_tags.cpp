@@ -11,6 +11,14 @@ namespace {
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
+QByteArray le(quint64 value, int bytes)
+{
+    QByteArray out;
+    for (int k = 0; k < bytes; ++k)
+        out.append(char((value >> (8 * k)) & 0xFF));
+    return out;
+}
+
 } // namespace
 
 class TestEmuTags : public QObject
@@ -30,6 +38,9 @@ private Q_SLOTS:
     void buildsComposite();
     void compositeErrors();
     void enforcesSizeLimits();
+    void refusesValuesLongerThanTheirTag_data();
+    void refusesValuesLongerThanTheirTag();
+    void refusesCompositeLongerThanItsTag();
     void sendsRawTlvData_data();
     void sendsRawTlvData();
     void keepsTagsInDeviceMemory();
@@ -316,15 +327,17 @@ void TestEmuTags::compositeErrors()
 
 void TestEmuTags::enforcesSizeLimits()
 {
+    // Tags without a length of their own (none is described as 30000 or
+    // 30001) are limited by the TLV alone.
     // One value over 65535 bytes.
-    setStr(1227, QString(EmuMaxTlvValue + 1, QLatin1Char('x')));
+    setStr(30000, QString(EmuMaxTlvValue + 1, QLatin1Char('x')));
     QCOMPARE(m_drv->FNSendTag(), EmuCode::FnTlvTooLarge);
     QCOMPARE(m_drv->ResultCodeDescription(), QStringLiteral("ФН: превышение размеров TLV данных"));
 
     // A composite whose members outgrow one TLV.
-    m_drv->setTagNumber(1256);
+    m_drv->setTagNumber(30001);
     QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
-    setStr(1227, QString(40000, QLatin1Char('x')));
+    setStr(30000, QString(40000, QLatin1Char('x')));
     QCOMPARE(m_drv->FNAddTag(), 0);
     QCOMPARE(m_drv->FNAddTag(), EmuCode::FnTlvTooLarge);
     QCOMPARE(m_drv->FNSendSTLVTag(), 0);
@@ -333,6 +346,94 @@ void TestEmuTags::enforcesSizeLimits()
     QCOMPARE(m_drv->FNSendTag(), EmuCode::FnTlvTooLarge);
     QCOMPARE(documentTags().size(), 1);
     QCOMPARE(m_drv->FNSendTagOperation(), 0); // the operation has its own room
+}
+
+void TestEmuTags::refusesValuesLongerThanTheirTag_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("detail"); // empty: taken
+
+    const QString text = QStringLiteral("строка из символов кодовой страницы 866");
+    const auto refused = [](int tag, const QString &takes, int limit, int size) {
+        return QStringLiteral("тег %1: нужно %2 не более %3 байт (передано %4)").arg(tag).arg(takes).arg(limit).arg(size);
+    };
+    QTest::newRow("buyer's phone at 64") << 1008 << 7 << 64 << QString();
+    QTest::newRow("buyer's phone at 65") << 1008 << 7 << 65 << refused(1008, text, 64, 65);
+    QTest::newRow("item name at 128") << 1030 << 7 << 128 << QString();
+    QTest::newRow("item name at 129") << 1030 << 7 << 129 << refused(1030, text, 128, 129);
+    QTest::newRow("agent's phone at 20") << 1073 << 7 << 20 << refused(1073, text, 19, 20);
+    QTest::newRow("buyer's INN at 13") << 1228 << 7 << 13 << refused(1228, text, 12, 13);
+    QTest::newRow("receipt extra at 17") << 1192 << 7 << 17 << refused(1192, text, 16, 17);
+    QTest::newRow("user attribute value at 257") << 1086 << 7 << 257 << refused(1086, text, 256, 257);
+    QTest::newRow("marking code at 256") << 2000 << 7 << 256 << QString();
+    QTest::newRow("product code as bytes at 33")
+        << 1162 << 9 << 33 << refused(1162, QStringLiteral("байты 00h-FFh"), 32, 33);
+    QTest::newRow("a number tag sent as text") << 1057 << 7 << 5 << QString(); // numbers: limited by type
+}
+
+// A text or byte value longer than its tag takes is refused by every way a
+// tag goes to the device (single, composite member, ready TLV) and kept nowhere;
+// the description names the tag and its limit.
+void TestEmuTags::refusesValuesLongerThanTheirTag()
+{
+    QFETCH(int, tag);
+    QFETCH(int, type);
+    QFETCH(int, size);
+    QFETCH(QString, detail);
+    const int code = detail.isEmpty() ? 0 : int(EmuCode::TagValueBad);
+    const QString description = detail.isEmpty() ? EmuErrorText(0) : EmuErrorText(code) + QStringLiteral(": ") + detail;
+    const QByteArray value(size, '7');
+    m_drv->setTagNumber(tag);
+    m_drv->setTagType(type);
+    m_drv->setTagValueStr(QString::fromLatin1(value));
+    m_drv->setTagValueBin(QString::fromLatin1(value));
+
+    QCOMPARE(m_drv->FNSendTag(), code);
+    QCOMPARE(m_drv->ResultCodeDescription(), description);
+    QCOMPARE(m_drv->FNSendTagOperation(), code);
+
+    m_drv->setTagNumber(30001);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    m_drv->setTagNumber(tag);
+    QCOMPARE(m_drv->FNAddTag(), code);
+    QCOMPARE(m_drv->ResultCodeDescription(), description);
+
+    const QByteArray tlv = le(tag, 2) + le(size, 2) + value;
+    m_drv->setTLVData(QString::fromLatin1(tlv));
+    QCOMPARE(m_drv->FNSendTLV(), code);
+    QCOMPARE(m_drv->ResultCodeDescription(), description);
+
+    const QList<QByteArray> kept = code == 0 ? QList<QByteArray>{tlv, tlv} : QList<QByteArray>{};
+    QCOMPARE(documentTags(), kept);
+    QCOMPARE(operationTags(), code == 0 ? QList<QByteArray>{tlv} : QList<QByteArray>{});
+}
+
+// A composite longer than its tag takes is refused when it is sent and
+// stays open, so a member fewer sends it.
+void TestEmuTags::refusesCompositeLongerThanItsTag()
+{
+    m_drv->setTagNumber(1084); // user attribute: at most 320 bytes
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    setStr(1085, QString(60, QLatin1Char('n')));
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    setStr(1086, QString(256, QLatin1Char('v')));
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    QCOMPARE(m_drv->FNSendSTLVTag(), int(EmuCode::TagValueBad));
+    QCOMPARE(m_drv->ResultCodeDescription(),
+             EmuErrorText(EmuCode::TagValueBad) + QStringLiteral(": тег 1084: нужно составной тег не более 320 байт (передано 324)"));
+    QVERIFY(documentTags().isEmpty());
+
+    m_drv->setTagNumber(1084);
+    QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
+    setStr(1085, QString(60, QLatin1Char('n')));
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    setStr(1086, QString(252, QLatin1Char('v')));
+    QCOMPARE(m_drv->FNAddTag(), 0);
+    QCOMPARE(m_drv->FNSendSTLVTag(), 0);
+    QCOMPARE(documentTags().size(), 1);
+    QCOMPARE(documentTags().first().size(), 4 + 320);
 }
 
 void TestEmuTags::sendsRawTlvData_data()
