@@ -94,6 +94,16 @@ QTreeWidgetItem *DocumentItem(const TDocumentRec &rec)
     return item;
 }
 
+// Each column as wide as its longest usual text, so a row shows whole.
+void SizeColumns(QTreeWidget *List)
+{
+    const QFontMetrics metrics = List->fontMetrics();
+    const char *const samples[] = {"0000000", "00.00.0000 00:00:00", "чек корр. возвр. прихода", "000000.00"};
+    const int padding = metrics.horizontalAdvance(QStringLiteral("00"));
+    for (int column = colNumber; column < colFS; ++column)
+        List->header()->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(samples[column])) + padding);
+}
+
 } // namespace
 
 bool FNDocumentHasSum(int DocType)
@@ -119,7 +129,7 @@ TfmFNData::TfmFNData(QWidget *parent) : TReportPage(parent)
     auto *layout = new QHBoxLayout(this);
 
     auto *left = new QVBoxLayout;
-    layout->addLayout(left, 2);
+    layout->addLayout(left, 1);
     lvDocuments = NewControl<QTreeWidget>(this, "lvDocuments");
     lblDocuments = NewLabel(this, "lblDocuments", QStringLiteral("Документы ФН:"), lvDocuments);
     lvDocuments->setColumnCount(5);
@@ -130,13 +140,14 @@ TfmFNData::TfmFNData(QWidget *parent) : TReportPage(parent)
     lvDocuments->setSelectionMode(QAbstractItemView::SingleSelection);
     lvDocuments->setAllColumnsShowFocus(true);
     lvDocuments->header()->setStretchLastSection(true);
+    SizeColumns(lvDocuments);
     left->addWidget(lblDocuments);
     left->addWidget(lvDocuments, 1);
     btnUpdateDocuments = NewButton(this, "btnUpdateDocuments", QStringLiteral("Обновить список"));
     left->addWidget(btnUpdateDocuments, 0, Qt::AlignLeft);
 
     auto *right = new QVBoxLayout;
-    layout->addLayout(right, 3);
+    layout->addLayout(right, 1);
     auto *inputs = new QGridLayout;
     right->addLayout(inputs);
     edtDocumentNumber = NewEdit(this, "edtDocumentNumber", QStringLiteral("0"));
