@@ -98,10 +98,11 @@ QTreeWidgetItem *DocumentItem(const TDocumentRec &rec)
 void SizeColumns(QTreeWidget *List)
 {
     const QFontMetrics metrics = List->fontMetrics();
-    const char *const samples[] = {"0000000", "00.00.0000 00:00:00", "чек корр. возвр. прихода", "000000.00"};
+    const QString samples[] = {QStringLiteral("0000000"), QStringLiteral("00.00.0000 00:00:00"),
+                               FNDocumentTypeText(31, 2, 0), QStringLiteral("000000.00")};
     const int padding = metrics.horizontalAdvance(QStringLiteral("00"));
     for (int column = colNumber; column < colFS; ++column)
-        List->header()->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(samples[column])) + padding);
+        List->header()->resizeSection(column, metrics.horizontalAdvance(samples[column]) + padding);
 }
 
 } // namespace
@@ -152,7 +153,7 @@ TfmFNData::TfmFNData(QWidget *parent) : TReportPage(parent)
     right->addLayout(inputs);
     edtDocumentNumber = NewEdit(this, "edtDocumentNumber", QStringLiteral("0"));
     SetNumberKeyPress(edtDocumentNumber);
-    AddRow(inputs, 0, "lblDocumentNumber", QStringLiteral("№Док.:"), edtDocumentNumber);
+    AddRow(inputs, 0, "lblDocumentNumber", QStringLiteral("№Док."), edtDocumentNumber);
     chbShowTag = NewCheckBox(this, "chbShowTag", QStringLiteral("Показ. номера тегов"));
     chbShowTag->setChecked(true);
     inputs->addWidget(chbShowTag, 0, 2);

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void initTestCase();
     void documentsOfAShift();
     void exchangeStatus();
+    void tlvSentIntoAReceipt();
 
 private:
     // A receipt of the given type (index of the page's list) paid by card.
@@ -159,6 +160,33 @@ void TestFNDataVirtual::exchangeStatus()
     Click(&page, "btnFNGetUnconfirmedDocCount");
     VERIFY_RAN(QStringLiteral("FNGetUnconfirmedDocCount"));
     QCOMPARE(MemoLines(&page), QStringList{ReportLine(R("Кол-во неподтвержденных документов"), QStringLiteral("4"))});
+}
+
+// TLV typed as hex goes into the open receipt and is part of the document
+// the FN makes of it.
+void TestFNDataVirtual::tlvSentIntoAReceipt()
+{
+    QCOMPARE(Driver().OpenSession(), 0); // the next shift
+    TfmFNOperation receipt;
+    Child<QLineEdit>(&receipt, "edtPrice")->setText(QStringLiteral("5"));
+    Child<QLineEdit>(&receipt, "edtQuantity")->setText(QStringLiteral("1"));
+    Click(&receipt, "btnFNOperation");
+    VERIFY_RAN(QStringLiteral("FNOperation"));
+
+    TfmFNData page;
+    const QByteArray tag("\xA8\x04\x03\x00" "ABC", 7); // 1192, "ABC"
+    Child<QPlainTextEdit>(&page, "Memo")->setPlainText(QStringLiteral("A8 04 03 00 41 42 43"));
+    Click(&page, "btnFNSendTLV");
+    VERIFY_RAN(QStringLiteral("FNSendTLV"));
+    Child<QLineEdit>(&receipt, "edtSumm1")->setText(QStringLiteral("5"));
+    Click(&receipt, "btnFNCloseCheckEx");
+    VERIFY_RAN(QStringLiteral("FNCloseCheckEx"));
+
+    Click(&page, "btnReadLastDocument");
+    VERIFY_RAN(QStringLiteral("last document"));
+    Click(&page, "btnReadFiscalDocumentTLV");
+    const QByteArray tlv = HexToBytes(Child<QPlainTextEdit>(&page, "Memo")->toPlainText());
+    QVERIFY2(tlv.contains(tag), qPrintable(BytesToHex(tlv)));
 }
 
 QTEST_MAIN(TestFNDataVirtual)
