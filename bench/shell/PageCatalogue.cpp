@@ -21,7 +21,9 @@
 #include "fmuConnection.h"
 #include "fmuConnectionTest.h"
 #include "fmuDeviceStatus.h"
+#include "fmuFNData.h"
 #include "fmuFNFiscalization.h"
+#include "fmuFNOFD.h"
 #include "fmuFindDevice.h"
 #include "fmuFullStatus.h"
 #include "fmuLogicDevice.h"
@@ -51,6 +53,8 @@ const TPageCatalogue &PageCatalogue()
         {"ФН сервис", "fn", true,
          {{"Состояние ФН", CreatePage<TfmFN>},
           {"Фискализация ФН", CreatePage<TfmFNFiscalization>},
+          {"Данные", CreatePage<TfmFNData>},
+          {"ОФД", CreatePage<TfmFNOFD>},
           {"РНМ", CreatePage<TfmRNM>}}},
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent

@@ -3,6 +3,7 @@
 #include "BarcodeMemo.h"
 #include "Checksums.h"
 #include "CommandButtons.h"
+#include "FNReport.h"
 #include "Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
@@ -476,21 +477,8 @@ void TfmFNKTN2::btnFNGetKMServerExchangeStatusClick()
 {
     RunCommand([this] {
         memResult->clear();
-        TDriver &d = Driver();
-        Check(d.FNGetKMServerExchangeStatus());
-        const QStringList states = {_("нет активного обмена"), _("начато чтение уведомления"),
-                                    _("ожидание квитанции на уведомление")};
-        AddLine(_("Состояние передачи уведомлений   : ") +
-                ValueAndName(d.MessageState(), StatusName(d.MessageState(), states)));
-        AddLine(_("Количество уведомлений в очереди : ") + QString::number(d.MessageCount()));
-        AddLine(_("Номер текущего уведомления       : ") + QString::number(d.MessageNumber()));
-        const QDate date = d.Date();
-        const QTime time = d.Time();
-        const bool zero = (!date.isValid() || date == QDate(1899, 12, 30)) && (!time.isValid() || time == QTime(0, 0));
-        AddLine(_("Дата и время текущего уведомления: ") +
-                (zero ? _("на все уведомления получена квитанция")
-                      : QDateTime(date, time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
-        AddLine(_("Заполн. обл. хранения уведомлений  : ") + QString::number(d.FreeMemorySize()) + QLatin1Char('%'));
+        for (const QString &line : KMServerExchangeStatusLines(Driver()))
+            AddLine(line);
     });
 }
 

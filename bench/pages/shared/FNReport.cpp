@@ -2,6 +2,7 @@
 
 #include "Gettext.h"
 #include "Tarvo.h"
+#include "TarvoError.h"
 #include "fmuReasonCodes.h"
 #include "untUtil.h"
 
@@ -48,6 +49,13 @@ void TFNReport::AddMemoLine(const QString &Text)
         memoLine.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         FMemo->appendPlainText(memoLine);
     }
+}
+
+void TFNReport::AddText(const QString &Text)
+{
+    FLines.append(Text);
+    if (FMemo)
+        FMemo->appendPlainText(Text);
 }
 
 void TFNReport::AddLineWidth(const QString &Label, const QString &Value, int Width)
@@ -187,4 +195,27 @@ void TFNReport::AddDocumentData(TTarvo &Driver)
                 FNDateTimeToStr(Driver.Date2(), Driver.Time2()));
         break;
     }
+}
+
+QStringList KMServerExchangeStatusLines(TTarvo &Driver)
+{
+    if (Driver.FNGetKMServerExchangeStatus() != 0)
+        throw EAbort();
+    const QStringList states = {_("нет активного обмена"), _("начато чтение уведомления"),
+                                _("ожидание квитанции на уведомление")};
+    const int state = Driver.MessageState();
+    const QString stateName = state >= 0 && state < states.size() ? states.at(state) : _("неизвестное значение");
+    const QDate date = Driver.Date();
+    const QTime time = Driver.Time();
+    // A zero date and time: no notification waits for its ticket.
+    const bool zero = (!date.isValid() || date == QDate(1899, 12, 30)) && (!time.isValid() || time == QTime(0, 0));
+    return {
+        _("Состояние передачи уведомлений   : ") + QString::number(state) + QStringLiteral(", ") + stateName,
+        _("Количество уведомлений в очереди : ") + QString::number(Driver.MessageCount()),
+        _("Номер текущего уведомления       : ") + QString::number(Driver.MessageNumber()),
+        _("Дата и время текущего уведомления: ")
+            + (zero ? _("на все уведомления получена квитанция")
+                    : QDateTime(date, time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))),
+        _("Заполн. обл. хранения уведомлений  : ") + QString::number(Driver.FreeMemorySize()) + QLatin1Char('%'),
+    };
 }

@@ -31,6 +31,8 @@ public:
 
     // One line: a space, then the text.
     void AddMemoLine(const QString &Text);
+    // One line exactly as given (no leading space).
+    void AddText(const QString &Text);
     // "%-*s: %s": the label padded with spaces to Width (a longer label is
     // kept whole), a colon, a space and the value.
     void AddLineWidth(const QString &Label, const QString &Value, int Width);
@@ -81,3 +83,10 @@ private:
 // The driver's date plus time as one value, in the locale's short date and
 // time format.
 QString FNDateTimeToStr(const QDate &Date, const QTime &Time);
+
+// The notification exchange status: FNGetKMServerExchangeStatus (a failing
+// code raises the silent abort) and its answer as the lines the marking and
+// OFD pages show: the transfer state with its name, the queue, the current
+// notification and its date (or that every notification has its ticket),
+// how full the notification storage is.
+QStringList KMServerExchangeStatusLines(TTarvo &Driver);

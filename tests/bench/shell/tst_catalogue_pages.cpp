@@ -13,6 +13,7 @@
 #include "fmuTabbedPage.h"
 #include "untPages.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -55,7 +56,9 @@ bool IsInputControl(const QWidget *w)
 void CollectInputNames(const QWidget *root, QStringList &names)
 {
     for (const QWidget *child : root->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
+        // A window is not the page's, and the scroll bars and header of an
+        // item view (a document list) are its inner widgets.
+        if (child->isWindow() || qobject_cast<const QAbstractItemView *>(child))
             continue;
         if (IsInputControl(child))
             names << child->objectName();

@@ -1,0 +1,193 @@
+// The FN documents and OFD pages on the virtual cash register, end to end:
+// a shift with a receipt of income and one of expense listed with their
+// types and sums, a receipt read as text and as TLV (the TLV read tag by tag
+// adds up to the length the device announced), and the exchange status of
+// the documents the OFD has not confirmed.
+
+#include "PageTestSupport.h"
+#include "VirtualDeviceFixture.h"
+
+#include "BinUtils.h"
+#include "EmuFN.h"
+#include "EmuFNArchive.h"
+#include "ErrorReport.h"
+#include "fmuFNData.h"
+#include "fmuFNOFD.h"
+#include "fmuFNOperation.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QString R(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+class TestFNDataVirtual : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void documentsOfAShift();
+    void exchangeStatus();
+    void tlvSentIntoAReceipt();
+
+private:
+    // A receipt of the given type (index of the page's list) paid by card.
+    void MakeReceipt(int checkTypeIndex, const QString &price);
+    QString Failure(const QString &what);
+
+    TVirtualDeviceFixture FVirtual;
+    QStringList FReports;
+};
+
+void TestFNDataVirtual::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    SetErrorReportHook([this](const QString &message) { FReports << message; });
+    FVirtual.Start();
+    // A registered FN: the shift opened, a receipt of income, one of
+    // expense, the shift closed.
+    QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
+             0);
+    QCOMPARE(Driver().OpenSession(), 0);
+    MakeReceipt(0, QStringLiteral("25"));
+    MakeReceipt(2, QStringLiteral("10,50"));
+    QCOMPARE(Driver().PrintReportWithCleaning(), 0);
+}
+
+QString TestFNDataVirtual::Failure(const QString &what)
+{
+    if (!FReports.isEmpty())
+        return what + QStringLiteral(": ") + FReports.join(QLatin1Char('\n'));
+    if (Driver().ResultCode() != 0)
+        return QStringLiteral("%1: (%2) %3").arg(what).arg(Driver().ResultCode()).arg(Driver().ResultCodeDescription());
+    return QString();
+}
+
+#define VERIFY_RAN(what)                                   \
+    do {                                                   \
+        const QString failure_ = Failure(what);            \
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_)); \
+    } while (false)
+
+void TestFNDataVirtual::MakeReceipt(int checkTypeIndex, const QString &price)
+{
+    TfmFNOperation page;
+    Child<QComboBox>(&page, "cbCheckType")->setCurrentIndex(checkTypeIndex);
+    Child<QLineEdit>(&page, "edtPrice")->setText(price);
+    Child<QLineEdit>(&page, "edtQuantity")->setText(QStringLiteral("1"));
+    Click(&page, "btnFNOperation");
+    VERIFY_RAN(QStringLiteral("FNOperation"));
+    Child<QLineEdit>(&page, "edtSumm1")->setText(QStringLiteral("0"));
+    Child<QLineEdit>(&page, "edtSumm2")->setText(price);
+    Click(&page, "btnFNCloseCheckEx");
+    VERIFY_RAN(QStringLiteral("FNCloseCheckEx"));
+}
+
+void TestFNDataVirtual::documentsOfAShift()
+{
+    TfmFNData page;
+    auto *list = Child<QTreeWidget>(&page, "lvDocuments");
+    OnNextModalDialog(this, [](QWidget *dialog) { Click(dialog, "btnOK"); });
+    Click(&page, "btnUpdateDocuments");
+    QTRY_VERIFY(!page.Reading());
+    VERIFY_RAN(QStringLiteral("list"));
+
+    QStringList types;
+    QStringList sums;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        QCOMPARE(item->text(0), QString::number(i + 1));
+        QVERIFY(!item->text(4).isEmpty()); // the fiscal sign
+        types << item->text(2);
+        sums << item->text(3);
+    }
+    QCOMPARE(types, (QStringList{R("откр. смены №1"), R("чек прихода"), R("чек расхода"), R("закр. смены №1")}));
+    QCOMPARE(sums, (QStringList{"-", "25.00", "10.50", "-"}));
+    // The first document, selected, is shown as text.
+    QVERIFY2(page.findChild<QPlainTextEdit *>("Memo")->toPlainText().contains(EmuFNDocumentTitle(EmuFNDocType::OpenShift)),
+             qPrintable(page.findChild<QPlainTextEdit *>("Memo")->toPlainText()));
+
+    // The receipt of income as text, then as TLV.
+    list->setCurrentItem(list->topLevelItem(1));
+    VERIFY_RAN(QStringLiteral("as text"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtDocumentNumber")->text(), QStringLiteral("2"));
+    QVERIFY(MemoLines(&page).join(QLatin1Char('\n')).contains(EmuFNDocumentTitle(EmuFNDocType::Receipt)));
+
+    Click(&page, "btnFNRequestFiscalDocumentTLV");
+    VERIFY_RAN(QStringLiteral("FNRequestFiscalDocumentTLV"));
+    const QStringList request = MemoLines(&page);
+    QCOMPARE(request.value(0), R("Тип документа: 3"));
+    QVERIFY(request.value(1).startsWith(R("Длина док-та: ")));
+    const int length = request.value(1).section(QLatin1Char(' '), -1).toInt();
+    QVERIFY(length > 0);
+
+    Click(&page, "btnReadFiscalDocumentTLV");
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QCOMPARE(Driver().ResultCode(), 8); // the end of the document
+    const QByteArray tlv = HexToBytes(Child<QPlainTextEdit>(&page, "Memo")->toPlainText());
+    QCOMPARE(tlv.size(), length);
+    // Byte for byte the document the FN holds.
+    TEmuFNDocument stored;
+    QCOMPARE(FVirtual.Change([&stored](TEmuDevice &dev) {
+        bool found = false;
+        QVERIFY(EmuFNArchiveFind(dev, EmuFNSerial(dev), 2, &stored, &found) && found);
+    }), 0);
+    QCOMPARE(tlv, stored.tlv);
+}
+
+void TestFNDataVirtual::exchangeStatus()
+{
+    TfmFNOFD page;
+    Click(&page, "btnFNGetInfoExchangeStatus");
+    VERIFY_RAN(QStringLiteral("FNGetInfoExchangeStatus"));
+    const QStringList memo = MemoLines(&page);
+    QCOMPARE(memo.value(1), ReportLine(R("Статус инф. обмена"), QStringLiteral("2h")));
+    QVERIFY(memo.contains(ReportLine(R("Есть сообщение для передачи в ОФД"), R("[да]"), 40)));
+    QVERIFY(memo.contains(ReportLine(R("Количество сообщений для ОФД"), QStringLiteral("4"))));
+    QVERIFY(memo.contains(ReportLine(R("Номер документа для ОФД первого в очереди"), QStringLiteral("1"))));
+
+    Click(&page, "btnFNGetUnconfirmedDocCount");
+    VERIFY_RAN(QStringLiteral("FNGetUnconfirmedDocCount"));
+    QCOMPARE(MemoLines(&page), QStringList{ReportLine(R("Кол-во неподтвержденных документов"), QStringLiteral("4"))});
+}
+
+// TLV typed as hex goes into the open receipt and is part of the document
+// the FN makes of it.
+void TestFNDataVirtual::tlvSentIntoAReceipt()
+{
+    QCOMPARE(Driver().OpenSession(), 0); // the next shift
+    TfmFNOperation receipt;
+    Child<QLineEdit>(&receipt, "edtPrice")->setText(QStringLiteral("5"));
+    Child<QLineEdit>(&receipt, "edtQuantity")->setText(QStringLiteral("1"));
+    Click(&receipt, "btnFNOperation");
+    VERIFY_RAN(QStringLiteral("FNOperation"));
+
+    TfmFNData page;
+    const QByteArray tag("\xA8\x04\x03\x00" "ABC", 7); // 1192, "ABC"
+    Child<QPlainTextEdit>(&page, "Memo")->setPlainText(QStringLiteral("A8 04 03 00 41 42 43"));
+    Click(&page, "btnFNSendTLV");
+    VERIFY_RAN(QStringLiteral("FNSendTLV"));
+    Child<QLineEdit>(&receipt, "edtSumm1")->setText(QStringLiteral("5"));
+    Click(&receipt, "btnFNCloseCheckEx");
+    VERIFY_RAN(QStringLiteral("FNCloseCheckEx"));
+
+    Click(&page, "btnReadLastDocument");
+    VERIFY_RAN(QStringLiteral("last document"));
+    Click(&page, "btnReadFiscalDocumentTLV");
+    const QByteArray tlv = HexToBytes(Child<QPlainTextEdit>(&page, "Memo")->toPlainText());
+    QVERIFY2(tlv.contains(tag), qPrintable(BytesToHex(tlv)));
+}
+
+QTEST_MAIN(TestFNDataVirtual)
+#include "tst_fndata_virtual.moc"
