@@ -7,10 +7,12 @@
 #include "EmuExchange.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
+#include "EmuFNArchiveExport.h"
 #include "EmuFNRegistration.h"
 #include "EmuLink.h"
 #include "EmuPortLock.h"
 #include "EmuMarking.h"
+#include "EmuOFD.h"
 #include "EmuPrinting.h"
 #include "EmuReceipts.h"
 #include "EmuRegisters.h"
@@ -34,6 +36,8 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuUi(table);
     RegisterEmuFN(table);
     RegisterEmuFNArchive(table);
+    RegisterEmuFNArchiveExport(table);
+    RegisterEmuOFD(table);
     RegisterEmuFNRegistration(table);
     RegisterEmuShift(table);
     RegisterEmuRegisters(table);

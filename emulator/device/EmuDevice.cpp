@@ -118,6 +118,22 @@ int TEmuDevice::beginCommand(bool write)
     return EmuCode::Ok;
 }
 
+int TEmuDevice::beginWriting()
+{
+    if (m_store.inTransaction())
+        return EmuCode::Ok;
+    if (!m_store.beginWrite()) {
+        m_memoryError = m_store.lastError();
+        return m_store.lastErrorWasBusy() ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
+    }
+    m_writing = true;
+    if (!syncIfChanged(true)) {
+        m_store.rollback();
+        return EmuCode::DatabaseError;
+    }
+    return EmuCode::Ok;
+}
+
 bool TEmuDevice::flush(QString *error, bool *busy)
 {
     auto storeFailed = [&] {

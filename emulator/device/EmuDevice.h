@@ -47,6 +47,14 @@ public:
     int beginCommand(bool write);
     int endCommand(int result) { return endCommand(result, result == 0); }
     int endCommand(int result, bool keepChanges);
+    // A reading command that finds it has to change memory after all (the
+    // simulated OFD acknowledging documents while their state is asked for)
+    // becomes a writing one here: the write lock is taken and memory is
+    // brought up to date with the file, as at the start of a writing command.
+    // Call it before changing anything: a change made before it is lost when
+    // another program wrote meanwhile. Returns 0 (at once in a writing
+    // command) or the memory error code.
+    int beginWriting();
     QString memoryError() const { return m_memoryError; }
     // The reason of a memory error an area found in records of its own.
     void setMemoryError(const QString &why) { m_memoryError = why; }

@@ -428,21 +428,24 @@ QVector<TEmuTableInfo> buildSchema()
     }};
 
     // 19 (model parameter 73): 1-2 the OFD server, 5-6 the marking-code
-    // server.
+    // server. The defaults name no real operator: the simulated OFD (EmuOFD)
+    // answers whatever is set here.
     tables << TEmuTableInfo{19, "Параметры ОФД", 1, {
-        str(1, "Адрес сервера ОФД", 64),
-        num(2, "Порт сервера ОФД", 2, 0, 65535, 0),
+        str(1, "Адрес сервера ОФД", 64, "ofd.example.com"),
+        num(2, "Порт сервера ОФД", 2, 0, 65535, 7777),
         num(3, "Таймаут ответа ОФД, с", 1, 1, 255, 30),
         num(4, "Интервал опроса ОФД, с", 2, 1, 3600, 60),
-        str(5, "Адрес сервера ОИСМ", 64),
-        num(6, "Порт сервера ОИСМ", 2, 0, 65535, 0),
+        str(5, "Адрес сервера ОИСМ", 64, "km.example.com"),
+        num(6, "Порт сервера ОИСМ", 2, 0, 65535, 7790),
         num(7, "Таймаут ответа ОИСМ, с", 1, 1, 255, 10),
     }};
 
     // 20: the state of the OFD exchange, kept up to date by the device
-    // (6 error flag, 7 error code 1-6, 8-17 the last lines of its log).
+    // (EmuOFD): 1 the exchange status bits, 2-4 the queue, 5 the last answer
+    // of the OFD, 6 error flag, 7 error code 1-6, 8-17 the last lines of its
+    // log, oldest first.
     tables << TEmuTableInfo{20, "Статус обмена с ОФД", 1, QVector<TEmuFieldInfo>{
-        num(1, "Состояние соединения", 1, 0, 255, 0).ro(),
+        num(1, "Состояние обмена", 1, 0, 255, 0).ro(),
         num(2, "Количество документов в очереди", 4, 0, 4294967295LL, 0).ro(),
         num(3, "Номер первого документа в очереди", 4, 0, 4294967295LL, 0).ro(),
         str(4, "Дата и время первого документа в очереди", 16).ro(),

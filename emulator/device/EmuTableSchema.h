@@ -152,3 +152,16 @@ constexpr int Port = 2;
 constexpr int ServerKM = 5;
 constexpr int PortKM = 6;
 } // namespace EmuOfdField
+
+// Table 20, the state of the OFD exchange (read only, kept by EmuOFD).
+namespace EmuOfdStatusField {
+constexpr int Status = 1;        // the exchange status bits (FNGetInfoExchangeStatus)
+constexpr int QueueCount = 2;
+constexpr int QueueFirst = 3;    // number of the first document in the queue
+constexpr int QueueFirstMade = 4; // its date and time, "dd.MM.yyyy HH:mm"
+constexpr int LastAnswer = 5;    // when the OFD last answered, "dd.MM.yyyy HH:mm"
+constexpr int ErrorFlag = 6;
+constexpr int ErrorCode = 7;
+constexpr int FirstLogLine = 8;  // 8-17 the log, oldest line first
+constexpr int LogLines = 10;
+} // namespace EmuOfdStatusField

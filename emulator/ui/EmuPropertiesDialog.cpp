@@ -4,6 +4,7 @@
 #include "EmuFN.h"
 #include "EmuMarking.h"
 #include "EmuModels.h"
+#include "EmuOFD.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
 #include "EmuTapeWindow.h"
@@ -26,6 +27,8 @@
 #include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace {
 
@@ -77,6 +80,28 @@ const struct
     {EmuMarking::ServerAnswer::Valid, "КМ действителен"},
     {EmuMarking::ServerAnswer::Invalid, "КМ недействителен"},
     {EmuMarking::ServerAnswer::None, "нет ответа"},
+};
+
+// What the simulated OFD does with the documents of the queue.
+const struct
+{
+    int code;
+    const char *text;
+} kOFDModes[] = {
+    {EmuOFDMode::Automatic, "подтверждает сам"},
+    {EmuOFDMode::OnDemand, "по запросу"},
+    {EmuOFDMode::Offline, "нет связи"},
+};
+
+// The errors the OFD may answer with instead of a ticket.
+const char *const kOFDErrors[] = {
+    "нет",
+    "1 - Неверный фискальный признак",
+    "2 - Неверный формат квитанции",
+    "3 - Неверный номер ФД",
+    "4 - Неверный номер ФН",
+    "5 - Неверный CRC",
+    "6 - Неверный ИНН ОФД",
 };
 
 // The settable extended flags of a cash core and their check boxes.
@@ -224,17 +249,20 @@ TEmuPropertiesDialog::TEmuPropertiesDialog(TVirtualTarvo &driver, QWidget *paren
     setObjectName(QStringLiteral("TEmuPropertiesDialog"));
     setWindowTitle(QStringLiteral("Свойства драйвера"));
 
-    // Two columns of two groups each, so the dialog fits a 1366 x 768 screen.
+    // Three columns, so the dialog fits a 1366 x 768 screen: the link and
+    // the printer, the device and its OFD, the faults (taking the height).
     auto *groups = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(createConnectionGroup());
     left->addWidget(createSensorGroup());
     left->addStretch(1);
     groups->addLayout(left);
-    auto *right = new QVBoxLayout;
-    right->addWidget(createDeviceGroup());
-    right->addWidget(createFaultGroup(), 1);
-    groups->addLayout(right, 1);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(createDeviceGroup());
+    middle->addWidget(createOFDGroup());
+    middle->addStretch(1);
+    groups->addLayout(middle);
+    groups->addWidget(createFaultGroup(), 1);
 
     lblError = named(new QLabel, "lblError");
     lblError->setWordWrap(true);
@@ -390,6 +418,29 @@ QGroupBox *TEmuPropertiesDialog::createSensorGroup()
     return group;
 }
 
+QGroupBox *TEmuPropertiesDialog::createOFDGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("ОФД")), "grpOFD");
+    auto *form = new QFormLayout(group);
+    cbOFDMode = named(new QComboBox, "cbOFDMode");
+    for (const auto &mode : kOFDModes)
+        cbOFDMode->addItem(QString::fromUtf8(mode.text), mode.code);
+    seOFDDelaySecs = spinBox("seOFDDelaySecs", 0, 86400);
+    cbOFDError = named(new QComboBox, "cbOFDError");
+    for (int code = 0; code < int(std::size(kOFDErrors)); ++code)
+        cbOFDError->addItem(QString::fromUtf8(kOFDErrors[code]), code);
+    btnOFDAcknowledgeAll = named(new QPushButton(QStringLiteral("Подтвердить все сейчас")), "btnOFDAcknowledgeAll");
+    connect(btnOFDAcknowledgeAll, &QPushButton::clicked, this, &TEmuPropertiesDialog::acknowledgeAll);
+    lblOFDResult = named(new QLabel, "lblOFDResult");
+    lblOFDResult->setWordWrap(true);
+
+    addRow(form, "lblOFDMode", QStringLiteral("ОФД:"), cbOFDMode);
+    addRow(form, "lblOFDDelaySecs", QStringLiteral("Подтверждает через, с:"), seOFDDelaySecs);
+    addRow(form, "lblOFDError", QStringLiteral("Ошибка ОФД:"), cbOFDError);
+    form->addRow(btnOFDAcknowledgeAll, lblOFDResult);
+    return group;
+}
+
 QGroupBox *TEmuPropertiesDialog::createFaultGroup()
 {
     auto *group = named(new QGroupBox(QStringLiteral("Сбои")), "grpFaults");
@@ -477,6 +528,9 @@ bool TEmuPropertiesDialog::loadDevice()
         selectCode(cbKMServerAnswer, value(EmuSetting::KMServerAnswer).toInt(), QStringLiteral("Ответ %1"));
         seRebootMs->setValue(value(EmuSetting::RebootMs).toInt());
         seDrawerOpenSecs->setValue(value(EmuSetting::DrawerOpenSecs).toInt());
+        selectCode(cbOFDMode, value(EmuSetting::OFDMode).toInt(), QStringLiteral("Режим %1"));
+        seOFDDelaySecs->setValue(value(EmuSetting::OFDDelaySecs).toInt());
+        selectCode(cbOFDError, value(EmuSetting::OFDError).toInt(), QStringLiteral("%1"));
         const int coreFlags = value(EmuSetting::FMFlagsEx).toInt();
         for (QCheckBox *box : std::as_const(m_coreFlagBoxes))
             box->setChecked(coreFlags & box->property("coreFlag").toInt());
@@ -556,6 +610,25 @@ void TEmuPropertiesDialog::removeFault()
 // The tape of this device (the memory file the dialog works on).
 void TEmuPropertiesDialog::showTape() { EmuShowTapeWindow(m_driver.device().store().path()); }
 
+// The OFD acknowledges every document of the queue now, as the device's
+// saved settings make it (an OFD set offline or to answer an error here but
+// not saved yet still acknowledges).
+void TEmuPropertiesDialog::acknowledgeAll()
+{
+    TEmuDevice &dev = m_driver.device();
+    int acknowledged = 0;
+    int answer = EmuCode::Ok;
+    // The OFD's refusal is an answer to keep (its log line): only a memory
+    // failure undoes the frame.
+    const int frame = dev.runCommand(true, [&] {
+        answer = EmuOFDAcknowledgeAll(dev, &acknowledged);
+        return answer < 0 ? answer : int(EmuCode::Ok);
+    });
+    const int code = frame != EmuCode::Ok ? frame : answer;
+    lblOFDResult->setText(code == EmuCode::Ok ? QStringLiteral("Подтверждено документов: %1").arg(acknowledged)
+                                              : QStringLiteral("(%1) %2").arg(code).arg(EmuErrorText(code)));
+}
+
 // Tries the link with the connection values on screen against the device as
 // its memory describes it now, like Connect of a driver object would.
 void TEmuPropertiesDialog::checkConnection()
@@ -613,6 +686,9 @@ bool TEmuPropertiesDialog::saveDevice()
         set(EmuSetting::KMServerAnswer, cbKMServerAnswer->currentData().toInt());
         set(EmuSetting::RebootMs, seRebootMs->value());
         set(EmuSetting::DrawerOpenSecs, seDrawerOpenSecs->value());
+        set(EmuSetting::OFDMode, cbOFDMode->currentData().toInt());
+        set(EmuSetting::OFDDelaySecs, seOFDDelaySecs->value());
+        set(EmuSetting::OFDError, cbOFDError->currentData().toInt());
         int coreFlags = 0;
         for (const QCheckBox *box : std::as_const(m_coreFlagBoxes))
             coreFlags |= box->isChecked() ? box->property("coreFlag").toInt() : 0;

@@ -1,12 +1,15 @@
 #pragma once
 // The driver's own settings dialog (ShowProperties) of the virtual cash
-// register. Four groups:
+// register. Five groups:
 //   "Связь"      the driver object's connection properties, with a link check;
 //   "Устройство" the device settings (EmuSettings), kept in the device memory;
 //   "Принтер и датчики" the device settings of the printer's speed, the
 //                sensors' readings, the marking notification size, the
 //                answer of the online check of marking codes and the cash
 //                core's extended flags;
+//   "ОФД"        the simulated OFD: automatic, on demand or offline, its delay,
+//                an error it answers with, and "Подтвердить все сейчас",
+//                which has the OFD acknowledge the queue at once;
 //   "Сбои"       fault injection: a method answers a chosen code once or always.
 // A button opens the tape window of the same device.
 // OK saves all three (the connection properties also to the driver's saved
@@ -61,12 +64,14 @@ private Q_SLOTS:
     void addFault();
     void removeFault();
     void showTape();
+    void acknowledgeAll();
 
 private:
     QGroupBox *createConnectionGroup();
     QGroupBox *createDeviceGroup();
     QGroupBox *createSensorGroup();
     QGroupBox *createFaultGroup();
+    QGroupBox *createOFDGroup();
     void loadConnection();
     bool loadDevice();
     void fillFaultList();
@@ -113,6 +118,12 @@ private:
     // One check box per settable extended flag of the cash core, the flag's
     // bit in the property "coreFlag".
     QVector<QCheckBox *> m_coreFlagBoxes;
+
+    QComboBox *cbOFDMode = nullptr;
+    QSpinBox *seOFDDelaySecs = nullptr;
+    QComboBox *cbOFDError = nullptr;
+    QPushButton *btnOFDAcknowledgeAll = nullptr;
+    QLabel *lblOFDResult = nullptr;
 
     QLineEdit *edtFaultFilter = nullptr;
     QComboBox *cbFaultMethod = nullptr;

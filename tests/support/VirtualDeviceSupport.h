@@ -12,6 +12,7 @@
 // puts the device behind Driver() for page tests.
 
 #include "EmuDevice.h"
+#include "EmuFN.h"
 #include "EmuSettings.h"
 #include "Tarvo.h"
 #include "VirtualTarvo.h"
@@ -40,6 +41,22 @@ inline int ReadTableCell(TTarvo &drv, int table, int row, int field)
     drv.setRowNumber(row);
     drv.setFieldNumber(field);
     return drv.ReadTable();
+}
+
+// Registers the FN of a fresh virtual device (the registration report) for
+// the INN given, with the registration number the device's default factory
+// number makes valid; returns the result code.
+inline int RegisterVirtualFN(TTarvo &drv, const QString &inn = QStringLiteral("771234567890"))
+{
+    QString serial;
+    for (const TEmuSettingInfo &info : EmuSettingsTable())
+        if (QLatin1String(info.name) == QLatin1String(EmuSetting::SerialNumber))
+            serial = info.defaultValue.toString();
+    drv.setINN(inn);
+    drv.setKKTRegistrationNumber(EmuFNRegistrationNumber(QStringLiteral("1"), inn, serial));
+    drv.setTaxType(1);
+    drv.setWorkMode(0);
+    return drv.FNBuildRegistrationReport();
 }
 
 // Changes the device's memory the way a command does (under its lock, in one

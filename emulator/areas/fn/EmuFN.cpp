@@ -4,6 +4,7 @@
 #include "EmuFNArchive.h"
 #include "EmuMarkingNotifications.h"
 #include "EmuModels.h"
+#include "EmuOFD.h"
 #include "EmuPrinting.h"
 #include "EmuRegisters.h"
 #include "EmuSettings.h"
@@ -330,13 +331,6 @@ int cancelDocument(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-QStringList printedLines(const TEmuFNDocument &doc)
-{
-    QStringList lines = EmuFNDocumentLines(doc, false);
-    lines.insert(1, QString(24, QLatin1Char('-')));
-    return lines;
-}
-
 // The owner's tags every document after the registration repeats.
 const int kOwnerTags[] = {1048, 1009, 1187, 1018, 1037};
 
@@ -427,9 +421,7 @@ int EmuFNMakeDocument(TEmuCall &call, int type, const QVariantMap &fields, const
 
     // Printed first: a printer that cannot print stops the document before
     // the FN has it.
-    if (const int code = EmuPrintText(dev, printedLines(doc).join(QLatin1Char('\n')), kFontFN, true))
-        return code;
-    if (const int code = EmuTapeCut(dev))
+    if (const int code = EmuFNPrint(dev, EmuFNPrintedLines(doc)))
         return code;
     if (!EmuFNArchiveAdd(dev, fn, doc))
         return EmuCode::DatabaseError;
@@ -443,7 +435,21 @@ int EmuFNMakeDocument(TEmuCall &call, int type, const QVariantMap &fields, const
     call.set(TarvoMember::FiscalSignAsString, QString::number(doc.fiscalSign));
     if (made)
         *made = doc;
-    return EmuCode::Ok;
+    // The new document joins the OFD's queue.
+    return EmuOFDUpdate(dev);
+}
+
+int EmuFNPrint(TEmuDevice &device, const QStringList &lines)
+{
+    if (const int code = EmuPrintText(device, lines.join(QLatin1Char('\n')), kFontFN, true))
+        return code;
+    return EmuTapeCut(device);
+}
+
+int EmuFNBeginCommand(TEmuCall &call)
+{
+    const int code = EmuFNAvailable(call);
+    return code == EmuCode::Ok ? EmuOFDUpdate(call.dev) : code;
 }
 
 bool EmuFNOwnerData(TEmuDevice &device, QByteArray *tlv, QVariantMap *fields)

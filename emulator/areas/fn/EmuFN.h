@@ -138,11 +138,19 @@ int EmuFNOpenDocument(const TEmuDevice &device);
 // answer FFh, sub-code, error byte) into the call's exchange bytes.
 void EmuFNFrame(TEmuCall &call, int subCode, int result);
 
+// Prints lines of an FN document (or of its copy) on the tape in the FN's
+// font and cuts. Returns 0 or the printer's code.
+int EmuFNPrint(TEmuDevice &device, const QStringList &lines);
+
+// What every FN command does first: checks that an FN is there and lets the
+// OFD exchange catch up (EmuOFDUpdate). Returns 0 or the code to answer.
+int EmuFNBeginCommand(TEmuCall &call);
+
 // An FN command handler: checks that an FN is there, runs Body and writes
 // the command's frame with the given sub-code.
 template <int SubCode, int (*Body)(TEmuCall &)> int EmuFNCommand(TEmuCall &call)
 {
-    int code = EmuFNAvailable(call);
+    int code = EmuFNBeginCommand(call);
     if (code == EmuCode::Ok)
         code = Body(call);
     EmuFNFrame(call, SubCode, code);

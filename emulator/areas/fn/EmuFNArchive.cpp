@@ -2,9 +2,12 @@
 
 #include "EmuCp866.h"
 #include "EmuFN.h"
+#include "EmuStatus.h"
 #include "EmuTags.h"
 
 #include <QtEndian>
+
+#include <functional>
 
 namespace {
 
@@ -25,13 +28,36 @@ const char *const kColumns = "number, type, made, sign, shift, fields, tlv, conf
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
-// The index keeps the lookups by type (the registrations every document
-// repeats) from reading the whole archive.
+// The OFD's tickets: when it acknowledged each document. The ticket's
+// fiscal sign follows from the document (EmuOFD), so only the time is kept.
+const char *const kTicketSchema =
+    "CREATE TABLE IF NOT EXISTS fn_tickets ("
+    " fn TEXT NOT NULL,"
+    " number INTEGER NOT NULL,"
+    " acked TEXT NOT NULL,"
+    " PRIMARY KEY (fn, number))";
+
+// The indexes keep every lookup from reading the whole archive: by type
+// (the registrations every document repeats), the OFD's queue (the
+// documents not acknowledged, first and last) and the receipts of a shift.
 bool ensureSchema(TEmuDevice &device)
 {
-    return device.store().ensureSchema(QString::fromLatin1(kSchema)) &&
-           device.store().ensureSchema(
-               QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_type ON fn_documents (fn, type, number)"));
+    TEmuStore &store = device.store();
+    return store.ensureSchema(QString::fromLatin1(kSchema))
+        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_type ON fn_documents (fn, type, number)"))
+        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_queue ON fn_documents (fn, confirmed, number)"))
+        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_shift ON fn_documents (fn, shift)"))
+        && store.ensureSchema(QString::fromLatin1(kTicketSchema));
+}
+
+// The single value of a one-row query (NULL: invalid).
+bool selectValue(TEmuDevice &device, const QString &sql, const QVariantList &params, QVariant *value)
+{
+    QVector<QVariantList> rows;
+    if (!device.store().exec(sql, params, &rows))
+        return false;
+    *value = rows.value(0).value(0);
+    return true;
 }
 
 // A document as stored; false with the reason when its fields cannot be
@@ -388,7 +414,9 @@ const TarvoMember kDocumentMembers[] = {
     TarvoMember::Summ1, TarvoMember::DocumentCount, TarvoMember::Date2, TarvoMember::Time2,
 };
 
-void reportDocument(TEmuCall &call, const TEmuFNDocument &doc)
+} // namespace
+
+void EmuFNReportDocument(TEmuCall &call, const TEmuFNDocument &doc)
 {
     for (TarvoMember m : kDocumentMembers)
         call.set(m, doc.fields.value(QString::fromLatin1(TarvoMemberName(m))));
@@ -405,6 +433,8 @@ void reportDocument(TEmuCall &call, const TEmuFNDocument &doc)
     call.set(TarvoMember::FiscalSignAsString, QString::number(doc.fiscalSign));
     call.set(TarvoMember::OFDTicketReceived, doc.confirmed);
 }
+
+namespace {
 
 // Looks the document up for a reading command; 0 or the code to answer.
 int findDocument(TEmuCall &call, int number, TEmuFNDocument *doc)
@@ -447,7 +477,7 @@ int findDocumentCommand(TEmuCall &call)
     TEmuFNDocument doc;
     const int code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
     if (code == EmuCode::Ok)
-        reportDocument(call, doc);
+        EmuFNReportDocument(call, doc);
     return code;
 }
 
@@ -456,7 +486,7 @@ int fiscalizationResult(TEmuCall &call, int ordinal)
     TEmuFNDocument doc;
     const int code = findRegistration(call, ordinal, &doc);
     if (code == EmuCode::Ok)
-        reportDocument(call, doc);
+        EmuFNReportDocument(call, doc);
     return code;
 }
 
@@ -468,23 +498,43 @@ int getFiscalizationResultByNumber(TEmuCall &call)
     return ordinal < 1 ? EmuCode::FnNoData : fiscalizationResult(call, ordinal);
 }
 
-// RequestDocumentType 0: the document DocumentNumber; 1: the registration
-// RegistrationNumber.
-int getDocumentAsString(TEmuCall &call)
+// The document a text request names: RequestDocumentType 0 the document
+// DocumentNumber, 1 the registration RegistrationNumber. Its text goes to
+// StringForPrinting (emptied first), with the tag numbers when ShowTagNumber.
+int documentAsString(TEmuCall &call, TEmuFNDocument *doc)
 {
     call.set(TarvoMember::StringForPrinting, QString());
-    TEmuFNDocument doc;
     int code;
     if (call.i(TarvoMember::RequestDocumentType) == 1) {
         const int ordinal = call.i(TarvoMember::RegistrationNumber);
-        code = ordinal < 1 ? EmuCode::FnNoData : findRegistration(call, ordinal, &doc);
+        code = ordinal < 1 ? EmuCode::FnNoData : findRegistration(call, ordinal, doc);
     } else {
-        code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
+        code = findDocument(call, call.i(TarvoMember::DocumentNumber), doc);
     }
     if (code == EmuCode::Ok)
         call.set(TarvoMember::StringForPrinting,
-                 EmuFNDocumentLines(doc, call.b(TarvoMember::ShowTagNumber)).join(QStringLiteral("\r\n")));
+                 EmuFNDocumentLines(*doc, call.b(TarvoMember::ShowTagNumber)).join(QStringLiteral("\r\n")));
     return code;
+}
+
+int getDocumentAsString(TEmuCall &call)
+{
+    TEmuFNDocument doc;
+    return documentAsString(call, &doc);
+}
+
+// FNPrintDocument: the document printed again, under "КОПИЯ", and its text
+// as FNGetDocumentAsString gives it. Not in the middle of a receipt.
+int printDocument(TEmuCall &call)
+{
+    if (call.dev.boolValue(EmuKey::ReceiptOpen))
+        return EmuCode::ReceiptOpenWrongCommand;
+    TEmuFNDocument doc;
+    if (const int code = documentAsString(call, &doc))
+        return code;
+    QStringList lines = EmuFNPrintedLines(doc);
+    lines.prepend(QStringLiteral("КОПИЯ"));
+    return EmuFNPrint(call.dev, lines);
 }
 
 // Reading a document's TLV tag by tag: the document and the offset of the
@@ -569,36 +619,6 @@ int readFiscalBarcode(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-int unconfirmed(TEmuCall &call, TEmuFNUnconfirmed *out)
-{
-    return EmuFNArchiveUnconfirmed(call.dev, EmuFNSerial(call.dev), out) ? EmuCode::Ok : EmuCode::DatabaseError;
-}
-
-// Bit 1 of the exchange status: there is a message for the OFD.
-int getInfoExchangeStatus(TEmuCall &call)
-{
-    TEmuFNUnconfirmed u;
-    const int code = unconfirmed(call, &u);
-    if (code != EmuCode::Ok)
-        return code;
-    call.set(TarvoMember::InfoExchangeStatus, u.count > 0 ? 0x02 : 0x00);
-    call.set(TarvoMember::MessageState, 0);
-    call.set(TarvoMember::MessageCount, u.count);
-    call.set(TarvoMember::DocumentNumber, u.firstNumber);
-    call.set(TarvoMember::Date, u.firstMade.date());
-    call.set(TarvoMember::Time, u.firstMade.time());
-    return EmuCode::Ok;
-}
-
-int getUnconfirmedDocCount(TEmuCall &call)
-{
-    TEmuFNUnconfirmed u;
-    const int code = unconfirmed(call, &u);
-    if (code == EmuCode::Ok)
-        call.set(TarvoMember::DocumentCount, u.count);
-    return code;
-}
-
 } // namespace
 
 bool EmuFNArchiveAdd(TEmuDevice &device, const QString &fn, const TEmuFNDocument &doc)
@@ -630,26 +650,49 @@ bool EmuFNArchiveRegistrations(TEmuDevice &device, const QString &fn, QVector<TE
                            {fn, EmuFNDocType::Registration, EmuFNDocType::Reregistration}, docs);
 }
 
+// The OFD acknowledges documents in order (EmuFNArchiveConfirm takes every
+// one up to a number), so the queue runs from the first document not
+// acknowledged to the last one: two lookups in the queue's index, whatever
+// the size of the archive, instead of counting.
 bool EmuFNArchiveUnconfirmed(TEmuDevice &device, const QString &fn, TEmuFNUnconfirmed *out)
 {
     *out = TEmuFNUnconfirmed();
     if (!ensureSchema(device))
         return false;
-    QVector<QVariantList> rows;
-    if (!device.store().exec(QStringLiteral("SELECT COUNT(*), MIN(number) FROM fn_documents WHERE fn = ? AND confirmed = 0"),
-                             {fn}, &rows))
+    const QString edge = QStringLiteral("SELECT %1(number) FROM fn_documents WHERE fn = ? AND confirmed = 0");
+    QVariant first, last;
+    if (!selectValue(device, edge.arg(QLatin1String("MIN")), {fn}, &first))
         return false;
-    out->count = rows.value(0).value(0).toInt();
-    if (out->count == 0)
+    if (first.isNull())
         return true;
-    TEmuFNDocument first;
-    bool found = false;
-    if (!EmuFNArchiveFind(device, fn, rows[0].value(1).toInt(), &first, &found))
+    if (!selectValue(device, edge.arg(QLatin1String("MAX")), {fn}, &last))
         return false;
-    out->firstNumber = first.number;
-    out->firstMade = first.made;
-    out->firstSize = int(first.tlv.size());
+    QVector<QVariantList> rows;
+    if (!device.store().exec(QStringLiteral("SELECT made, LENGTH(tlv) FROM fn_documents WHERE fn = ? AND number = ?"),
+                             {fn, first}, &rows))
+        return false;
+    out->count = last.toInt() - first.toInt() + 1;
+    out->firstNumber = first.toInt();
+    out->firstMade = QDateTime::fromString(rows.value(0).value(0).toString(), kTimeFormat);
+    out->firstSize = rows.value(0).value(1).toInt();
     return true;
+}
+
+bool EmuFNArchiveDue(TEmuDevice &device, const QString &fn, const QDateTime &madeBy, int *number)
+{
+    QVariant last;
+    if (!ensureSchema(device)
+        || !selectValue(device,
+                        QStringLiteral("SELECT MAX(number) FROM fn_documents WHERE fn = ? AND confirmed = 0 AND made <= ?"),
+                        {fn, madeBy.toString(kTimeFormat)}, &last))
+        return false;
+    *number = last.toInt();
+    return true;
+}
+
+bool EmuFNArchiveRange(TEmuDevice &device, const QString &fn, int from, int to, QVector<TEmuFNDocument> *docs)
+{
+    return selectDocuments(device, QStringLiteral("AND number BETWEEN ? AND ? ORDER BY number"), {fn, from, to}, docs);
 }
 
 bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift, int *count)
@@ -666,16 +709,40 @@ bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift,
     return true;
 }
 
-bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number)
+bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number, const QDateTime &acked, int delaySecs)
 {
+    // The ticket's time: the one given, else the document's own time plus
+    // the delay (as text in the archive's format, computed by SQLite).
+    const QString when = acked.isValid() ? QStringLiteral("?")
+                                         : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', made, ?)");
+    const QVariant whenValue = acked.isValid() ? QVariant(acked.toString(kTimeFormat))
+                                               : QVariant(QStringLiteral("%1 seconds").arg(delaySecs));
+    TEmuStore &store = device.store();
     return ensureSchema(device)
-        && device.store().exec(QStringLiteral("UPDATE fn_documents SET confirmed = 1 WHERE fn = ? AND number <= ?"),
-                               {fn, number});
+        && store.exec(QStringLiteral("INSERT OR REPLACE INTO fn_tickets (fn, number, acked) SELECT fn, number, %1"
+                                     " FROM fn_documents WHERE fn = ? AND confirmed = 0 AND number <= ?")
+                          .arg(when),
+                      {whenValue, fn, number})
+        && store.exec(QStringLiteral("UPDATE fn_documents SET confirmed = 1 WHERE fn = ? AND confirmed = 0 AND number <= ?"),
+                      {fn, number});
+}
+
+bool EmuFNArchiveTicket(TEmuDevice &device, const QString &fn, int number, QDateTime *acked, bool *found)
+{
+    QVariant value;
+    if (!ensureSchema(device)
+        || !selectValue(device, QStringLiteral("SELECT acked FROM fn_tickets WHERE fn = ? AND number = ?"), {fn, number},
+                        &value))
+        return false;
+    *found = !value.isNull();
+    *acked = QDateTime::fromString(value.toString(), kTimeFormat);
+    return true;
 }
 
 bool EmuFNArchiveClear(TEmuDevice &device, const QString &fn)
 {
-    return ensureSchema(device) && device.store().exec(QStringLiteral("DELETE FROM fn_documents WHERE fn = ?"), {fn});
+    return ensureSchema(device) && device.store().exec(QStringLiteral("DELETE FROM fn_documents WHERE fn = ?"), {fn})
+        && device.store().exec(QStringLiteral("DELETE FROM fn_tickets WHERE fn = ?"), {fn});
 }
 
 quint32 EmuFNFiscalSign(const QString &fn, const QByteArray &body)
@@ -728,6 +795,31 @@ QStringList EmuFNDocumentLines(const TEmuFNDocument &doc, bool showTags)
     QStringList lines{EmuFNDocumentTitle(doc.type)};
     appendTagLines(doc.tlv, showTags, 0, &lines);
     return lines;
+}
+
+QStringList EmuFNPrintedLines(const TEmuFNDocument &doc)
+{
+    QStringList lines = EmuFNDocumentLines(doc, false);
+    lines.insert(1, QString(24, QLatin1Char('-')));
+    return lines;
+}
+
+bool EmuFNDocumentHasMarking(const TEmuFNDocument &doc)
+{
+    if (!isReceipt(doc.type))
+        return false;
+    bool found = false;
+    std::function<void(const QByteArray &, int)> walk = [&](const QByteArray &chain, int depth) {
+        forEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
+            if (tag == 1162 || tag == 2000)
+                found = true;
+            else if (depth < kMaxCompositeDepth && tagText(tag) && tagText(tag)->kind == TTagKind::Composite)
+                walk(value, depth + 1);
+            return !found;
+        });
+    };
+    walk(doc.tlv, 0);
+    return found;
 }
 
 QByteArray EmuFNTlvString(int tag, const QString &text)
@@ -790,6 +882,5 @@ void RegisterEmuFNArchive(TEmuMethodTable &table)
     table.add(TarvoMember::FNReadFiscalDocumentTLV, &EmuFNCommand<0x41, &readFiscalDocumentTLV>);
     table.add(TarvoMember::FNRequestRegistrationTLV, &EmuFNCommand<0x0E, &requestRegistrationTLV>, EmuReadOnly);
     table.add(TarvoMember::FNReadFiscalBarcode, &EmuFNCommand<0x0F, &readFiscalBarcode>, EmuReadOnly);
-    table.add(TarvoMember::FNGetInfoExchangeStatus, &EmuFNCommand<0x39, &getInfoExchangeStatus>, EmuReadOnly);
-    table.add(TarvoMember::FNGetUnconfirmedDocCount, &EmuFNCommand<0x3F, &getUnconfirmedDocCount>, EmuReadOnly);
+    table.add(TarvoMember::FNPrintDocument, &EmuFNCommand<0x1A, &printDocument>);
 }

@@ -3,9 +3,10 @@
 // the device's memory file (own table "fn_documents", keyed by FN serial
 // number and document number), with the reading commands: FNFindDocument,
 // FNGetDocumentAsString, FNReadFiscalBarcode, FNGetFiscalizationResult,
-// FNGetFiscalizationResultByNumber, FNRequestRegistrationTLV and the basics
-// of the OFD exchange state (FNGetInfoExchangeStatus,
-// FNGetUnconfirmedDocCount).
+// FNGetFiscalizationResultByNumber, FNRequestRegistrationTLV,
+// FNRequestFiscalDocumentTLV, FNReadFiscalDocumentTLV and FNPrintDocument.
+// The OFD exchange over the archive (queue, acknowledgement, tickets) is
+// EmuOFD's; the archive export EmuFNArchiveExport's.
 //
 // A document holds:
 //   - its type (fiscal data format document type, EmuFNDocType), number,
@@ -15,8 +16,11 @@
 //     amount text, ...); reading a document sets exactly these members;
 //   - `tlv`: its body as a chain of TLV tags, the last one the fiscal sign
 //     (tag 1077);
-//   - whether the OFD has acknowledged it. Nothing in the FN confirms
-//     documents by itself: the OFD exchange calls EmuFNArchiveConfirm.
+//   - whether the OFD has acknowledged it, and when (its ticket, kept in
+//     the table "fn_tickets"). Nothing in the FN confirms documents by
+//     itself: the OFD exchange (EmuOFD) calls EmuFNArchiveConfirm, always
+//     for every document up to a number, so the documents not acknowledged
+//     are the last ones of the archive without a gap.
 
 #include "EmuCall.h"
 
@@ -69,12 +73,27 @@ bool EmuFNArchiveFind(TEmuDevice &device, const QString &fn, int number, TEmuFND
 // Registration and re-registration documents, oldest first.
 bool EmuFNArchiveRegistrations(TEmuDevice &device, const QString &fn, QVector<TEmuFNDocument> *docs);
 bool EmuFNArchiveUnconfirmed(TEmuDevice &device, const QString &fn, TEmuFNUnconfirmed *out);
+// The last document not acknowledged that was made at `madeBy` or earlier
+// (0 when there is none).
+bool EmuFNArchiveDue(TEmuDevice &device, const QString &fn, const QDateTime &madeBy, int *number);
+// The documents numbered `from` to `to` that exist, in number order.
+bool EmuFNArchiveRange(TEmuDevice &device, const QString &fn, int from, int to, QVector<TEmuFNDocument> *docs);
 // Receipts (types 3, 4, 31, 41) made in the given shift.
 bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift, int *count);
-// The OFD acknowledged every document up to `number`.
-bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number);
-// Forgets every document of the FN (a debug FN reset to its factory state).
+// The OFD acknowledged every document up to `number`: each one not
+// acknowledged yet gets its ticket, dated `acked`, or, when that is not
+// valid, `delaySecs` after the document was made.
+bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number, const QDateTime &acked = QDateTime(),
+                         int delaySecs = 0);
+// When the OFD acknowledged the document; *found false when it has not.
+bool EmuFNArchiveTicket(TEmuDevice &device, const QString &fn, int number, QDateTime *acked, bool *found);
+// Forgets every document of the FN and their tickets (a debug FN reset to
+// its factory state).
 bool EmuFNArchiveClear(TEmuDevice &device, const QString &fn);
+
+// Sets the driver outputs a document reports (FNFindDocument): its type,
+// number, date and time, fiscal sign, OFD acknowledgement and its own values.
+void EmuFNReportDocument(TEmuCall &call, const TEmuFNDocument &doc);
 
 // The fiscal sign of a document body: a 32-bit keyed hash of the FN serial
 // number and the body, never 0.
@@ -83,8 +102,15 @@ quint32 EmuFNFiscalSign(const QString &fn, const QByteArray &body);
 // The document as text, one line per tag: the title, then "label: value";
 // with showTags each tag line starts with its number in brackets.
 QStringList EmuFNDocumentLines(const TEmuFNDocument &doc, bool showTags);
+// The document as the FN prints it: the text above with a rule under the
+// title.
+QStringList EmuFNPrintedLines(const TEmuFNDocument &doc);
 // Title of a document type ("ОТЧЕТ О РЕГИСТРАЦИИ", ...).
 QString EmuFNDocumentTitle(int type);
+// Whether the document is a receipt (types 3, 4, 31, 41) that carries a
+// product code (tag 1162) or a marking code (tag 2000), in an item or on
+// its own.
+bool EmuFNDocumentHasMarking(const TEmuFNDocument &doc);
 
 // TLV builders for document bodies: strings in code page 866, numbers
 // little-endian, dates as unix time of the local date and time.

@@ -1,6 +1,7 @@
 #include "EmuTables.h"
 
 #include "EmuModels.h"
+#include "EmuOFD.h"
 #include "EmuSettings.h"
 #include "VirtualTarvo.h"
 
@@ -148,6 +149,11 @@ int readTable(TEmuCall &call)
     TCell c;
     if (const int code = locate(call, true, &c))
         return code;
+    // The state of the OFD exchange as it is now (the simulated OFD catches
+    // up lazily).
+    if (c.table->number == EmuTableNo::OFDStatus)
+        if (const int code = EmuOFDUpdate(call.dev))
+            return code;
     putFieldStruct(call, *c.field);
     putValue(call, *c.field, fieldValue(call.dev, *c.table, *c.field, c.row));
     return EmuCode::Ok;

@@ -5,6 +5,7 @@
 #include "EmuFN.h"
 #include "EmuMarking.h"
 #include "EmuModels.h"
+#include "EmuOFD.h"
 #include "EmuSettings.h"
 #include "EmuTags.h"
 #include "EmuUiInstall.h"
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void tcpHostShownAndSavedAsUsed();
     void filtersFaultMethods();
     void injectsFaults();
+    void acknowledgesTheOFDQueue();
     void refusedWithoutGui();
 
 private:
@@ -222,6 +224,13 @@ void TestEmuProperties::savesDeviceSettings()
         child<QSpinBox>(dlg, "seDrawerOpenSecs")->setValue(0);
         child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
         child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
+        auto *ofd = child<QComboBox>(dlg, "cbOFDMode");
+        QCOMPARE(ofd->currentData().toInt(), EmuOFDMode::OnDemand);
+        ofd->setCurrentIndex(ofd->findData(EmuOFDMode::Automatic));
+        QCOMPARE(child<QSpinBox>(dlg, "seOFDDelaySecs")->value(), 10);
+        child<QSpinBox>(dlg, "seOFDDelaySecs")->setValue(30);
+        auto *ofdError = child<QComboBox>(dlg, "cbOFDError");
+        ofdError->setCurrentIndex(ofdError->findData(3));
         click(dlg, "btnOK");
     });
     QCOMPARE(code, 0);
@@ -241,6 +250,9 @@ void TestEmuProperties::savesDeviceSettings()
     QCOMPARE(deviceSetting(EmuSetting::RebootMs).toInt(), 200);
     QCOMPARE(deviceSetting(EmuSetting::DrawerOpenSecs).toInt(), 0);
     QCOMPARE(deviceSetting(EmuSetting::FMFlagsEx).toInt(), 0x09);
+    QCOMPARE(deviceSetting(EmuSetting::OFDMode).toInt(), EmuOFDMode::Automatic);
+    QCOMPARE(deviceSetting(EmuSetting::OFDDelaySecs).toInt(), 30);
+    QCOMPARE(deviceSetting(EmuSetting::OFDError).toInt(), 3);
 
     // The device now answers on its new port only.
     m_drv->setTimeout(0);
@@ -428,6 +440,34 @@ void TestEmuProperties::refusedWithoutGui()
     QVERIFY(worker->wait(30000));
     QCOMPARE(code, int(EmuCode::NoGui));
     QCOMPARE(text, QStringLiteral("Окно драйвера недоступно: программа работает без графического интерфейса"));
+}
+
+// "Подтвердить все сейчас" has the OFD take the queue at once and says how
+// many documents it took; an OFD set offline takes none and says why.
+void TestEmuProperties::acknowledgesTheOFDQueue()
+{
+    QCOMPARE(RegisterVirtualFN(*m_drv), 0);
+    QCOMPARE(m_drv->FNBuildCalculationStateReport(), 0);
+    QString shown;
+    auto press = [&](QDialog *dlg) {
+        click(dlg, "btnOFDAcknowledgeAll");
+        shown = child<QLabel>(dlg, "lblOFDResult")->text();
+        click(dlg, "btnCancel");
+    };
+    QCOMPARE(showDialog(press), 0);
+    QCOMPARE(shown, QStringLiteral("Подтверждено документов: 2"));
+    QCOMPARE(m_drv->FNGetUnconfirmedDocCount(), 0);
+    QCOMPARE(m_drv->DocumentCount(), 0);
+
+    QCOMPARE(m_virtual.Change([](TEmuDevice &dev) {
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::OFDMode), EmuOFDMode::Offline);
+    }),
+             0);
+    QCOMPARE(m_drv->FNBuildCalculationStateReport(), 0);
+    QCOMPARE(showDialog(press), 0);
+    QCOMPARE(shown, QStringLiteral("(17) ФН: нет транспортного соединения"));
+    QCOMPARE(m_drv->FNGetUnconfirmedDocCount(), 0);
+    QCOMPARE(m_drv->DocumentCount(), 1);
 }
 
 QTEST_MAIN(TestEmuProperties)
