@@ -3,6 +3,7 @@
 #include "untPages.h"
 
 #include "fmuFN.h"
+#include "fmuFNArchive.h"
 #include "fmuFNKTN.h"
 #include "fmuFNKTN2.h"
 #include "fmuFNOperation.h"
@@ -51,6 +52,7 @@ const TPageCatalogue &PageCatalogue()
         {"ФН сервис", "fn", true,
          {{"Состояние ФН", CreatePage<TfmFN>},
           {"Фискализация ФН", CreatePage<TfmFNFiscalization>},
+          {"Архив ФН", CreatePage<TfmFNArchive>},
           {"РНМ", CreatePage<TfmRNM>}}},
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent
