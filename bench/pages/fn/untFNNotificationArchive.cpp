@@ -129,7 +129,11 @@ TNotificationArchiveFile ParseNotificationArchive(const QByteArray &Bytes, const
         Damaged(Name, _("нет ни одного уведомления"));
     if (quint32(file.Records.size()) != count)
         Damaged(Name, _("в заголовке %1 уведомлений, в файле %2").arg(count).arg(file.Records.size()));
-    if (file.FirstNumber > file.LastNumber || quint64(file.LastNumber) - file.FirstNumber + 1 < count)
+    // Numbers rise from the first to the last: one notification has one
+    // number, several need as many numbers.
+    const bool single = file.FirstNumber == file.LastNumber;
+    if (file.FirstNumber > file.LastNumber || quint64(file.LastNumber) - file.FirstNumber + 1 < count ||
+        single != (count == 1))
         Damaged(Name, _("номера уведомлений с %1 по %2 не вмещают %3 уведомлений")
                           .arg(file.FirstNumber)
                           .arg(file.LastNumber)

@@ -356,6 +356,11 @@ void TestFNArchive::readerRejectsDamagedFiles_data()
     changed = good;
     changed.replace(359, 4, IntToBin(5, 4));
     QTest::newRow("numbers do not fit the count") << WithFileCRC(changed) << R("номера уведомлений с 5 по 2");
+    TFNNotificationArchive single(QStringLiteral("p"), RNM, Serial, 2);
+    single.Add(1, MakeNotification(1, 60));
+    changed = single.SaveToBytes();
+    changed.replace(363, 4, IntToBin(2, 4));
+    QTest::newRow("one notification with two numbers") << WithFileCRC(changed) << R("номера уведомлений с 1 по 2");
     changed = good;
     changed[second + 4 + 20] = char(changed[second + 4 + 20] ^ 1);
     QTest::newRow("notification damaged")
