@@ -1,5 +1,7 @@
 #include "BinUtils.h"
 
+#include "TarvoError.h"
+
 QString BytesToHex(const QByteArray &bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -73,6 +75,13 @@ QByteArray IntToBin(quint64 Value, int Count)
         Value >>= 8;
     }
     return bytes;
+}
+
+QByteArray Int2ValueTLV(quint64 Value, int Count)
+{
+    if (Count < 1 || Count > 8)
+        throw EDriverError(QStringLiteral("to large data"));
+    return IntToBin(Value, Count);
 }
 
 void SetBit(quint8 &B, int Bit)

@@ -30,6 +30,9 @@ inline QByteArray StringToBytes(const QByteArray &S) { return S; }
 quint64 BinToInt(const QByteArray &S, int Index, int Count);
 // The Count low bytes of Value, little-endian; empty when Count is not 1 to 8.
 QByteArray IntToBin(quint64 Value, int Count);
+// The same for a number field of a TLV record (tag, length): a Count
+// outside 1 to 8 raises EDriverError "to large data" instead.
+QByteArray Int2ValueTLV(quint64 Value, int Count);
 
 // Sets bit Bit (0 = lowest) of B; a bit number outside 0..7 changes nothing.
 void SetBit(quint8 &B, int Bit);

@@ -101,9 +101,13 @@ int TDriver::FSTableNumber() { return ReadIntParam(72); }
 
 bool TDriver::IsModelType2()
 {
+    return IsModelType2(GetModelID());
+}
+
+bool TDriver::IsModelType2(int ModelID)
+{
     static const int models[] = {16, 19, 20, 21, 27, 28, 29, 30, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 45, 46};
-    const int id = GetModelID();
-    return std::find(std::begin(models), std::end(models), id) != std::end(models);
+    return std::find(std::begin(models), std::end(models), ModelID) != std::end(models);
 }
 
 void TDriver::addTag(int tag, int type)

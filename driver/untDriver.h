@@ -27,6 +27,8 @@ public:
     int GetModelID();
     int FSTableNumber();
     bool IsModelType2();
+    // Whether the model numbered ModelID is of the second type.
+    static bool IsModelType2(int ModelID);
 
     void AddTagByte(int tag, int value);
     void AddTagStr(int tag, const QString &value);

@@ -3,6 +3,7 @@
 #include "untPages.h"
 
 #include "fmuFN.h"
+#include "fmuFNArchive.h"
 #include "fmuFNKTN.h"
 #include "fmuFNKTN2.h"
 #include "fmuFNOperation.h"
@@ -55,6 +56,7 @@ const TPageCatalogue &PageCatalogue()
           {"Фискализация ФН", CreatePage<TfmFNFiscalization>},
           {"Данные", CreatePage<TfmFNData>},
           {"ОФД", CreatePage<TfmFNOFD>},
+          {"Архив ФН", CreatePage<TfmFNArchive>},
           {"РНМ", CreatePage<TfmRNM>}}},
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent

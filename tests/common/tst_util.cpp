@@ -248,6 +248,18 @@ void TestUtil::intToBin()
     QCOMPARE(IntToBin(value, count), bytes);
     if (!bytes.isEmpty())
         QCOMPARE(IntToBin(BinToInt(bytes, 1, count), count), bytes);
+    // The TLV record's number fields: the same bytes, or an error where
+    // IntToBin gives nothing.
+    if (!bytes.isEmpty()) {
+        QCOMPARE(Int2ValueTLV(value, count), bytes);
+    } else {
+        try {
+            Int2ValueTLV(value, count);
+            QFAIL("a count outside 1 to 8 was taken");
+        } catch (const EDriverError &e) {
+            QCOMPARE(e.message(), QStringLiteral("to large data"));
+        }
+    }
 }
 
 void TestUtil::bits()

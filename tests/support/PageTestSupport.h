@@ -3,7 +3,8 @@
 // that use it link the page libraries, which bring bench_driver and common):
 // controls by object name, the report memo's lines and the report line
 // formats, a window that takes the focus, the question hook answered, one
-// modal dialog answered, the recording driver installed as the component of
+// modal dialog answered, a file dialog answered whenever it opens, the
+// recording driver installed as the component of
 // Driver(), and a throw-away home (and, if asked, a laptop's screen) for a
 // whole test program.
 
@@ -15,6 +16,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QSize>
@@ -98,6 +101,45 @@ inline void OnNextModalDialog(QObject *context, std::function<void(QWidget *)> a
 {
     QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
 }
+
+// Answers the next file dialog the code run next opens, whenever it opens
+// (a page that lets events through while it works would fire the one-shot
+// timer of OnNextModalDialog too early): the file name typed and the filter
+// chosen (its position), or cancels. Keeps the name the dialog proposed;
+// Opened tells whether one opened at all.
+class TSaveDialogAnswer
+{
+public:
+    TSaveDialogAnswer(const QString &FileName, int Filter = 0, bool Accept = true)
+    {
+        FTimer.setInterval(1);
+        QObject::connect(&FTimer, &QTimer::timeout, [this, FileName, Filter, Accept] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            FTimer.stop();
+            Opened = true;
+            Proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            if (!Accept) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectNameFilter(dialog->nameFilters().value(Filter));
+            dialog->selectFile(FileName);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        FTimer.start();
+    }
+
+    TSaveDialogAnswer(const TSaveDialogAnswer &) = delete;
+    TSaveDialogAnswer &operator=(const TSaveDialogAnswer &) = delete;
+
+    bool Opened = false;
+    QString Proposed;
+
+private:
+    QTimer FTimer;
+};
 
 // Installs recording drivers as the component of Driver(): every driver
 // object created from then on is a new recording driver, set up by setup

@@ -3,6 +3,7 @@
 #include "BarcodeMemo.h"
 #include "Checksums.h"
 #include "CommandButtons.h"
+#include "FNNotificationRead.h"
 #include "FNReport.h"
 #include "Gettext.h"
 #include "PageHelpers.h"
@@ -42,7 +43,6 @@ constexpr int TagTypeByte = 0;
 constexpr int TagTypeVLN = 3;
 constexpr int TagTypeSTLV = 8;
 constexpr int TagTypeFVLN = 11;
-constexpr int NoData = 8;       // the FN has no more of the requested data
 constexpr int AnswerError = 32; // the FN found the server's answer wrong
 
 QString Quoted(const QString &Text) { return QStringLiteral("  \"") + Text + QLatin1Char('"'); }
@@ -512,42 +512,14 @@ void TfmFNKTN2::btnReadNotificationClick()
 {
     RunCommand([this] {
         memResult->clear();
-        TDriver &d = Driver();
-        QByteArray data;
-        int number = 0;
-        int size = -1;
-        bool complete = false;
-        for (;;) {
-            const int result = d.FNReadNotificationBlock();
-            if (result == NoData) {
-                complete = size >= 0;
-                break;
-            }
-            Check(result);
-            if (data.isEmpty() && d.DataOffset() != 0)
-                break; // joined in the middle of a notification: nothing to compute
-            size = d.NotificationSize();
-            number = d.NotificationNumber();
-            const QByteArray block = d.DataBlock().toLatin1();
-            if (block.isEmpty() && data.size() < size)
-                break; // an empty block would never complete the notification
-            data += block;
-            if (data.size() >= size) {
-                complete = true;
-                break;
-            }
-        }
-        const quint16 crc = complete ? NotificationCRC(data) : 0;
-        if (!complete) {
-            number = 0;
-            data.clear();
-        }
-        edtNotificationNumber->setText(QString::number(number));
+        const TNotificationRead read = ReadNotification(Driver());
+        const quint16 crc = read.Complete ? NotificationCRC(read.Data) : 0;
+        edtNotificationNumber->setText(QString::number(read.Number));
         edtCheckSum->setText(QString::number(crc));
-        AddLine(_("Уведомление: ") + QString::number(number));
+        AddLine(_("Уведомление: ") + QString::number(read.Number));
         AddLine(QStringLiteral("CRC: ") + QString::number(crc));
         AddLine(_("Данные:"));
-        AddLine(StrToHex(data, true).trimmed());
+        AddLine(StrToHex(read.Data, true).trimmed());
     });
 }
 

@@ -1,0 +1,136 @@
+// The notification export of the FN archive page on the virtual cash
+// register, end to end: marking codes accepted so the FN forms
+// notifications of sale, the count request, the export of all of them into
+// a file that the program's own reader reads back equal to what the FN
+// gave, and the FN left with none unconfirmed.
+
+#include "PageTestSupport.h"
+#include "VirtualDeviceFixture.h"
+
+#include "EmuFN.h"
+#include "EmuTables.h"
+#include "ErrorReport.h"
+#include "FNNotificationRead.h"
+#include "fmuFNArchive.h"
+#include "untDriver.h"
+#include "untFNNotificationArchive.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString GS = QString(QChar(0x1D));
+const QString GTIN = QStringLiteral("04601234567893");
+
+// Marking codes of three kinds: with a verification code of 88 and of 44
+// characters, and a short one.
+QStringList MarkingCodes()
+{
+    const QString head = QStringLiteral("01") + GTIN + QStringLiteral("21ABC1234567890") + GS +
+                         QStringLiteral("91EE10") + GS + QStringLiteral("92");
+    return {head + QString(84, QLatin1Char('A')) + QStringLiteral("b+/="),
+            head + QString(43, QLatin1Char('Q')) + QStringLiteral("="), GTIN + QStringLiteral("ABC1234AAAABBBB")};
+}
+
+} // namespace
+
+class TestFNArchiveVirtual : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void notificationsExportedAndConfirmed();
+
+private:
+    QTemporaryDir FDir;
+    std::unique_ptr<TVirtualDeviceFixture> FVirtual;
+    QStringList FReports;
+};
+
+void TestFNArchiveVirtual::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("data")).toUtf8());
+    FVirtual = std::make_unique<TVirtualDeviceFixture>();
+    FVirtual->Start();
+    Driver().setTimeout(100);
+    SetErrorReportHook([this](const QString &message) { FReports << message; });
+}
+
+void TestFNArchiveVirtual::cleanupTestCase() { FVirtual.reset(); }
+
+void TestFNArchiveVirtual::notificationsExportedAndConfirmed()
+{
+    // A registered FN (with its serial and the registration number in the
+    // FN table) takes marking codes; each accepted one forms a notification
+    // of sale.
+    QCOMPARE(FVirtual->Change([](TEmuDevice &dev) {
+        dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal);
+        QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("0000000001023456")), 0);
+        QCOMPARE(EmuSetTableValue(dev, 18, 1, 4, EmuFNSerial(dev)), 0);
+    }),
+             0);
+    TDriver &driver = Driver();
+    QCOMPARE(driver.OpenSession(), 0);
+    for (const QString &code : MarkingCodes()) {
+        driver.setItemStatus(1);
+        driver.setTLVDataHex(QString());
+        driver.setMCCheckWithOSU(false);
+        driver.setBarCode(code);
+        QCOMPARE(driver.FNCheckItemBarcode(), 0);
+        QCOMPARE(driver.FNAcceptMakringCode(), 0);
+    }
+    // What the FN holds, read the way the page reads it.
+    QCOMPARE(driver.FNBeginReadNotifications(), 0);
+    QMap<int, QByteArray> kept;
+    for (TNotificationRead read = ReadNotification(driver); read.Complete; read = ReadNotification(driver))
+        kept.insert(read.Number, read.Data);
+    QCOMPARE(kept.size(), MarkingCodes().size());
+
+    TfmFNArchive page;
+    Click(&page, "chkDownloadAll");
+    Click(&page, "btnGetNotificationCount");
+    QCOMPARE(Child<QLineEdit>(&page, "edtFirstNotification")->text(), QString::number(kept.firstKey()));
+    QCOMPARE(Child<QLineEdit>(&page, "edtNotificationCount")->text(), QString::number(kept.size()));
+    Click(&page, "chkDownloadAll");
+    QVERIFY(Child<QCheckBox>(&page, "chkDownloadAll")->isChecked());
+
+    const QString path = FDir.filePath(QStringLiteral("notifications.crpt2"));
+    TSaveDialogAnswer answer(path);
+    TQuestionAnswerer answerer;
+    Click(&page, "btnSaveNotifications");
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QCOMPARE(driver.ResultCode(), 0);
+    QCOMPARE(answerer.Asked.size(), 1);
+
+    const QString serial = driver.ReadTableStr(18, 1, 4).trimmed();
+    QVERIFY(!serial.isEmpty());
+    QCOMPARE(answer.Proposed, QStringLiteral("%1_%2_%3.crpt2").arg(serial).arg(kept.firstKey()).arg(kept.lastKey()));
+    const TNotificationArchiveFile file = ReadNotificationArchive(path);
+    QCOMPARE(file.Records, kept.values());
+    QCOMPARE(file.FirstNumber, quint32(kept.firstKey()));
+    QCOMPARE(file.LastNumber, quint32(kept.lastKey()));
+    QCOMPARE(file.FNSerial, serial);
+    QCOMPARE(file.RNM, QStringLiteral("0000000001023456"));
+    QCOMPARE(file.FFDVersion, TfmFNArchive::ReadFFDVersion(driver));
+
+    // Every one confirmed: the FN keeps none.
+    QCOMPARE(driver.FNGetKMServerExchangeStatus(), 0);
+    QCOMPARE(driver.MessageCount(), 0);
+    QCOMPARE(driver.FNBeginReadNotifications(), 0);
+    QCOMPARE(driver.NotificationCount(), 0);
+}
+
+QTEST_MAIN(TestFNArchiveVirtual)
+#include "tst_fnarchive_virtual.moc"
