@@ -152,8 +152,12 @@ void TestFNDataVirtual::exchangeStatus()
     Click(&page, "btnFNGetInfoExchangeStatus");
     VERIFY_RAN(QStringLiteral("FNGetInfoExchangeStatus"));
     const QStringList memo = MemoLines(&page);
-    QCOMPARE(memo.value(1), ReportLine(R("Статус инф. обмена"), QStringLiteral("2h")));
+    // Documents wait for an OFD that acknowledges on demand: connected, a
+    // message to send and its answer awaited.
+    QCOMPARE(memo.value(1), ReportLine(R("Статус инф. обмена"), QStringLiteral("7h")));
+    QVERIFY(memo.contains(ReportLine(R("Транспортное соединение установлено"), R("[да]"), 40)));
     QVERIFY(memo.contains(ReportLine(R("Есть сообщение для передачи в ОФД"), R("[да]"), 40)));
+    QVERIFY(memo.contains(ReportLine(R("Ожидание ответного сообщения от ОФД"), R("[да]"), 40)));
     QVERIFY(memo.contains(ReportLine(R("Количество сообщений для ОФД"), QStringLiteral("4"))));
     QVERIFY(memo.contains(ReportLine(R("Номер документа для ОФД первого в очереди"), QStringLiteral("1"))));
 
