@@ -8,6 +8,7 @@
 #include "VirtualDeviceFixture.h"
 
 #include "EmuFN.h"
+#include "EmuFNArchiveFile.h"
 #include "EmuTables.h"
 #include "ErrorReport.h"
 #include "FNNotificationRead.h"
@@ -17,7 +18,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QFile>
 #include <QMap>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void notificationsExportedAndConfirmed();
+    void archiveExportedAndReadBack();
 
 private:
     QTemporaryDir FDir;
@@ -130,6 +134,41 @@ void TestFNArchiveVirtual::notificationsExportedAndConfirmed()
     QCOMPARE(driver.MessageCount(), 0);
     QCOMPARE(driver.FNBeginReadNotifications(), 0);
     QCOMPARE(driver.NotificationCount(), 0);
+}
+
+// The FN archive export of the same device: the documents 1 to the last
+// are read into the device's session and saved; the binary file reads back
+// with every document, the text kind is written beside it.
+void TestFNArchiveVirtual::archiveExportedAndReadBack()
+{
+    TDriver &driver = Driver();
+    QCOMPARE(driver.PrintReportWithCleaning(), 0); // the shift's closing is one more document
+    QCOMPARE(driver.FNGetStatus(), 0);
+    const int last = driver.DocumentNumber();
+    QVERIFY(last >= 2);
+
+    TfmFNArchive page;
+    Click(&page, "btnReadLastDoc");
+    QCOMPARE(Child<QSpinBox>(&page, "seLastDocumentNumber")->value(), last);
+    Child<QSpinBox>(&page, "seFirstDocumentNumber")->setValue(1);
+    for (int kind = 0; kind < 2; ++kind) {
+        TSaveDialogAnswer answer(FDir.filePath(QStringLiteral("arc")), kind);
+        TQuestionAnswerer answerer;
+        Click(&page, "btnReadFNArchive");
+        QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+        QCOMPARE(answerer.Asked.size(), 1); // "Файл успешно сохранен"
+    }
+
+    QFile binary(FDir.filePath(QStringLiteral("arc.crpt")));
+    QVERIFY(binary.open(QIODevice::ReadOnly));
+    TEmuFNArchiveFile file;
+    QString why;
+    QVERIFY2(EmuFNArchiveFileRead(binary.readAll(), &file, &why), qPrintable(why));
+    QCOMPARE(file.fnSerial, driver.ReadTableStr(18, 1, 4).trimmed());
+    QCOMPARE(file.documents.size(), last);
+    for (int i = 0; i < last; ++i)
+        QCOMPARE(file.documents.at(i).number, i + 1);
+    QVERIFY(QFileInfo(FDir.filePath(QStringLiteral("arc.txt"))).size() > 0);
 }
 
 QTEST_MAIN(TestFNArchiveVirtual)

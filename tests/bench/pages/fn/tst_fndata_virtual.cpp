@@ -10,6 +10,7 @@
 #include "BinUtils.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
+#include "EmuOFD.h"
 #include "ErrorReport.h"
 #include "fmuFNData.h"
 #include "fmuFNOFD.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void documentsOfAShift();
     void exchangeStatus();
     void tlvSentIntoAReceipt();
+    void reprintAndOFDTicket();
 
 private:
     // A receipt of the given type (index of the page's list) paid by card.
@@ -191,6 +193,51 @@ void TestFNDataVirtual::tlvSentIntoAReceipt()
     Click(&page, "btnReadFiscalDocumentTLV");
     const QByteArray tlv = HexToBytes(Child<QPlainTextEdit>(&page, "Memo")->toPlainText());
     QVERIFY2(tlv.contains(tag), qPrintable(BytesToHex(tlv)));
+}
+
+// The reprint gives the document's text; once the OFD has acknowledged the
+// documents, the OFD page shows a document's ticket, the extended status
+// names no error and the device's OFD server, and the operator confirmation
+// prints.
+void TestFNDataVirtual::reprintAndOFDTicket()
+{
+    TfmFNData data;
+    Child<QLineEdit>(&data, "edtDocumentNumber")->setText(QStringLiteral("2"));
+    Click(&data, "btnReadTLVDoc");
+    const QString text = Child<QPlainTextEdit>(&data, "Memo")->toPlainText();
+    QVERIFY(!text.isEmpty());
+    Click(&data, "btnPrintText");
+    VERIFY_RAN(QStringLiteral("FNPrintDocument"));
+    QCOMPARE(Child<QPlainTextEdit>(&data, "Memo")->toPlainText(), text);
+
+    TfmFNOFD page;
+    Child<QLineEdit>(&page, "edtDocumentNumber")->setText(QStringLiteral("2"));
+    Click(&page, "btnFNGetOFDTicketByDocNumber");
+    // Not acknowledged yet: the FN has no ticket and the memo stays empty.
+    QCOMPARE(Driver().ResultCode(), 8);
+    QVERIFY(MemoLines(&page).isEmpty());
+
+    int acknowledged = 0;
+    QCOMPARE(FVirtual.Change([&acknowledged](TEmuDevice &dev) { QCOMPARE(EmuOFDAcknowledgeAll(dev, &acknowledged), 0); }),
+             0);
+    QVERIFY(acknowledged >= 4);
+    Click(&page, "btnFNGetOFDTicketByDocNumber");
+    VERIFY_RAN(QStringLiteral("FNGetOFDTicketByDocNumber"));
+    const QStringList ticket = MemoLines(&page);
+    QVERIFY(ticket.contains(R("Квитанция")) || ticket.contains(R(" Квитанция")));
+    QVERIFY(ticket.contains(ReportLine(R("Номер ФД"), QStringLiteral("2"))));
+    const QString sign = ticket.filter(R("Фискальный признак ОФД")).value(0).section(QStringLiteral(": "), 1).trimmed();
+    QCOMPARE(sign.split(QLatin1Char(' ')).size(), 18); // 18 bytes as spaced hex
+
+    Click(&page, "btnFNPrintOperatorConfirm");
+    VERIFY_RAN(QStringLiteral("FNPrintOperatorConfirm"));
+
+    Click(&page, "btnFNGetInfoExchangeStatusEx");
+    VERIFY_RAN(QStringLiteral("FNGetInfoExchangeStatus"));
+    const QStringList status = MemoLines(&page);
+    QCOMPARE(status.value(1), ReportLine(R("Статус инф. обмена"), QStringLiteral("0h")));
+    QVERIFY(status.contains(R(" Код ответа ОФД: 0, Нет ошибок")));
+    QVERIFY2(!status.filter(R(" Сервер ОФД : ")).value(0).endsWith(R(": ")), qPrintable(status.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestFNDataVirtual)
