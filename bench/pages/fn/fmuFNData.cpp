@@ -130,7 +130,7 @@ TfmFNData::TfmFNData(QWidget *parent) : TReportPage(parent)
     auto *layout = new QHBoxLayout(this);
 
     auto *left = new QVBoxLayout;
-    layout->addLayout(left, 1);
+    layout->addLayout(left, 3); // the list takes what the commands leave
     lvDocuments = NewControl<QTreeWidget>(this, "lvDocuments");
     lblDocuments = NewLabel(this, "lblDocuments", QStringLiteral("Документы ФН:"), lvDocuments);
     lvDocuments->setColumnCount(5);
@@ -148,7 +148,7 @@ TfmFNData::TfmFNData(QWidget *parent) : TReportPage(parent)
     left->addWidget(btnUpdateDocuments, 0, Qt::AlignLeft);
 
     auto *right = new QVBoxLayout;
-    layout->addLayout(right, 1);
+    layout->addLayout(right, 2);
     auto *inputs = new QGridLayout;
     right->addLayout(inputs);
     edtDocumentNumber = NewEdit(this, "edtDocumentNumber", QStringLiteral("0"));
