@@ -97,8 +97,14 @@ void TWorkThread::Stop()
     // State().Start yet then keeps the stop flag raised below.
     if (FThread)
         FThread->requestInterruption();
-    FState.Stop(_("Операция прервана"), false);
+    const QString stopped = _("Операция прервана");
+    FState.Stop(stopped, false);
     Cancel();
     if (FThread)
         WaitForThread();
+    // The worker has ended: "Операция отменяется..." no longer holds. The
+    // state keeps the text its end gave it, which may have come before or
+    // after Cancel showed that one.
+    if (FState.GetText() == _("Операция отменяется..."))
+        FState.SetText(stopped);
 }

@@ -50,7 +50,8 @@ public:
     virtual void Cancel();
     // Only while started (from Execute until the run's end is handled): asks
     // the thread to end, stops the state ("Операция прервана", failed),
-    // calls Cancel and waits for the thread.
+    // calls Cancel and waits for the thread; the state then reads
+    // "Операция прервана" unless the work's own end said otherwise.
     void Stop();
 
     QString Name() const { return FName; }

@@ -67,6 +67,7 @@ private slots:
     void executeAgainRunsFreshThread();
     void workerEndsTheStateItStarted_data();
     void workerEndsTheStateItStarted();
+    void stoppedStateSaysSoAfterTheWorkerEnded();
     void executeDropsThePreviousRunsPendingEnd();
 };
 
@@ -367,6 +368,26 @@ void TestWizardTasks::workerEndsTheStateItStarted()
     QTEST(task.State().Succeeded(), "succeeded");
     QTEST(task.State().GetText(), "text");
     QTEST(task.State().FailedInfo(), "failedInfo");
+}
+
+// A stop shows "Операция отменяется..." only while the worker is still
+// running: once it has ended, the state says it was stopped.
+void TestWizardTasks::stoppedStateSaysSoAfterTheWorkerEnded()
+{
+    TTestTask task;
+    std::atomic<bool> workerStarted{false};
+    task.Work = [&](TTestTask &t) {
+        t.State().Start(1);
+        workerStarted = true;
+        while (!t.State().StopFlag())
+            QThread::yieldCurrentThread();
+    };
+    task.Execute();
+    QTRY_VERIFY(workerStarted);
+    task.Stop();
+    QVERIFY(task.State().Completed());
+    QVERIFY(!task.State().Succeeded());
+    QCOMPARE(task.State().GetText(), QStringLiteral("Операция прервана"));
 }
 
 // A run whose worker ended while its end waits on the GUI thread is
