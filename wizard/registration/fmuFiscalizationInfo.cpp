@@ -3,6 +3,7 @@
 #include "CodePages.h"
 #include "DisconnectGuard.h"
 #include "ErrorReport.h"
+#include "FileDialogs.h"
 #include "FormControls.h"
 #include "Gettext.h"
 #include "RegistrationControls.h"
@@ -13,7 +14,6 @@
 #include "untWizardDriver.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -129,14 +129,10 @@ void TfmFiscalizationInfo::SaveReport(const QString &FileName) const
 
 void TfmFiscalizationInfo::btnSaveClick()
 {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("*.txt"), QStringLiteral("*.*")});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.selectFile(QStringLiteral("Fiscalization.txt"));
-    dialog.setObjectName(QStringLiteral("dlgSave"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        SaveReport(dialog.selectedFiles().constFirst());
+    QString fileName;
+    if (AskSaveFileName(this, fileName, {QStringLiteral("*.txt"), QStringLiteral("*.*")}, QStringLiteral("txt"),
+                        QStringLiteral("Fiscalization.txt"), nullptr, "dlgSave"))
+        SaveReport(fileName);
 }
 
 void TfmFiscalizationInfo::Next() { Controller().SetNextPage<TfmFinalMessage>(); }

@@ -1,6 +1,7 @@
 #include "fmuDump.h"
 
 #include "ErrorReport.h"
+#include "FileDialogs.h"
 #include "FileUtils.h"
 #include "Gettext.h"
 #include "Questions.h"
@@ -127,13 +128,9 @@ bool TfmDump::SameAsFile(const QString &FileName) const
 void TfmDump::btnSaveClick()
 {
     Guarded([this] {
-        QFileDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("SaveDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(_("Все файлы(*.*)"));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            SaveToFile(dialog.selectedFiles().constFirst());
+        QString fileName;
+        if (AskSaveFileName(this, fileName, {_("Все файлы(*.*)")}))
+            SaveToFile(fileName);
     });
 }
 

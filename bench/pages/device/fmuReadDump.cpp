@@ -1,6 +1,7 @@
 #include "fmuReadDump.h"
 
 #include "ErrorReport.h"
+#include "FileDialogs.h"
 #include "FileUtils.h"
 #include "Gettext.h"
 #include "NotifyThread.h"
@@ -10,7 +11,6 @@
 #include "untUtil.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -307,12 +307,8 @@ void TfmReadDump::btnShowClick()
 void TfmReadDump::btnSaveClick()
 {
     Guarded([this] {
-        QFileDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("SaveDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(_("Все файлы(*.*)"));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            WriteFileData(dialog.selectedFiles().constFirst(), Dump());
+        QString fileName;
+        if (AskSaveFileName(this, fileName, {_("Все файлы(*.*)")}))
+            WriteFileData(fileName, Dump());
     });
 }

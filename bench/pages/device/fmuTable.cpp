@@ -2,13 +2,13 @@
 
 #include "CommandButtons.h"
 #include "ErrorReport.h"
+#include "FileDialogs.h"
 #include "Gettext.h"
 #include "PageHelpers.h"
 #include "Questions.h"
 #include "untControls.h"
 #include "untDriver.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -191,15 +191,9 @@ void TfmTable::btnImportTablesClick()
 void TfmTable::btnFileNameClick()
 {
     Guarded([this] {
-        QFileDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("SaveDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("csv"));
-        dialog.setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("ALL (*.*)")});
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        if (!edtFileName->text().isEmpty())
-            dialog.selectFile(edtFileName->text());
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            edtFileName->setText(dialog.selectedFiles().constFirst());
+        QString fileName;
+        if (AskSaveFileName(this, fileName, {QStringLiteral("CSV (*.csv)"), QStringLiteral("ALL (*.*)")},
+                            QStringLiteral("csv"), edtFileName->text()))
+            edtFileName->setText(fileName);
     });
 }

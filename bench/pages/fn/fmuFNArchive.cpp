@@ -1,6 +1,7 @@
 #include "fmuFNArchive.h"
 
 #include "CommandButtons.h"
+#include "FileDialogs.h"
 #include "FNNotificationRead.h"
 #include "Gettext.h"
 #include "PageHelpers.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -181,22 +181,6 @@ void TfmFNArchive::chkDownloadAllClick()
     edtNotificationCount->setEnabled(single);
 }
 
-bool TfmFNArchive::AskFileName(const QStringList &Filters, const QString &Suffix, const QString &Proposed,
-                               QString &FileName, int &FilterIndex)
-{
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(Filters);
-    dialog.setDefaultSuffix(Suffix);
-    dialog.selectFile(Proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().constFirst();
-    FilterIndex = qMax(0, Filters.indexOf(dialog.selectedNameFilter()));
-    return true;
-}
-
 void TfmFNArchive::btnReadLastDocClick()
 {
     RunCommand([this] {
@@ -222,7 +206,7 @@ void TfmFNArchive::btnReadFNArchiveClick()
             filters << _(filter);
         QString fileName;
         int kind = 0;
-        if (!AskFileName(filters, QString(), proposed, fileName, kind))
+        if (!AskSaveFileName(this, fileName, filters, QString(), proposed, &kind))
             return;
         if (last < first)
             throw EDriverError(_("Номер последнего документа не может быть меньше номера первого документа"));
@@ -324,9 +308,8 @@ void TfmFNArchive::btnSaveNotificationsClick()
         const QString proposed =
             QStringLiteral("%1_%2_%3").arg(serial).arg(list.Items(0)->Number).arg(list.Items(list.Count() - 1)->Number);
         QString fileName;
-        int kind = 0;
-        if (!AskFileName({_("Уведомления о реализации (*.crpt2)"), _("Все файлы(*.*)")}, QStringLiteral("crpt2"),
-                         proposed, fileName, kind))
+        if (!AskSaveFileName(this, fileName, {_("Уведомления о реализации (*.crpt2)"), _("Все файлы(*.*)")},
+                             QStringLiteral("crpt2"), proposed))
             return;
         archive.SaveToFile(fileName);
         ConfirmNotifications(archive);

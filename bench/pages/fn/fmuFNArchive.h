@@ -66,9 +66,6 @@ private:
     // Lets the window handle its events (a click on "Прервать").
     void ProcessEvents();
     void CheckStopped();
-    // The save dialog; false when cancelled.
-    bool AskFileName(const QStringList &Filters, const QString &Suffix, const QString &Proposed, QString &FileName,
-                     int &FilterIndex);
     void CollectNotifications(TFNNotificationArchive &Archive, int First, bool All, int Count);
     void ConfirmNotifications(const TFNNotificationArchive &Archive);
 

@@ -3,6 +3,7 @@
 #include "BinUtils.h"
 #include "CommandButtons.h"
 #include "ErrorReport.h"
+#include "FileDialogs.h"
 #include "Gettext.h"
 #include "NotifyThread.h"
 #include "PageHelpers.h"
@@ -11,7 +12,6 @@
 #include "untDriver.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -322,15 +322,10 @@ void TfmFNData::btnFNSendTLVOperationClick()
 void TfmFNData::btnSaveClick()
 {
     Guarded([this] {
-        QFileDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("SaveDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("hex"));
-        dialog.setNameFilters({QStringLiteral("Hex files (*.hex)"), _("Все файлы (*.*)")});
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        dialog.selectFile(QStringLiteral("Doc") + edtDocumentNumber->text() + QStringLiteral(".hex"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            SaveToFile(dialog.selectedFiles().constFirst());
+        QString fileName;
+        if (AskSaveFileName(this, fileName, {QStringLiteral("Hex files (*.hex)"), _("Все файлы (*.*)")},
+                            QStringLiteral("hex"), QStringLiteral("Doc") + edtDocumentNumber->text() + QStringLiteral(".hex")))
+            SaveToFile(fileName);
     });
 }
 

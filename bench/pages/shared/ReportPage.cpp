@@ -1,10 +1,10 @@
 #include "ReportPage.h"
 
 #include "ErrorReport.h"
+#include "FileDialogs.h"
 #include "FNReport.h"
 #include "TarvoError.h"
 
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -73,13 +73,8 @@ void TReportPage::SaveToFile(const QString &FileName)
 void TReportPage::SaveAs()
 {
     Guarded([this] {
-        QFileDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("SaveDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        dialog.setNameFilters({QStringLiteral("*.txt"), QStringLiteral("*.*")});
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            SaveToFile(dialog.selectedFiles().constFirst());
+        QString fileName;
+        if (AskSaveFileName(this, fileName, {QStringLiteral("*.txt"), QStringLiteral("*.*")}, QStringLiteral("txt")))
+            SaveToFile(fileName);
     });
 }
