@@ -98,7 +98,7 @@ const char *const TaxValueCaptions[TaxValueCount] = {
 constexpr int MoneyLength = 16;
 constexpr int FirstExSumm = 3;
 constexpr int LastExSumm = 13;
-constexpr int FieldColumns = 4;
+constexpr int FieldColumns = 3;
 constexpr int ButtonColumns = 4;
 
 QLineEdit *NewMoneyEdit(QWidget *parent, const QString &name, const QString &text = QStringLiteral("0"))
