@@ -1,5 +1,9 @@
-// The device areas of the virtual cash register; each registers its methods.
-#include "EmuCall.h"
+// The device areas of the virtual cash register, each registering its
+// methods, and the followers of the fiscal books, in the order they learn of
+// a document: the document counter, the printer (which may still stop it),
+// the OFD queue.
+#include "EmuAreas.h"
+
 #include "EmuClock.h"
 #include "EmuDump.h"
 #include "EmuService.h"
@@ -9,6 +13,9 @@
 #include "EmuFNArchive.h"
 #include "EmuFNArchiveExport.h"
 #include "EmuFNRegistration.h"
+#include "EmuFNService.h"
+#include "EmuBooks.h"
+#include "EmuDocumentPrinting.h"
 #include "EmuLink.h"
 #include "EmuPortLock.h"
 #include "EmuMarking.h"
@@ -25,8 +32,14 @@
 #include "EmuUi.h"
 #include "EmuVirtualPort.h"
 
-void RegisterEmuAreas(TEmuMethodTable &table)
+namespace {
+
+void registerAreas(TEmuMethodTable &table)
 {
+    EmuBooksAddListener(&EmuDocumentCounterFollower());
+    EmuBooksAddListener(&EmuDocumentPrintingFollower());
+    EmuBooksAddListener(&EmuOFDFollower());
+
     RegisterEmuConnection(table);
     RegisterEmuPrinting(table);
     RegisterEmuExchange(table);
@@ -35,6 +48,7 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuTags(table);
     RegisterEmuUi(table);
     RegisterEmuFN(table);
+    RegisterEmuFNService(table);
     RegisterEmuFNArchive(table);
     RegisterEmuFNArchiveExport(table);
     RegisterEmuOFD(table);
@@ -51,4 +65,16 @@ void RegisterEmuAreas(TEmuMethodTable &table)
     RegisterEmuClock(table);
     RegisterEmuService(table);
     RegisterEmuDump(table);
+}
+
+} // namespace
+
+const TEmuMethodTable &EmuMethods()
+{
+    static const TEmuMethodTable table = [] {
+        TEmuMethodTable t;
+        registerAreas(t);
+        return t;
+    }();
+    return table;
 }

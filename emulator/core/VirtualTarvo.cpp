@@ -1,14 +1,14 @@
 #include "VirtualTarvo.h"
 
+#include "EmuAreas.h"
+#include "EmuBytes.h"
 #include "EmuConnection.h"
 #include "EmuPortLock.h"
 #include "EmuSettings.h"
 
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QThread>
 
-#include <atomic>
 
 namespace {
 
@@ -52,40 +52,6 @@ const QVector<TInitialValue> &initialValues()
 }
 
 QSettings driverSettings() { return QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")); }
-
-thread_local quint64 t_commandToken = 0;
-
-// Marks the command running on this thread for as long as it runs. Tokens
-// start at a random number of each process, so two programs on one device
-// never share one.
-class TCommandScope
-{
-public:
-    TCommandScope() : m_outer(t_commandToken != 0)
-    {
-        static std::atomic<quint64> next{QRandomGenerator::global()->generate64() | 1};
-        if (!m_outer)
-            t_commandToken = next.fetch_add(1);
-    }
-    ~TCommandScope()
-    {
-        if (!m_outer)
-            t_commandToken = 0;
-    }
-    TCommandScope(const TCommandScope &) = delete;
-    TCommandScope &operator=(const TCommandScope &) = delete;
-
-private:
-    bool m_outer;
-};
-
-QByteArray passwordBytes(int password)
-{
-    QByteArray b(4, 0);
-    for (int k = 0; k < 4; ++k)
-        b[k] = char((quint32(password) >> (8 * k)) & 0xFF);
-    return b;
-}
 
 } // namespace
 
@@ -165,7 +131,7 @@ quint64 TVirtualTarvo::writeStamp(TarvoMember member)
 
 int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCall &call)
 {
-    const TCommandScope command;
+    const TEmuCommandScope command;
     if (method.flags & EmuNoMemory)
         return method.handler(call);
     int code = m_device->beginCommand(!(method.flags & EmuReadOnly));
@@ -187,7 +153,7 @@ int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCa
 
 int TVirtualTarvo::Invoke(TarvoMember member)
 {
-    const TEmuMethod *method = TEmuMethodTable::instance().find(member);
+    const TEmuMethod *method = EmuMethods().find(member);
     if (!method || !method->handler) {
         finish(member, nullptr, nullptr, EmuCode::UnknownCommand);
         return EmuCode::UnknownCommand;
@@ -199,6 +165,7 @@ int TVirtualTarvo::Invoke(TarvoMember member)
         return code;
     }
     TEmuCall call{*this, *m_device, member, {}, {}};
+    call.methods = &EmuMethods();
     int code;
     {
         std::unique_lock<std::recursive_mutex> lock(m_device->mutex());
@@ -231,22 +198,16 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
     QByteArray received = call->received;
     if (sent.isEmpty() && method->command >= 0) {
         sent.append(char(method->command & 0xFF));
-        sent.append(passwordBytes(m_props[int(TarvoMember::Password)].toInt()));
+        sent.append(EmuPasswordBytes(m_props[int(TarvoMember::Password)].toInt()));
     }
     if (received.isEmpty() && method->command >= 0) {
         received.append(char(method->command & 0xFF));
         received.append(char(code > 0 ? code & 0xFF : 0));
     }
-    auto hex = [](const QByteArray &b) {
-        return QString::fromLatin1(b.toHex(' ').toUpper());
-    };
-    m_props[int(TarvoMember::ECRInput)] = hex(sent);
-    m_props[int(TarvoMember::ECROutput)] = hex(received);
-    const int password = m_props[int(TarvoMember::Password)].toInt();
-    m_props[int(TarvoMember::OperatorNumber)] = (password >= 1 && password <= 30) ? password : 30;
+    m_props[int(TarvoMember::ECRInput)] = EmuBytesToHex(sent);
+    m_props[int(TarvoMember::ECROutput)] = EmuBytesToHex(received);
+    m_props[int(TarvoMember::OperatorNumber)] = EmuOperatorNumber(m_props[int(TarvoMember::Password)].toInt());
 }
-
-quint64 EmuCommandToken() { return t_commandToken; }
 
 void TVirtualTarvo::setResultDetail(const QString &detail)
 {
@@ -254,29 +215,5 @@ void TVirtualTarvo::setResultDetail(const QString &detail)
     m_resultDetail = detail;
 }
 
-// EmuCall members that need the driver object.
-QVariant TEmuCall::v(TarvoMember m) const { return drv.GetProperty(m); }
-void TEmuCall::set(TarvoMember m, const QVariant &value) { drv.storeProperty(m, value); }
-void TEmuCall::setDetail(const QString &why) { drv.setResultDetail(why); }
-QVariant TEmuCall::setting(const QString &name) const { return EmuSettingValue(dev, name); }
 
-const TEmuMethodTable &TEmuMethodTable::instance()
-{
-    static const TEmuMethodTable table = [] {
-        TEmuMethodTable t;
-        RegisterEmuAreas(t);
-        return t;
-    }();
-    return table;
-}
-
-void TEmuMethodTable::add(TarvoMember method, TEmuHandler handler, unsigned flags, int command)
-{
-    m_methods[int(method)] = TEmuMethod{handler, flags, command};
-}
-
-const TEmuMethod *TEmuMethodTable::find(TarvoMember method) const
-{
-    const TEmuMethod &m = m_methods[int(method)];
-    return m.handler ? &m : nullptr;
-}
+void TVirtualTarvo::closeLink() { EmuCloseLink(*this); }

@@ -4,12 +4,11 @@
 // (TEmuDevice) by every object that uses the same memory file.
 
 #include "EmuCall.h"
-#include "ITarvo51.h"
 
 #include <QMutex>
 #include <QVector>
 
-class TVirtualTarvo : public ITarvo51
+class TVirtualTarvo : public TEmuDriverObject
 {
 public:
     explicit TVirtualTarvo(const QString &memoryPath = QString());
@@ -19,25 +18,17 @@ public:
     void SetProperty(TarvoMember member, const QVariant &value) override;
     int Invoke(TarvoMember member) override;
 
-    // Stores a property as an output of the device, with none of the side
-    // effects a caller's write may have (handlers use this through TEmuCall).
-    void storeProperty(TarvoMember member, const QVariant &value);
-    // The detail of the running command's refusal (TEmuCall::setDetail).
-    void setResultDetail(const QString &detail);
-
-    TEmuDevice &device() { return *m_device; }
-    bool isConnected() const { return m_connected; }
-    void setConnected(bool connected) { m_connected = connected; }
-
-    // When a property was last written: a later write has a higher stamp, 0
-    // means never. Lets a method that takes one of two alternative inputs use
-    // the one its caller set last (WriteTable: ValueOfFieldString or
-    // ValueOfFieldInteger).
-    quint64 writeStamp(TarvoMember member);
+    void storeProperty(TarvoMember member, const QVariant &value) override;
+    void setResultDetail(const QString &detail) override;
+    quint64 writeStamp(TarvoMember member) override;
+    TEmuDevice &device() override { return *m_device; }
+    bool isConnected() const override { return m_connected; }
+    void setConnected(bool connected) override { m_connected = connected; }
+    void closeLink() override;
 
     // The driver's own settings kept between runs (connection parameters).
     void loadDriverSettings();
-    void saveDriverSettings();
+    void saveDriverSettings() override;
 
 private:
     int dispatch(TarvoMember member, const TEmuMethod &method, TEmuCall &call);

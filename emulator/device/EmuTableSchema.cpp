@@ -2,7 +2,7 @@
 
 #include "EmuModels.h"
 #include "EmuSettings.h"
-#include "EmuStatus.h"
+#include "EmuKeys.h"
 
 namespace {
 

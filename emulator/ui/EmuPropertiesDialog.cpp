@@ -1,5 +1,6 @@
 #include "EmuPropertiesDialog.h"
 
+#include "EmuAreas.h"
 #include "EmuConnection.h"
 #include "EmuFN.h"
 #include "EmuMarking.h"
@@ -202,7 +203,7 @@ QStringList faultableMethods()
         const TarvoMember m = TarvoMember(i);
         if (!TarvoMemberInfoOf(m).isMethod())
             continue;
-        const TEmuMethod *handler = TEmuMethodTable::instance().find(m);
+        const TEmuMethod *handler = EmuMethods().find(m);
         if (handler && (handler->flags & EmuNoMemory))
             continue;
         names << QString::fromLatin1(TarvoMemberName(m));
@@ -243,7 +244,7 @@ int EmuShowPropertiesDialog(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-TEmuPropertiesDialog::TEmuPropertiesDialog(TVirtualTarvo &driver, QWidget *parent)
+TEmuPropertiesDialog::TEmuPropertiesDialog(TEmuDriverObject &driver, QWidget *parent)
     : QDialog(parent), m_driver(driver)
 {
     setObjectName(QStringLiteral("TEmuPropertiesDialog"));
@@ -717,7 +718,7 @@ bool TEmuPropertiesDialog::saveDevice()
 }
 
 // The connection values on screen, written to a driver object.
-void TEmuPropertiesDialog::writeConnection(TVirtualTarvo &driver) const
+void TEmuPropertiesDialog::writeConnection(TEmuDriverObject &driver) const
 {
     driver.SetProperty(TarvoMember::ConnectionType, cbConnectionType->currentData());
     driver.SetProperty(TarvoMember::ComNumber, seComNumber->value());

@@ -42,7 +42,7 @@ class TEmuPropertiesDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit TEmuPropertiesDialog(TVirtualTarvo &driver, QWidget *parent = nullptr);
+    explicit TEmuPropertiesDialog(TEmuDriverObject &driver, QWidget *parent = nullptr);
 
     // A fault: the code a method answers and whether it stays after answering.
     struct TFault
@@ -76,11 +76,11 @@ private:
     bool loadDevice();
     void fillFaultList();
     bool saveDevice();
-    void writeConnection(TVirtualTarvo &driver) const;
+    void writeConnection(TEmuDriverObject &driver) const;
     void saveConnection();
     void showError(const QString &text);
 
-    TVirtualTarvo &m_driver;
+    TEmuDriverObject &m_driver;
 
     QComboBox *cbConnectionType = nullptr;
     QSpinBox *seComNumber = nullptr;

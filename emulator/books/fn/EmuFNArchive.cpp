@@ -1,0 +1,886 @@
+#include "EmuFNArchive.h"
+
+#include "EmuCp866.h"
+#include "EmuFN.h"
+#include "EmuState.h"
+#include "EmuTags.h"
+
+#include <QtEndian>
+
+#include <functional>
+
+namespace {
+
+const char *const kSchema =
+    "CREATE TABLE IF NOT EXISTS fn_documents ("
+    " fn TEXT NOT NULL,"
+    " number INTEGER NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " made TEXT NOT NULL,"
+    " sign INTEGER NOT NULL,"
+    " shift INTEGER NOT NULL DEFAULT 0,"
+    " fields BLOB,"
+    " tlv BLOB,"
+    " confirmed INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (fn, number))";
+
+const char *const kColumns = "number, type, made, sign, shift, fields, tlv, confirmed";
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+// The OFD's tickets: when it acknowledged each document. The ticket's
+// fiscal sign follows from the document (EmuOFD), so only the time is kept.
+const char *const kTicketSchema =
+    "CREATE TABLE IF NOT EXISTS fn_tickets ("
+    " fn TEXT NOT NULL,"
+    " number INTEGER NOT NULL,"
+    " acked TEXT NOT NULL,"
+    " PRIMARY KEY (fn, number))";
+
+// The indexes keep every lookup from reading the whole archive: by type
+// (the registrations every document repeats), the OFD's queue (the
+// documents not acknowledged, first and last) and the receipts of a shift.
+bool ensureSchema(TEmuDevice &device)
+{
+    TEmuStore &store = device.store();
+    return store.ensureSchema(QString::fromLatin1(kSchema))
+        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_type ON fn_documents (fn, type, number)"))
+        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_queue ON fn_documents (fn, confirmed, number)"))
+        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_shift ON fn_documents (fn, shift)"))
+        && store.ensureSchema(QString::fromLatin1(kTicketSchema));
+}
+
+// The single value of a one-row query (NULL: invalid).
+bool selectValue(TEmuDevice &device, const QString &sql, const QVariantList &params, QVariant *value)
+{
+    QVector<QVariantList> rows;
+    if (!device.store().exec(sql, params, &rows))
+        return false;
+    *value = rows.value(0).value(0);
+    return true;
+}
+
+// A document as stored; false with the reason when its fields cannot be
+// read back or hold an amount the driver cannot report.
+bool documentOf(const QVariantList &row, TEmuFNDocument *doc, QString *why)
+{
+    doc->number = row.value(0).toInt();
+    doc->type = row.value(1).toInt();
+    doc->made = QDateTime::fromString(row.value(2).toString(), kTimeFormat);
+    doc->fiscalSign = quint32(row.value(3).toLongLong());
+    doc->shift = row.value(4).toInt();
+    QVariant fields;
+    if (!TEmuStore::tryDecode(row.value(5).toByteArray(), &fields, why))
+        return false;
+    doc->fields = fields.toMap();
+    for (auto it = doc->fields.constBegin(); it != doc->fields.constEnd(); ++it) {
+        TarvoMember m;
+        if (TarvoMemberByName(it.key(), &m) && TarvoMemberInfoOf(m).kind == TarvoKind::CUR && it.value().isValid()
+            && !TCurrency::tryFromVariant(it.value(), nullptr)) {
+            *why = QStringLiteral("%1 is not an amount: %2").arg(it.key(), it.value().toString().left(40));
+            return false;
+        }
+    }
+    doc->tlv = row.value(6).toByteArray();
+    doc->confirmed = row.value(7).toBool();
+    return true;
+}
+
+// Runs a SELECT of whole documents of one FN; `where` follows "fn = ?".
+bool selectDocuments(TEmuDevice &device, const QString &where, const QVariantList &params,
+                     QVector<TEmuFNDocument> *docs)
+{
+    if (!ensureSchema(device))
+        return false;
+    QVector<QVariantList> rows;
+    const QString sql = QStringLiteral("SELECT %1 FROM fn_documents WHERE fn = ? %2").arg(QLatin1String(kColumns), where);
+    if (!device.store().exec(sql, params, &rows))
+        return false;
+    docs->clear();
+    for (const auto &row : std::as_const(rows)) {
+        TEmuFNDocument doc;
+        QString why;
+        if (!documentOf(row, &doc, &why)) {
+            device.setMemoryError(QStringLiteral("document %1 is damaged: %2").arg(doc.number).arg(why));
+            return false;
+        }
+        docs->append(doc);
+    }
+    return true;
+}
+
+// --- Document text ------------------------------------------------------
+
+// Composites inside composites are shown this deep at most (the format
+// nests them two levels).
+constexpr int kMaxCompositeDepth = 4;
+
+enum class TTagKind { String, Number, Time, Flag, Sign, TaxSystems, Ffd, Amount, Fvln, Composite, Bytes };
+
+struct TTagText
+{
+    int tag;
+    TTagKind kind;
+    const char *label;
+};
+
+// The tags of the documents this FN makes, with the labels they print under.
+const TTagText kTagTexts[] = {
+    {1048, TTagKind::String, "Наименование пользователя"},
+    {1009, TTagKind::String, "Адрес расчетов"},
+    {1187, TTagKind::String, "Место расчетов"},
+    {1018, TTagKind::String, "ИНН пользователя"},
+    {1037, TTagKind::String, "Регистрационный номер ККТ"},
+    {1013, TTagKind::String, "Заводской номер ККТ"},
+    {1041, TTagKind::String, "Номер ФН"},
+    {1062, TTagKind::TaxSystems, "Системы налогообложения"},
+    {1056, TTagKind::Flag, "Признак шифрования"},
+    {1002, TTagKind::Flag, "Признак автономного режима"},
+    {1001, TTagKind::Flag, "Признак автоматического режима"},
+    {1109, TTagKind::Flag, "Признак расчетов за услуги"},
+    {1110, TTagKind::Flag, "Признак АС БСО"},
+    {1108, TTagKind::Flag, "Признак ККТ для расчетов только в Интернет"},
+    {1207, TTagKind::Flag, "Признак торговли подакцизными товарами"},
+    {1193, TTagKind::Flag, "Признак проведения азартных игр"},
+    {1126, TTagKind::Flag, "Признак проведения лотереи"},
+    {1221, TTagKind::Flag, "Признак установки принтера в автомате"},
+    {1036, TTagKind::String, "Номер автомата"},
+    {1017, TTagKind::String, "ИНН ОФД"},
+    {1046, TTagKind::String, "Наименование ОФД"},
+    {1060, TTagKind::String, "Адрес сайта ФНС"},
+    {1117, TTagKind::String, "Адрес электронной почты отправителя чека"},
+    {1057, TTagKind::Number, "Признак агента"},
+    {1021, TTagKind::String, "Кассир"},
+    {1203, TTagKind::String, "ИНН кассира"},
+    {1209, TTagKind::Ffd, "Номер версии ФФД"},
+    {1101, TTagKind::Number, "Код причины перерегистрации"},
+    {1205, TTagKind::Number, "Коды причин изменения сведений о ККТ"},
+    {1038, TTagKind::Number, "Номер смены"},
+    {1118, TTagKind::Number, "Количество кассовых чеков за смену"},
+    {1097, TTagKind::Number, "Количество непереданных ФД"},
+    {1098, TTagKind::Time, "Дата первого из непереданных ФД"},
+    {1012, TTagKind::Time, "Дата, время"},
+    {1040, TTagKind::Number, "Номер ФД"},
+    {1077, TTagKind::Sign, "ФП"},
+    {1042, TTagKind::Number, "Номер чека за смену"},
+    {1054, TTagKind::Number, "Признак расчета"},
+    {1055, TTagKind::TaxSystems, "Применяемая система налогообложения"},
+    {1020, TTagKind::Amount, "Сумма расчета"},
+    {1031, TTagKind::Amount, "Сумма наличными"},
+    {1081, TTagKind::Amount, "Сумма безналичными"},
+    {1215, TTagKind::Amount, "Сумма предоплатой"},
+    {1216, TTagKind::Amount, "Сумма постоплатой"},
+    {1217, TTagKind::Amount, "Сумма встречным предоставлением"},
+    {1102, TTagKind::Amount, "Сумма НДС 20%"},
+    {1103, TTagKind::Amount, "Сумма НДС 10%"},
+    {1104, TTagKind::Amount, "Сумма с НДС 0%"},
+    {1105, TTagKind::Amount, "Сумма без НДС"},
+    {1106, TTagKind::Amount, "Сумма НДС 20/120"},
+    {1107, TTagKind::Amount, "Сумма НДС 10/110"},
+    // The FFD 1.2 rates 5 %, 7 %, 5/105, 7/107: this device's own numbers.
+    {1119, TTagKind::Amount, "Сумма НДС 5%"},
+    {1120, TTagKind::Amount, "Сумма НДС 7%"},
+    {1121, TTagKind::Amount, "Сумма НДС 5/105"},
+    {1122, TTagKind::Amount, "Сумма НДС 7/107"},
+    // Items and what goes with them.
+    {1059, TTagKind::Composite, "Предмет расчета"},
+    {1030, TTagKind::String, "Наименование предмета расчета"},
+    {1079, TTagKind::Amount, "Цена за единицу предмета расчета"},
+    {1023, TTagKind::Fvln, "Количество предмета расчета"},
+    {1199, TTagKind::Number, "Ставка НДС"},
+    {1214, TTagKind::Number, "Признак способа расчета"},
+    {1212, TTagKind::Number, "Признак предмета расчета"},
+    {1043, TTagKind::Amount, "Стоимость предмета расчета"},
+    {1200, TTagKind::Amount, "Сумма НДС за предмет расчета"},
+    {2108, TTagKind::Number, "Мера количества предмета расчета"},
+    {1291, TTagKind::Composite, "Дробное количество маркированного товара"},
+    {1293, TTagKind::Number, "Числитель дробного количества"},
+    {1294, TTagKind::Number, "Знаменатель дробного количества"},
+    {2110, TTagKind::Number, "Присвоенный статус товара"},
+    {2000, TTagKind::String, "Код маркировки"},
+    {2106, TTagKind::Number, "Результат проверки сведений о товаре"},
+    {2102, TTagKind::Number, "Режим обработки кода маркировки"},
+    {1162, TTagKind::Bytes, "Код товара"},
+    {1163, TTagKind::Composite, "Код товара"},
+    {1300, TTagKind::String, "КТ Н"},
+    {1301, TTagKind::String, "КТ EAN-8"},
+    {1302, TTagKind::String, "КТ EAN-13"},
+    {1303, TTagKind::String, "КТ ITF-14"},
+    {1304, TTagKind::String, "КТ GS1.0"},
+    {1305, TTagKind::String, "КТ GS1.М"},
+    {1306, TTagKind::String, "КТ КМК"},
+    {1307, TTagKind::String, "КТ МИ"},
+    {1308, TTagKind::String, "КТ ЕГАИС-2.0"},
+    {1309, TTagKind::String, "КТ ЕГАИС-3.0"},
+    {1222, TTagKind::Number, "Признак агента по предмету расчета"},
+    {1223, TTagKind::Composite, "Данные агента"},
+    {1224, TTagKind::Composite, "Данные поставщика"},
+    {1225, TTagKind::String, "Наименование поставщика"},
+    {1226, TTagKind::String, "ИНН поставщика"},
+    {1171, TTagKind::String, "Телефон поставщика"},
+    {1005, TTagKind::String, "Адрес оператора перевода"},
+    {1016, TTagKind::String, "ИНН оператора перевода"},
+    {1026, TTagKind::String, "Наименование оператора перевода"},
+    {1044, TTagKind::String, "Операция платежного агента"},
+    {1073, TTagKind::String, "Телефон платежного агента"},
+    {1074, TTagKind::String, "Телефон оператора по приему платежей"},
+    {1075, TTagKind::String, "Телефон оператора перевода"},
+    {1229, TTagKind::Amount, "Акциз"},
+    {1230, TTagKind::String, "Код страны происхождения товара"},
+    {1260, TTagKind::Composite, "Отраслевой реквизит предмета расчета"},
+    // Receipt-level attributes.
+    {1008, TTagKind::String, "Телефон или электронный адрес покупателя"},
+    {1227, TTagKind::String, "Покупатель (клиент)"},
+    {1228, TTagKind::String, "ИНН покупателя (клиента)"},
+    {1243, TTagKind::String, "Дата рождения покупателя (клиента)"},
+    {1244, TTagKind::String, "Гражданство"},
+    {1245, TTagKind::String, "Код вида документа, удостоверяющего личность"},
+    {1246, TTagKind::String, "Данные документа, удостоверяющего личность"},
+    {1254, TTagKind::String, "Адрес покупателя (клиента)"},
+    {1256, TTagKind::Composite, "Сведения о покупателе (клиенте)"},
+    {1084, TTagKind::Composite, "Дополнительный реквизит пользователя"},
+    {1085, TTagKind::String, "Наименование дополнительного реквизита пользователя"},
+    {1086, TTagKind::String, "Значение дополнительного реквизита пользователя"},
+    {1261, TTagKind::Composite, "Отраслевой реквизит чека"},
+    {1262, TTagKind::String, "Идентификатор ФОИВ"},
+    {1263, TTagKind::String, "Дата документа основания"},
+    {1264, TTagKind::String, "Номер документа основания"},
+    {1265, TTagKind::String, "Значение отраслевого реквизита"},
+    {1270, TTagKind::Composite, "Операционный реквизит чека"},
+    {1271, TTagKind::Number, "Идентификатор операции"},
+    {1272, TTagKind::String, "Данные операции"},
+    {1273, TTagKind::Time, "Дата, время операции"},
+    {1235, TTagKind::Composite, "Сведения об оплате в безналичном порядке"},
+    {1236, TTagKind::Number, "Признак способа оплаты в безналичном порядке"},
+    {1237, TTagKind::String, "Идентификаторы безналичной оплаты"},
+    {1238, TTagKind::String, "Дополнительные сведения о безналичной оплате"},
+    // Correction receipts.
+    {1173, TTagKind::Number, "Тип коррекции"},
+    {1174, TTagKind::Composite, "Основание для коррекции"},
+    {1177, TTagKind::String, "Описание коррекции"},
+    {1178, TTagKind::Time, "Дата документа основания для коррекции"},
+    {1179, TTagKind::String, "Номер документа основания для коррекции"},
+};
+
+const char *const kTaxSystemNames[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
+
+struct TDocTitle
+{
+    int type;
+    const char *title;
+};
+
+const TDocTitle kDocTitles[] = {
+    {EmuFNDocType::Registration, "ОТЧЕТ О РЕГИСТРАЦИИ"},
+    {EmuFNDocType::OpenShift, "ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"},
+    {EmuFNDocType::Receipt, "КАССОВЫЙ ЧЕК"},
+    {EmuFNDocType::Bso, "БЛАНК СТРОГОЙ ОТЧЕТНОСТИ"},
+    {EmuFNDocType::CloseShift, "ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ"},
+    {EmuFNDocType::CloseFiscalMode, "ОТЧЕТ О ЗАКРЫТИИ ФН"},
+    {EmuFNDocType::OperatorConfirmation, "ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА"},
+    {EmuFNDocType::Reregistration, "ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ"},
+    {EmuFNDocType::CalculationState, "ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"},
+    {EmuFNDocType::CorrectionReceipt, "КАССОВЫЙ ЧЕК КОРРЕКЦИИ"},
+    {EmuFNDocType::CorrectionBso, "БСО КОРРЕКЦИИ"},
+};
+
+const TTagText *tagText(int tag)
+{
+    for (const auto &t : kTagTexts)
+        if (t.tag == tag)
+            return &t;
+    return nullptr;
+}
+
+quint64 littleEndianValue(const QByteArray &value)
+{
+    quint64 v = 0;
+    for (int k = std::min<int>(value.size(), 8) - 1; k >= 0; --k)
+        v = (v << 8) | quint8(value[k]);
+    return v;
+}
+
+QDateTime unixTimeToLocal(quint64 secs)
+{
+    // Documents keep the local date and time counted as if it were UTC.
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(qint64(secs), Qt::UTC);
+    return QDateTime(utc.date(), utc.time());
+}
+
+bool printable(const QString &text)
+{
+    for (const QChar ch : text)
+        if (!ch.isPrint())
+            return false;
+    return true;
+}
+
+QString taxSystemsText(quint64 mask)
+{
+    QStringList names;
+    for (int bit = 0; bit < int(std::size(kTaxSystemNames)); ++bit)
+        if (mask & (quint64(1) << bit))
+            names << QString::fromUtf8(kTaxSystemNames[bit]);
+    return names.join(QStringLiteral(", "));
+}
+
+QString ffdText(quint64 code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("1.05");
+    case 3: return QStringLiteral("1.1");
+    case 4: return QStringLiteral("1.2");
+    default: return QString::number(code);
+    }
+}
+
+// FVLN: the decimal-point position, then the digits as VLN.
+QString fvlnText(const QByteArray &value)
+{
+    if (value.isEmpty())
+        return QString();
+    const int decimals = quint8(value[0]);
+    QString digits = QString::number(littleEndianValue(value.mid(1)));
+    if (decimals == 0 || decimals > 18)
+        return digits;
+    if (digits.size() <= decimals)
+        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
+    return digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals);
+}
+
+QString valueText(TTagKind kind, const QByteArray &value)
+{
+    switch (kind) {
+    case TTagKind::String: return EmuFromCp866(value).trimmed();
+    case TTagKind::Number: return QString::number(littleEndianValue(value));
+    case TTagKind::Time: return unixTimeToLocal(littleEndianValue(value)).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    case TTagKind::Flag: return QString();
+    case TTagKind::Sign: return QString::number(qFromBigEndian<quint32>(value.right(4).constData()));
+    case TTagKind::TaxSystems: return taxSystemsText(littleEndianValue(value));
+    case TTagKind::Ffd: return ffdText(littleEndianValue(value));
+    case TTagKind::Amount: {
+        const quint64 kopecks = littleEndianValue(value); // VLN in kopecks
+        return QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+    }
+    case TTagKind::Fvln: return fvlnText(value);
+    case TTagKind::Composite:
+    case TTagKind::Bytes: return QString::fromLatin1(value.toHex(' ').toUpper());
+    }
+    return QString();
+}
+
+QString unknownTagText(const QByteArray &value)
+{
+    const QString text = EmuFromCp866(value);
+    return printable(text) ? text : QString::fromLatin1(value.toHex(' ').toUpper());
+}
+
+QString tagLine(int tag, const QByteArray &value, bool showTags)
+{
+    const TTagText *t = tagText(tag);
+    QString line;
+    if (t && t->kind == TTagKind::Flag)
+        line = QString::fromUtf8(t->label);
+    else if (t)
+        line = QString::fromUtf8(t->label) + QStringLiteral(": ") + valueText(t->kind, value);
+    else
+        line = QStringLiteral("Тег %1: %2").arg(tag).arg(unknownTagText(value));
+    return showTags ? QStringLiteral("[%1] %2").arg(tag).arg(line) : line;
+}
+
+// Walks a chain of TLVs; `visit` gets the tag, its value and the whole TLV.
+template <typename F> void forEachTlv(const QByteArray &chain, F visit)
+{
+    int pos = 0;
+    while (pos + 4 <= chain.size()) {
+        const int tag = quint8(chain[pos]) | (quint8(chain[pos + 1]) << 8);
+        const int len = quint8(chain[pos + 2]) | (quint8(chain[pos + 3]) << 8);
+        if (pos + 4 + len > chain.size())
+            return;
+        if (!visit(tag, chain.mid(pos + 4, len), chain.mid(pos, 4 + len)))
+            return;
+        pos += 4 + len;
+    }
+}
+
+// --- Driver outputs -------------------------------------------------------
+
+// Members a document may report; reading a document sets all of them, those
+// the document has not to their empty value.
+const TarvoMember kDocumentMembers[] = {
+    TarvoMember::INN, TarvoMember::INNOFD, TarvoMember::KKTRegistrationNumber, TarvoMember::TaxType,
+    TarvoMember::WorkMode, TarvoMember::WorkModeEx, TarvoMember::RegistrationReasonCode,
+    TarvoMember::RegistrationReasonCodeEx, TarvoMember::SessionNumber, TarvoMember::OperationType,
+    TarvoMember::Summ1, TarvoMember::DocumentCount, TarvoMember::Date2, TarvoMember::Time2,
+};
+
+} // namespace
+
+void EmuFNReportDocument(TEmuCall &call, const TEmuFNDocument &doc)
+{
+    for (TarvoMember m : kDocumentMembers)
+        call.set(m, doc.fields.value(QString::fromLatin1(TarvoMemberName(m))));
+    for (auto it = doc.fields.constBegin(); it != doc.fields.constEnd(); ++it) {
+        TarvoMember m;
+        if (TarvoMemberByName(it.key(), &m))
+            call.set(m, it.value());
+    }
+    call.set(TarvoMember::DocumentType, doc.type);
+    call.set(TarvoMember::DocumentNumber, doc.number);
+    call.set(TarvoMember::Date, doc.made.date());
+    call.set(TarvoMember::Time, doc.made.time());
+    call.set(TarvoMember::FiscalSign, int(doc.fiscalSign));
+    call.set(TarvoMember::FiscalSignAsString, QString::number(doc.fiscalSign));
+    call.set(TarvoMember::OFDTicketReceived, doc.confirmed);
+}
+
+namespace {
+
+// Looks the document up for a reading command; 0 or the code to answer.
+int findDocument(TEmuCall &call, int number, TEmuFNDocument *doc)
+{
+    bool found = false;
+    if (!EmuFNArchiveFind(call.dev, EmuFNSerial(call.dev), number, doc, &found))
+        return EmuCode::DatabaseError;
+    return found ? EmuCode::Ok : EmuCode::FnNoData;
+}
+
+// The registration with ordinal `ordinal` (from 1), or the last one when
+// `ordinal` is 0.
+int findRegistration(TEmuCall &call, int ordinal, TEmuFNDocument *doc)
+{
+    QVector<TEmuFNDocument> docs;
+    if (!EmuFNArchiveRegistrations(call.dev, EmuFNSerial(call.dev), &docs))
+        return EmuCode::DatabaseError;
+    if (ordinal == 0) {
+        if (docs.isEmpty())
+            return EmuCode::FnBadState; // never registered
+        *doc = docs.last();
+        return EmuCode::Ok;
+    }
+    if (ordinal < 1 || ordinal > docs.size())
+        return EmuCode::FnNoData;
+    *doc = docs[ordinal - 1];
+    return EmuCode::Ok;
+}
+
+bool isReceipt(int type)
+{
+    return type == EmuFNDocType::Receipt || type == EmuFNDocType::Bso || type == EmuFNDocType::CorrectionReceipt
+        || type == EmuFNDocType::CorrectionBso;
+}
+
+// --- Handlers --------------------------------------------------------------
+
+int findDocumentCommand(TEmuCall &call)
+{
+    TEmuFNDocument doc;
+    const int code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
+    if (code == EmuCode::Ok)
+        EmuFNReportDocument(call, doc);
+    return code;
+}
+
+int fiscalizationResult(TEmuCall &call, int ordinal)
+{
+    TEmuFNDocument doc;
+    const int code = findRegistration(call, ordinal, &doc);
+    if (code == EmuCode::Ok)
+        EmuFNReportDocument(call, doc);
+    return code;
+}
+
+int getFiscalizationResult(TEmuCall &call) { return fiscalizationResult(call, 0); }
+
+int getFiscalizationResultByNumber(TEmuCall &call)
+{
+    const int ordinal = call.i(TarvoMember::RegistrationNumber);
+    return ordinal < 1 ? EmuCode::FnNoData : fiscalizationResult(call, ordinal);
+}
+
+// The document a text request names: RequestDocumentType 0 the document
+// DocumentNumber, 1 the registration RegistrationNumber. Its text goes to
+// StringForPrinting (emptied first), with the tag numbers when ShowTagNumber.
+int documentAsString(TEmuCall &call, TEmuFNDocument *doc)
+{
+    call.set(TarvoMember::StringForPrinting, QString());
+    int code;
+    if (call.i(TarvoMember::RequestDocumentType) == 1) {
+        const int ordinal = call.i(TarvoMember::RegistrationNumber);
+        code = ordinal < 1 ? EmuCode::FnNoData : findRegistration(call, ordinal, doc);
+    } else {
+        code = findDocument(call, call.i(TarvoMember::DocumentNumber), doc);
+    }
+    if (code == EmuCode::Ok)
+        call.set(TarvoMember::StringForPrinting,
+                 EmuFNDocumentLines(*doc, call.b(TarvoMember::ShowTagNumber)).join(QStringLiteral("\r\n")));
+    return code;
+}
+
+int getDocumentAsString(TEmuCall &call)
+{
+    TEmuFNDocument doc;
+    return documentAsString(call, &doc);
+}
+
+// FNPrintDocument: the document printed again, under "КОПИЯ", and its text
+// as FNGetDocumentAsString gives it. Not in the middle of a receipt.
+int printDocument(TEmuCall &call)
+{
+    if (call.dev.boolValue(EmuKey::ReceiptOpen))
+        return EmuCode::ReceiptOpenWrongCommand;
+    TEmuFNDocument doc;
+    if (const int code = documentAsString(call, &doc))
+        return code;
+    QStringList lines = EmuFNPrintedLines(doc);
+    lines.prepend(QStringLiteral("КОПИЯ"));
+    return EmuFNPrint(call.dev, lines);
+}
+
+// Reading a document's TLV tag by tag: the document and the offset of the
+// next top-level tag, kept between the calls.
+const char *const kTlvReadKey = "fn.tlvRead";
+
+// FNRequestFiscalDocumentTLV: DocumentType and DataLength (bytes of TLV)
+// of DocumentNumber; the reading starts at its first tag.
+int requestFiscalDocumentTLV(TEmuCall &call)
+{
+    TEmuFNDocument doc;
+    const int number = call.i(TarvoMember::DocumentNumber);
+    const int code = findDocument(call, number, &doc);
+    if (code != EmuCode::Ok)
+        return code;
+    call.set(TarvoMember::DocumentType, doc.type);
+    call.set(TarvoMember::DataLength, int(doc.tlv.size()));
+    call.dev.setValue(QLatin1String(kTlvReadKey), QVariantList{number, 0});
+    return EmuCode::Ok;
+}
+
+// FNReadFiscalDocumentTLV: the next top-level tag of DocumentNumber (whole,
+// one character per byte) in TLVData; after the last one 8 (no more data)
+// until FNRequestFiscalDocumentTLV starts the reading again. A document
+// other than the one being read starts at its first tag.
+int readFiscalDocumentTLV(TEmuCall &call)
+{
+    call.set(TarvoMember::TLVData, QString());
+    const int number = call.i(TarvoMember::DocumentNumber);
+    TEmuFNDocument doc;
+    if (const int code = findDocument(call, number, &doc))
+        return code;
+    const QVariantList state = call.dev.value(QLatin1String(kTlvReadKey)).toList();
+    const int pos = state.size() == 2 && state[0].toInt() == number ? state[1].toInt() : 0;
+    QByteArray next;
+    forEachTlv(doc.tlv.mid(pos), [&](int, const QByteArray &, const QByteArray &whole) {
+        next = whole;
+        return false;
+    });
+    if (next.isEmpty())
+        return EmuCode::FnNoData; // a refused command keeps no state: it stays at the end
+    call.dev.setValue(QLatin1String(kTlvReadKey), QVariantList{number, pos + int(next.size())});
+    call.set(TarvoMember::TLVData, QString::fromLatin1(next));
+    return EmuCode::Ok;
+}
+
+int requestRegistrationTLV(TEmuCall &call)
+{
+    call.set(TarvoMember::TLVData, QString());
+    const int ordinal = call.i(TarvoMember::RegistrationNumber);
+    if (ordinal < 1)
+        return EmuCode::FnNoData;
+    TEmuFNDocument doc;
+    const int code = findRegistration(call, ordinal, &doc);
+    if (code != EmuCode::Ok)
+        return code;
+    const QByteArray tlv = EmuFNTlvFindWhole(doc.tlv, call.i(TarvoMember::TagNumber));
+    if (tlv.isEmpty())
+        return EmuCode::FnNoData;
+    call.set(TarvoMember::TLVData, QString::fromLatin1(tlv));
+    return EmuCode::Ok;
+}
+
+// The text of a receipt's QR code: date and time, total, FN, document
+// number, fiscal sign and operation type.
+int readFiscalBarcode(TEmuCall &call)
+{
+    call.set(TarvoMember::BarCode, QString());
+    TEmuFNDocument doc;
+    const int code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
+    if (code != EmuCode::Ok)
+        return code;
+    if (!isReceipt(doc.type))
+        return EmuCode::FnNoData;
+    const TCurrency total = TCurrency::fromVariant(doc.fields.value(QStringLiteral("Summ1")));
+    call.set(TarvoMember::BarCode,
+             QStringLiteral("t=%1&s=%2&fn=%3&i=%4&fp=%5&n=%6")
+                 .arg(doc.made.toString(QStringLiteral("yyyyMMddTHHmm")), total.toString(2), EmuFNSerial(call.dev))
+                 .arg(doc.number)
+                 .arg(doc.fiscalSign)
+                 .arg(doc.fields.value(QStringLiteral("OperationType"), 1).toInt()));
+    return EmuCode::Ok;
+}
+
+} // namespace
+
+bool EmuFNArchiveAdd(TEmuDevice &device, const QString &fn, const TEmuFNDocument &doc)
+{
+    return ensureSchema(device)
+        && device.store().exec(
+            QStringLiteral("INSERT INTO fn_documents (fn, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(QLatin1String(kColumns)),
+            {fn, doc.number, doc.type, doc.made.toString(kTimeFormat), qint64(doc.fiscalSign), doc.shift,
+             TEmuStore::encode(doc.fields), doc.tlv, doc.confirmed ? 1 : 0});
+}
+
+bool EmuFNArchiveFind(TEmuDevice &device, const QString &fn, int number, TEmuFNDocument *doc, bool *found)
+{
+    QVector<TEmuFNDocument> docs;
+    if (!selectDocuments(device, QStringLiteral("AND number = ?"), {fn, number}, &docs))
+        return false;
+    *found = !docs.isEmpty();
+    if (*found)
+        *doc = docs.first();
+    return true;
+}
+
+bool EmuFNArchiveRegistrations(TEmuDevice &device, const QString &fn, QVector<TEmuFNDocument> *docs)
+{
+    // "+number": sorted after the lookup by type, so SQLite takes the index
+    // by type instead of walking the whole archive in number order.
+    return selectDocuments(device, QStringLiteral("AND type IN (?, ?) ORDER BY +number"),
+                           {fn, EmuFNDocType::Registration, EmuFNDocType::Reregistration}, docs);
+}
+
+// The OFD acknowledges documents in order (EmuFNArchiveConfirm takes every
+// one up to a number), so the queue runs from the first document not
+// acknowledged to the last one: two lookups in the queue's index, whatever
+// the size of the archive, instead of counting.
+bool EmuFNArchiveUnconfirmed(TEmuDevice &device, const QString &fn, TEmuFNUnconfirmed *out)
+{
+    *out = TEmuFNUnconfirmed();
+    if (!ensureSchema(device))
+        return false;
+    const QString edge = QStringLiteral("SELECT %1(number) FROM fn_documents WHERE fn = ? AND confirmed = 0");
+    QVariant first, last;
+    if (!selectValue(device, edge.arg(QLatin1String("MIN")), {fn}, &first))
+        return false;
+    if (first.isNull())
+        return true;
+    if (!selectValue(device, edge.arg(QLatin1String("MAX")), {fn}, &last))
+        return false;
+    QVector<QVariantList> rows;
+    if (!device.store().exec(QStringLiteral("SELECT made, LENGTH(tlv) FROM fn_documents WHERE fn = ? AND number = ?"),
+                             {fn, first}, &rows))
+        return false;
+    out->count = last.toInt() - first.toInt() + 1;
+    out->firstNumber = first.toInt();
+    out->firstMade = QDateTime::fromString(rows.value(0).value(0).toString(), kTimeFormat);
+    out->firstSize = rows.value(0).value(1).toInt();
+    return true;
+}
+
+bool EmuFNArchiveDue(TEmuDevice &device, const QString &fn, const QDateTime &madeBy, int *number)
+{
+    QVariant last;
+    if (!ensureSchema(device)
+        || !selectValue(device,
+                        QStringLiteral("SELECT MAX(number) FROM fn_documents WHERE fn = ? AND confirmed = 0 AND made <= ?"),
+                        {fn, madeBy.toString(kTimeFormat)}, &last))
+        return false;
+    *number = last.toInt();
+    return true;
+}
+
+bool EmuFNArchiveRange(TEmuDevice &device, const QString &fn, int from, int to, QVector<TEmuFNDocument> *docs)
+{
+    return selectDocuments(device, QStringLiteral("AND number BETWEEN ? AND ? ORDER BY number"), {fn, from, to}, docs);
+}
+
+bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift, int *count)
+{
+    if (!ensureSchema(device))
+        return false;
+    QVector<QVariantList> rows;
+    if (!device.store().exec(QStringLiteral("SELECT COUNT(*) FROM fn_documents WHERE fn = ? AND shift = ? AND type IN (?, ?, ?, ?)"),
+                             {fn, shift, EmuFNDocType::Receipt, EmuFNDocType::Bso, EmuFNDocType::CorrectionReceipt,
+                              EmuFNDocType::CorrectionBso},
+                             &rows))
+        return false;
+    *count = rows.value(0).value(0).toInt();
+    return true;
+}
+
+bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number, const QDateTime &acked, int delaySecs)
+{
+    // The ticket's time: the one given, else the document's own time plus
+    // the delay (as text in the archive's format, computed by SQLite).
+    const QString when = acked.isValid() ? QStringLiteral("?")
+                                         : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', made, ?)");
+    const QVariant whenValue = acked.isValid() ? QVariant(acked.toString(kTimeFormat))
+                                               : QVariant(QStringLiteral("%1 seconds").arg(delaySecs));
+    TEmuStore &store = device.store();
+    return ensureSchema(device)
+        && store.exec(QStringLiteral("INSERT OR REPLACE INTO fn_tickets (fn, number, acked) SELECT fn, number, %1"
+                                     " FROM fn_documents WHERE fn = ? AND confirmed = 0 AND number <= ?")
+                          .arg(when),
+                      {whenValue, fn, number})
+        && store.exec(QStringLiteral("UPDATE fn_documents SET confirmed = 1 WHERE fn = ? AND confirmed = 0 AND number <= ?"),
+                      {fn, number});
+}
+
+bool EmuFNArchiveTicket(TEmuDevice &device, const QString &fn, int number, QDateTime *acked, bool *found)
+{
+    QVariant value;
+    if (!ensureSchema(device)
+        || !selectValue(device, QStringLiteral("SELECT acked FROM fn_tickets WHERE fn = ? AND number = ?"), {fn, number},
+                        &value))
+        return false;
+    *found = !value.isNull();
+    *acked = QDateTime::fromString(value.toString(), kTimeFormat);
+    return true;
+}
+
+bool EmuFNArchiveClear(TEmuDevice &device, const QString &fn)
+{
+    return ensureSchema(device) && device.store().exec(QStringLiteral("DELETE FROM fn_documents WHERE fn = ?"), {fn})
+        && device.store().exec(QStringLiteral("DELETE FROM fn_tickets WHERE fn = ?"), {fn});
+}
+
+quint32 EmuFNFiscalSign(const QString &fn, const QByteArray &body)
+{
+    // FNV-1a over the FN's serial number (its key) and the body, then the
+    // MurmurHash3 finaliser to spread the bits.
+    quint32 h = 2166136261u;
+    auto mix = [&h](const QByteArray &bytes) {
+        for (const char c : bytes)
+            h = (h ^ quint8(c)) * 16777619u;
+    };
+    mix(fn.toLatin1());
+    mix(body);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h ? h : 1u;
+}
+
+QString EmuFNDocumentTitle(int type)
+{
+    for (const auto &t : kDocTitles)
+        if (t.type == type)
+            return QString::fromUtf8(t.title);
+    return QStringLiteral("ФИСКАЛЬНЫЙ ДОКУМЕНТ");
+}
+
+// The lines of a chain of tags; a composite tag's members follow it, each
+// indented one step further.
+void appendTagLines(const QByteArray &chain, bool showTags, int depth, QStringList *lines)
+{
+    const QString indent(2 * depth, QLatin1Char(' '));
+    forEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
+        const TTagText *t = tagText(tag);
+        if (t && t->kind == TTagKind::Composite && depth < kMaxCompositeDepth) {
+            const QString head = QString::fromUtf8(t->label);
+            *lines << indent + (showTags ? QStringLiteral("[%1] %2").arg(tag).arg(head) : head);
+            appendTagLines(value, showTags, depth + 1, lines);
+        } else {
+            *lines << indent + tagLine(tag, value, showTags);
+        }
+        return true;
+    });
+}
+
+QStringList EmuFNDocumentLines(const TEmuFNDocument &doc, bool showTags)
+{
+    QStringList lines{EmuFNDocumentTitle(doc.type)};
+    appendTagLines(doc.tlv, showTags, 0, &lines);
+    return lines;
+}
+
+QStringList EmuFNPrintedLines(const TEmuFNDocument &doc)
+{
+    QStringList lines = EmuFNDocumentLines(doc, false);
+    lines.insert(1, QString(24, QLatin1Char('-')));
+    return lines;
+}
+
+bool EmuFNDocumentHasMarking(const TEmuFNDocument &doc)
+{
+    if (!isReceipt(doc.type))
+        return false;
+    bool found = false;
+    std::function<void(const QByteArray &, int)> walk = [&](const QByteArray &chain, int depth) {
+        forEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
+            if (tag == 1162 || tag == 2000)
+                found = true;
+            else if (depth < kMaxCompositeDepth && tagText(tag) && tagText(tag)->kind == TTagKind::Composite)
+                walk(value, depth + 1);
+            return !found;
+        });
+    };
+    walk(doc.tlv, 0);
+    return found;
+}
+
+QByteArray EmuFNTlvString(int tag, const QString &text)
+{
+    QByteArray bytes;
+    EmuToCp866(text, &bytes);
+    return EmuTlv(tag, bytes);
+}
+
+QByteArray EmuFNTlvByte(int tag, int value) { return EmuTlv(tag, QByteArray(1, char(value & 0xFF))); }
+
+QByteArray EmuFNTlvUInt32(int tag, quint32 value)
+{
+    QByteArray bytes(4, 0);
+    qToLittleEndian(value, bytes.data());
+    return EmuTlv(tag, bytes);
+}
+
+QByteArray EmuFNTlvTime(int tag, const QDateTime &when)
+{
+    const QDateTime asUtc(when.date(), when.time(), Qt::UTC);
+    return EmuFNTlvUInt32(tag, quint32(asUtc.toSecsSinceEpoch()));
+}
+
+QByteArray EmuFNTlvFind(const QByteArray &chain, int tag, bool *found)
+{
+    QByteArray out;
+    bool hit = false;
+    forEachTlv(chain, [&](int t, const QByteArray &value, const QByteArray &) {
+        if (t != tag)
+            return true;
+        out = value;
+        hit = true;
+        return false;
+    });
+    if (found)
+        *found = hit;
+    return out;
+}
+
+QByteArray EmuFNTlvFindWhole(const QByteArray &chain, int tag)
+{
+    QByteArray out;
+    forEachTlv(chain, [&](int t, const QByteArray &, const QByteArray &whole) {
+        if (t != tag)
+            return true;
+        out = whole;
+        return false;
+    });
+    return out;
+}
+
+void RegisterEmuFNArchive(TEmuMethodTable &table)
+{
+    table.add(TarvoMember::FNFindDocument, &EmuFNCommand<0x0A, &findDocumentCommand>, EmuReadOnly);
+    table.add(TarvoMember::FNGetFiscalizationResult, &EmuFNCommand<0x0B, &getFiscalizationResult>, EmuReadOnly);
+    table.add(TarvoMember::FNGetFiscalizationResultByNumber, &EmuFNCommand<0x0C, &getFiscalizationResultByNumber>, EmuReadOnly);
+    table.add(TarvoMember::FNGetDocumentAsString, &EmuFNCommand<0x0D, &getDocumentAsString>, EmuReadOnly);
+    table.add(TarvoMember::FNRequestFiscalDocumentTLV, &EmuFNCommand<0x40, &requestFiscalDocumentTLV>);
+    table.add(TarvoMember::FNReadFiscalDocumentTLV, &EmuFNCommand<0x41, &readFiscalDocumentTLV>);
+    table.add(TarvoMember::FNRequestRegistrationTLV, &EmuFNCommand<0x0E, &requestRegistrationTLV>, EmuReadOnly);
+    table.add(TarvoMember::FNReadFiscalBarcode, &EmuFNCommand<0x0F, &readFiscalBarcode>, EmuReadOnly);
+    table.add(TarvoMember::FNPrintDocument, &EmuFNCommand<0x1A, &printDocument>);
+}
