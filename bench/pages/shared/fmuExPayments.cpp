@@ -1,17 +1,11 @@
 #include "fmuExPayments.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<TfmExPayments> g_dialog;
-} // namespace
-
 TfmExPayments::TfmExPayments(QWidget *Parent, bool KeepFieldTexts)
     : TExPaymentsForm(Parent, "fmExPayments", 3, 13, KeepFieldTexts)
 {
     CreateControls();
 }
 
-void SetExPaymentsDialog(TfmExPayments *Dialog) { g_dialog = Dialog; }
+void SetExPaymentsDialog(TfmExPayments *Dialog) { RegisteredExPaymentsDialog<TfmExPayments>() = Dialog; }
 
-TfmExPayments *ExPaymentsDialog() { return g_dialog.data(); }
+TfmExPayments *ExPaymentsDialog() { return RegisteredExPaymentsDialog<TfmExPayments>().data(); }
