@@ -2,31 +2,19 @@
 
 #include "ControlParams.h"
 #include "FormTranslate.h"
+#include "RegisteredDialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-namespace {
+void SetReasonCodesDialog(TfmReasonCodes *Dialog) { RegisteredDialog<TfmReasonCodes>() = Dialog; }
 
-QPointer<TfmReasonCodes> g_reasonCodesDialog;
-
-} // namespace
-
-void SetReasonCodesDialog(TfmReasonCodes *Dialog)
-{
-    g_reasonCodesDialog = Dialog;
-}
-
-TfmReasonCodes *ReasonCodesDialog()
-{
-    return g_reasonCodesDialog.data();
-}
+TfmReasonCodes *ReasonCodesDialog() { return RegisteredDialog<TfmReasonCodes>().data(); }
 
 TfmReasonCodes::TfmReasonCodes(QWidget *Parent, bool KeepBoxStates)
     : QDialog(Parent), FKeepBoxStates(KeepBoxStates)

@@ -14,7 +14,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 
 #include "TarvoCurrency.h"
 
@@ -60,11 +59,3 @@ private:
     QList<TCurrency> FSumms;
     QPushButton *btnOK = nullptr;
 };
-
-// Where the program's one dialog of each kind is registered; it reads null
-// when none is registered or the dialog has been destroyed.
-template <class TForm> QPointer<TForm> &RegisteredExPaymentsDialog()
-{
-    static QPointer<TForm> dialog;
-    return dialog;
-}

@@ -1,11 +1,13 @@
 #include "fmuExPayments.h"
 
+#include "RegisteredDialog.h"
+
 TfmExPayments::TfmExPayments(QWidget *Parent, bool KeepFieldTexts)
     : TExPaymentsForm(Parent, "fmExPayments", 3, 13, KeepFieldTexts)
 {
     CreateControls();
 }
 
-void SetExPaymentsDialog(TfmExPayments *Dialog) { RegisteredExPaymentsDialog<TfmExPayments>() = Dialog; }
+void SetExPaymentsDialog(TfmExPayments *Dialog) { RegisteredDialog<TfmExPayments>() = Dialog; }
 
-TfmExPayments *ExPaymentsDialog() { return RegisteredExPaymentsDialog<TfmExPayments>().data(); }
+TfmExPayments *ExPaymentsDialog() { return RegisteredDialog<TfmExPayments>().data(); }
