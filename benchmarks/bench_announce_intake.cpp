@@ -12,7 +12,7 @@
 // (TARVO_ANNOUNCE_PORT); the driver is the in-process virtual cash register,
 // its memory in a temporary folder.
 
-#include "BenchSetup.h"
+#include "BenchApplication.h"
 #include "TCPDeviceSearch.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUdpSocket>
@@ -155,10 +154,7 @@ double MeasurePage(int size)
 
 int main(int argc, char *argv[])
 {
-    BenchUseOffscreen();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    BenchUseTemporaryDevice(dir);
+    TBenchApplication app(argc, argv);
     qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
 

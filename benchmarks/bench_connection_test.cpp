@@ -4,6 +4,7 @@
 // The device memory goes to a temporary folder, the driver's settings to
 // Qt's test folder.
 
+#include "BenchApplication.h"
 #include "BenchDriver.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
@@ -16,7 +17,6 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -60,10 +60,7 @@ double measure(bool checkFM, bool shortStatus, int *errors)
 
 int main(int argc, char *argv[])
 {
-    BenchUseOffscreen();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    BenchUseTemporaryDevice(dir);
+    TBenchApplication app(argc, argv);
     if (!BenchConnectDriver())
         return 1;
 

@@ -5,7 +5,9 @@
 // the GUI thread (every gap is a time the window could not react). Targets:
 // the download under 2 s, no gap over 100 ms.
 
+#include "BenchApplication.h"
 #include "BenchDriver.h"
+#include "BenchGapProbe.h"
 #include "EmuDump.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
@@ -17,8 +19,6 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,10 +34,7 @@ constexpr int kProgramMemory = 6; // the item of device code 06h
 
 int main(int argc, char *argv[])
 {
-    BenchUseOffscreen();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    BenchUseTemporaryDevice(dir);
+    TBenchApplication app(argc, argv);
     if (!BenchConnectDriver())
         return 1;
 
@@ -50,22 +47,16 @@ int main(int argc, char *argv[])
 
     bool met = true;
     for (int run = 1; run <= kRuns; ++run) {
-        qint64 longestGap = 0;
-        QElapsedTimer sinceTick;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTick.restart());
-        });
+        TBenchGapProbe probe(0);
         QElapsedTimer clock;
         clock.start();
-        sinceTick.start();
-        ticker.start();
+        probe.Start();
         btnDownload->click();
         while (page.Downloading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const qint64 ms = clock.elapsed();
-        ticker.stop();
+        probe.Stop();
+        const qint64 longestGap = probe.LongestMs();
         const qint64 bytes = page.Dump().size();
         const bool ok = bytes == EmuDump::ProgramMemorySize && ms < kTargetMs && longestGap <= kGapTargetMs;
         met &= ok;

@@ -6,7 +6,9 @@
 // timer on the GUI thread. Targets: the list under 5 s, no gap over 100 ms.
 // The documents go into the FN's archive directly, in one command frame.
 
+#include "BenchApplication.h"
 #include "BenchDriver.h"
+#include "BenchGapProbe.h"
 #include "EmuDevice.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
@@ -15,8 +17,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -67,10 +67,7 @@ bool FillArchive(TEmuDevice &device)
 
 int main(int argc, char *argv[])
 {
-    BenchUseOffscreen();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    BenchUseTemporaryDevice(dir);
+    TBenchApplication app(argc, argv);
     TVirtualTarvo *component = nullptr;
     TarvoComponent::SetFactoryOverride([&component]() -> ITarvo51 * {
         component = static_cast<TVirtualTarvo *>(NewBenchVirtualTarvo());
@@ -97,21 +94,17 @@ int main(int argc, char *argv[])
 
     bool met = true;
     for (int run = 1; run <= kRuns; ++run) {
-        qint64 longestGap = 0;
-        QElapsedTimer sinceTick;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        TBenchGapProbe probe(0);
         QElapsedTimer clock;
         clock.start();
-        sinceTick.start();
-        ticker.start();
+        probe.Start();
         page.StartReading(1, kDocuments);
         while (page.Reading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::processEvents(); // the list painted
         const qint64 ms = clock.elapsed();
-        ticker.stop();
+        probe.Stop();
+        const qint64 longestGap = probe.LongestMs();
         const int rows = list->topLevelItemCount();
         const bool ok = rows == kDocuments && ms < kTargetMs && longestGap <= kGapTargetMs;
         met &= ok;

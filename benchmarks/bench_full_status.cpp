@@ -6,7 +6,7 @@
 // report in under a second. The device memory goes to a temporary folder,
 // the driver's settings to Qt's test folder.
 
-#include "BenchSetup.h"
+#include "BenchApplication.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
 #include "fmuFullStatus.h"
@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,10 +65,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    BenchUseOffscreen();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    BenchUseTemporaryDevice(dir);
+    TBenchApplication app(argc, argv);
 
     TCounts counts;
     TarvoComponent::SetFactoryOverride([&counts]() -> ITarvo51 * {

@@ -6,7 +6,8 @@
 // The device memory goes to a temporary folder, the driver's settings to
 // Qt's test folder.
 
-#include "BenchSetup.h"
+#include "BenchApplication.h"
+#include "BenchGapProbe.h"
 #include "EmuFN.h"
 #include "ReceiptGenerator.h"
 #include "TarvoComponent.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -108,17 +108,12 @@ struct TResult
 // the machine's own load costs the GUI thread.
 qint64 IdleGap(int ms)
 {
-    QElapsedTimer sinceLast;
-    qint64 gap = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] { gap = std::max(gap, sinceLast.restart()); });
+    TBenchGapProbe probe(1);
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    sinceLast.start();
-    probe.start();
+    probe.Start();
     loop.exec();
-    return gap;
+    return probe.LongestMs();
 }
 
 TResult RunOnce(TfmTestMultiReceipt &page, const TRun &run)
@@ -126,30 +121,22 @@ TResult RunOnce(TfmTestMultiReceipt &page, const TRun &run)
     page.findChild<QSpinBox *>(QStringLiteral("seOperationCount"))->setValue(run.Items);
     page.findChild<QSpinBox *>(QStringLiteral("seReceiptCount"))->setValue(run.Receipts);
 
-    // A timer that fires whenever the GUI thread is free: the longest time
-    // between two of its events is the longest the window waited.
-    QElapsedTimer sinceLast;
-    qint64 gap = 0;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] { gap = std::max(gap, sinceLast.restart()); });
-
+    TBenchGapProbe probe(1);
     QEventLoop loop;
     QObject::connect(&page, &TfmTestMultiReceipt::RunEnded, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    sinceLast.start();
-    probe.start();
+    probe.Start();
     page.findChild<QPushButton *>(QStringLiteral("btnStart"))->click();
     loop.exec();
     const qint64 ms = std::max<qint64>(1, clock.elapsed());
-    probe.stop();
+    probe.Stop();
 
     TResult result;
     result.Receipts = page.Generator()->RecCount();
     result.Ms = ms;
     result.Rate = result.Receipts * 1000.0 / ms;
-    result.Gap = gap;
+    result.Gap = probe.LongestMs();
     if (Driver().ResultCode() != 0 || result.Receipts != run.Receipts)
         result.Error = QStringLiteral("(%1) %2").arg(Driver().ResultCode()).arg(Driver().ResultCodeDescription());
     return result;
@@ -159,12 +146,9 @@ TResult RunOnce(TfmTestMultiReceipt &page, const TRun &run)
 
 int main(int argc, char *argv[])
 {
-    BenchUseOffscreen();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    BenchUseTemporaryDevice(dir);
+    TBenchApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+        qputenv("XDG_RUNTIME_DIR", app.TemporaryPath().toUtf8());
 
     TVirtualTarvo *component = nullptr;
     TTimingTarvo *timing = nullptr;

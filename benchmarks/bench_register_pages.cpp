@@ -5,6 +5,7 @@
 // each reading under 200 ms. The device memory goes to a temporary folder,
 // the driver's settings to Qt's test folder.
 
+#include "BenchApplication.h"
 #include "BenchDriver.h"
 #include "TarvoComponent.h"
 #include "VirtualTarvo.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,10 +53,7 @@ qint64 Measure(QWidget &page, const char *button, const char *what)
 
 int main(int argc, char *argv[])
 {
-    BenchUseOffscreen();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    BenchUseTemporaryDevice(dir);
+    TBenchApplication app(argc, argv);
     if (!BenchConnectDriver())
         return 1;
 

@@ -19,11 +19,6 @@ QByteArray HexToBytes(const QString &text);
 // The same reading of hex text held in an 8-bit string.
 QByteArray HexToStr(const QByteArray &S);
 
-// A byte array and an 8-bit string are the same bytes here; these keep the
-// call sites that convert between the two readable.
-inline QByteArray BytesToString(const QByteArray &Bytes) { return Bytes; }
-inline QByteArray StringToBytes(const QByteArray &S) { return S; }
-
 // The Count bytes at position Index (from 1) as a little-endian unsigned
 // number; 0 when Index is below 1, Count is not 1 to 8, or fewer than Count
 // bytes remain from Index.

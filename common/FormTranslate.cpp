@@ -86,8 +86,6 @@ void translateAction(QAction *a)
 
 void SetFormTranslation(bool on) { g_translate = on; }
 
-bool FormTranslationActive() { return g_translate; }
-
 void TranslateForm(QWidget *form)
 {
     if (!form || !g_translate)

@@ -11,7 +11,6 @@
 class QWidget;
 
 void SetFormTranslation(bool on);
-bool FormTranslationActive();
 
 // Translates the form's texts when form translation is on.
 void TranslateForm(QWidget *form);

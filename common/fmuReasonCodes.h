@@ -9,6 +9,8 @@
 // translation pass on creation, which translates only while the test bench
 // has switched form translation on (English); the wizard never does.
 
+#include "ReasonCodeTexts.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -17,16 +19,6 @@ class QCheckBox;
 class QPushButton;
 class QScrollArea;
 class QWheelEvent;
-
-// The bits of the reason mask that stand for a reason, ascending: 0 to 21
-// and 31. Bits 22 to 30 are unused.
-const QList<int> &ReasonCodeExBits();
-// The Russian caption of the box for Bit ("1. Замена фискального
-// накопителя"); empty for an unused bit.
-QString ReasonCodeExCaption(int Bit);
-// The reason's text without its leading number, translated; empty for an
-// unused bit. Reports list the set bits with this text.
-QString ReasonCodeExText(int Bit);
 
 class TfmReasonCodes : public QDialog
 {

@@ -2,6 +2,7 @@
 
 #include "BinUtils.h"
 #include "Gettext.h"
+#include "TableNumber.h"
 #include "untUtil.h"
 
 #include <QLocale>
@@ -73,11 +74,7 @@ void TDriver::WriteTableInt(int table, int row, int field, int value)
 
 int TDriver::CorrectTableNumber(int table)
 {
-    if (table == 18)
-        return ReadIntParam(72);
-    if (table == 19)
-        return ReadIntParam(73);
-    return table;
+    return ::CorrectTableNumber(table, [this](int paramId) { return ReadIntParam(paramId); });
 }
 
 int TDriver::ReadIntParam(int paramId)

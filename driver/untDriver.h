@@ -20,6 +20,7 @@ public:
     QString ReadTableStr(int table, int row, int field);
     int ReadTableDef(int table, int row, int field, int defValue);
     void WriteTableInt(int table, int row, int field, int value);
+    // The device's number of a table that moves between models (TableNumber.h).
     int CorrectTableNumber(int table);
 
     int ReadIntParam(int paramId);

@@ -128,8 +128,6 @@ void ActivateLanguage()
     SetFormTranslation(english);
 }
 
-QString BoundLocaleFolder() { return boundFolder(); }
-
 void SetRunLanguage(const QString &lang)
 {
     keptLanguage() = lang == QLatin1String(LangEnglish) ? QString::fromLatin1(LangEnglish) : QString::fromLatin1(LangRussian);

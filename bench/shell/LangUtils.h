@@ -27,8 +27,6 @@ void SetLanguage(const QString &lang);
 // The language of this run only ("RU" or "EN", from the command line): kept
 // in place of the setting, which stays as it is.
 void SetRunLanguage(const QString &lang);
-// A translatable resource text in the current language.
-inline QString GetRes(const char *resourceText) { return _(resourceText); }
 
 // Binds the text domain (once) to the first of "./locale", "<program
 // folder>/locale" and the installed "<prefix>/share/locale" that holds the
@@ -38,8 +36,6 @@ inline QString GetRes(const char *resourceText) { return _(resourceText); }
 // LANGUAGE under the "C" locale); Russian sets LANGUAGE=ru, which has no
 // catalogue, so every text stays as written.
 void ActivateLanguage();
-// The folder the text domain is bound to (empty before ActivateLanguage).
-QString BoundLocaleFolder();
 
 // Test hook: forgets the kept language, so the next GetLanguage() reads the
 // file again (as a new process would).

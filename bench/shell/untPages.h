@@ -54,8 +54,6 @@ public:
     // The page stops being the visible one: copy the controls back into the
     // page's own state.
     virtual void UpdateObject() {}
-    // Always 0; kept for page classes that mirror the original interface.
-    virtual int LoadDefaults() { return 0; }
 
     // Non-zero: the silent abort; zero: nothing.
     static void Check(int resultCode);

@@ -10,6 +10,12 @@ class QTemporaryDir;
 // Before the application object: the offscreen platform unless the
 // environment names one (so a benchmark can also be watched on a display).
 void BenchUseOffscreen();
+// The same as a base class, so it runs before an application object's
+// constructor (TBenchApplication).
+struct TBenchOffscreen
+{
+    TBenchOffscreen() { BenchUseOffscreen(); }
+};
 // After it: Qt's test-mode settings folders and the device memory in Dir,
 // so a run neither reads nor changes the user's.
 void BenchUseTemporaryDevice(const QTemporaryDir &Dir);

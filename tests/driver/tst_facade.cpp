@@ -59,6 +59,9 @@ void TestFacade::tableOperations_data()
     QTest::newRow("read str, OFD table renumbered") << "str" << 19
         << QStringList{"RowNumber=2", "ModelParamNumber=73", "ReadModelParamValue()", "TableNumber=14",
                        "FieldNumber=3", "ReadTable()"};
+    QTest::newRow("read int, embedded devices table renumbered") << "int" << 24
+        << QStringList{"RowNumber=2", "ModelParamNumber=75", "ReadModelParamValue()", "TableNumber=14",
+                       "FieldNumber=3", "ReadTable()"};
     QTest::newRow("write int is never renumbered") << "write" << 18
         << QStringList{"TableNumber=18", "RowNumber=2", "FieldNumber=3", "ValueOfFieldInteger=7", "WriteTable()"};
 }

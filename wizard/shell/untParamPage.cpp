@@ -6,13 +6,9 @@ TParamPage::TParamPage(QWidget *parent) : QWidget(parent) {}
 
 TParamPage::~TParamPage() { SetOwner(nullptr); }
 
-void TParamPage::GetInfo(QString &Text) { Text.clear(); }
 void TParamPage::CloseEvent() {}
 void TParamPage::Next() {}
 void TParamPage::Prev() {}
-void TParamPage::UpdatePage() {}
-void TParamPage::SetDefaults() {}
-void TParamPage::UpdateObject() {}
 void TParamPage::Home() {}
 void TParamPage::FormShow() {}
 
@@ -63,18 +59,6 @@ void TParamPages::CloseEvent()
 {
     for (int i = 0; i < FList.size(); ++i)
         FList[i]->CloseEvent();
-}
-
-void TParamPages::UpdatePage()
-{
-    for (int i = 0; i < FList.size(); ++i)
-        FList[i]->UpdatePage();
-}
-
-void TParamPages::UpdateObject()
-{
-    for (int i = 0; i < FList.size(); ++i)
-        FList[i]->UpdateObject();
 }
 
 void TParamPages::InsertItem(TParamPage *Page)

@@ -28,17 +28,12 @@ public:
     // Leaves the collection first.
     ~TParamPage() override;
 
-    // A text about the page's state (empty in the base).
-    virtual void GetInfo(QString &Text);
     // The main window is closing.
     virtual void CloseEvent();
     // The user pressed Next: validate, work, set Controller().NextPageClass.
     virtual void Next();
     // The user pressed Back while this page was shown.
     virtual void Prev();
-    virtual void UpdatePage();
-    virtual void SetDefaults();
-    virtual void UpdateObject();
     // The user pressed Home while this page was shown.
     virtual void Home();
     // The show handler: the page has just become the visible one (not
@@ -85,10 +80,8 @@ public:
         return static_cast<T *>(PageByClass(&T::staticMetaObject));
     }
 
-    // Call the operation on every page in index order.
+    // Calls CloseEvent on every page in index order.
     void CloseEvent();
-    void UpdatePage();
-    void UpdateObject();
 
 private:
     friend class TParamPage;
@@ -96,5 +89,4 @@ private:
     void RemoveItem(TParamPage *Page);
 
     QList<TParamPage *> FList;
-    int FPageIndex = 0; // kept for the record; navigation uses the main window's index
 };

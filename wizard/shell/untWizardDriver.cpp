@@ -1,5 +1,7 @@
 #include "untWizardDriver.h"
 
+#include "TableNumber.h"
+
 #include <QThread>
 
 #include <memory>
@@ -92,19 +94,7 @@ int RepeatWhileBusy(const std::function<int()> &Call, int MaxRepeats, int PauseM
     return code;
 }
 
-int CorrectTableNumber(int Table)
-{
-    switch (Table) {
-    case 18:
-        return ReadModelParamInt(72);
-    case 19:
-        return ReadModelParamInt(73);
-    case 24:
-        return ReadModelParamInt(75);
-    default:
-        return Table;
-    }
-}
+int CorrectTableNumber(int Table) { return CorrectTableNumber(Table, ReadModelParamInt); }
 
 int ReadTableInt(int Table, int Row, int Field)
 {

@@ -34,8 +34,9 @@ void FreeDriver();
 // ", " + the driver's ResultCodeDescription.
 void Check(int ResultCode);
 
-// The device's own number for the tables that move between models: 18 is
-// model parameter 72, 19 parameter 73, 24 parameter 75; others stay.
+// The device's own number for the tables that move between models
+// (TableNumber.h: 18, 19 and 24), the model parameter read as a whole
+// number; others stay.
 int CorrectTableNumber(int Table);
 
 // One cell of a device table (the table number corrected as above).

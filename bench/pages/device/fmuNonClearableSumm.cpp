@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int CorrectionType = 5;
+// The receipt types 1 to 4, as the type list and the short request's lines
+// name them.
+const char *const CheckTypeTexts[] = {"Приход", "Возврат прихода", "Расход", "Возврат расхода"};
 constexpr int SumCount = 16;
 constexpr int RuleLength = 25;
 
@@ -70,8 +73,9 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget *parent) : TReportPage(parent)
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     cbCheckType = NewControl<QComboBox>(this, "cbCheckType");
-    cbCheckType->addItems({QStringLiteral("Приход"), QStringLiteral("Возврат прихода"), QStringLiteral("Расход"),
-                           QStringLiteral("Возврат расхода"), QStringLiteral("Коррекция")});
+    for (const char *text : CheckTypeTexts)
+        cbCheckType->addItem(QString::fromUtf8(text));
+    cbCheckType->addItem(QStringLiteral("Коррекция"));
     AddRow(grid, 0, "lblCheckType", QStringLiteral("Тип:"), cbCheckType);
     grid->setColumnStretch(2, 1);
     auto *buttonGrid = new QGridLayout;
@@ -115,10 +119,9 @@ void TfmNonClearableSumm::btnReadClick()
     RunReport([this] {
         TDriver &driver = Driver();
         Check(driver.FNGetNonClearableSumm());
-        const QString labels[] = {_("Приход"), _("Возврат прихода"), _("Расход"), _("Возврат расхода")};
         QStringList lines;
         for (int k = 0; k < 4; ++k)
-            lines << SumLine(labels[k], Summ(driver, k + 1));
+            lines << SumLine(_(CheckTypeTexts[k]), Summ(driver, k + 1));
         SetMemoText(lines.join(QStringLiteral("\r\n")));
     });
 }

@@ -1,10 +1,11 @@
 #include "fmuReadDump.h"
 
+#include "CodedList.h"
 #include "ErrorReport.h"
 #include "FileDialogs.h"
 #include "FileUtils.h"
 #include "Gettext.h"
-#include "NotifyThread.h"
+#include "PageWorker.h"
 #include "fmuDump.h"
 #include "untControls.h"
 #include "untDriver.h"
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,13 +27,7 @@ namespace {
 constexpr int TimerIntervalMs = 500;
 constexpr int BytesPerLine = 16;
 
-struct TDeviceCode
-{
-    const char *Text;
-    int Code;
-};
-
-const TDeviceCode DeviceCodes[] = {
+const TCodedItem DeviceCodes[] = {
     {"00h Стационарная проверка ФП", 0},
     {"01h Накопитель ФП1", 1},
     {"02h Накопитель ФП2", 2},
@@ -119,9 +113,7 @@ TfmReadDump::TfmReadDump(QWidget *parent) : TReportPage(parent)
     downloadGrid->addWidget(ProgressBar, 1, 1, 1, 3);
     downloadGrid->setColumnStretch(4, 1);
 
-    FTimer = new QTimer(this);
-    FTimer->setInterval(TimerIntervalMs);
-    connect(FTimer, &QTimer::timeout, this, &TfmReadDump::ShowProgress);
+    FWorker = new TPageWorker(this, TimerIntervalMs, [this] { ShowProgress(); });
     connect(btnDampRequest, &QPushButton::clicked, this, &TfmReadDump::btnDampRequestClick);
     connect(btnGetData, &QPushButton::clicked, this, &TfmReadDump::btnGetDataClick);
     connect(btnInterrupt, &QPushButton::clicked, this, &TfmReadDump::btnInterruptClick);
@@ -131,15 +123,12 @@ TfmReadDump::TfmReadDump(QWidget *parent) : TReportPage(parent)
     connect(btnSave, &QPushButton::clicked, this, &TfmReadDump::btnSaveClick);
 }
 
-TfmReadDump::~TfmReadDump()
-{
-    StopThread();
-}
+TfmReadDump::~TfmReadDump() { FWorker->Stop(); }
 
 void TfmReadDump::Initialize()
 {
     cbDeviceCode->clear();
-    for (const TDeviceCode &device : DeviceCodes)
+    for (const TCodedItem &device : DeviceCodes)
         cbDeviceCode->addItem(_(device.Text), device.Code);
     cbDeviceCode->setCurrentIndex(0);
 }
@@ -148,12 +137,6 @@ QByteArray TfmReadDump::Dump() const
 {
     QMutexLocker lock(&FDumpMutex);
     return FDump;
-}
-
-void TfmReadDump::StopThread()
-{
-    FStopFlag = true;
-    FThread.reset(); // waits for the worker
 }
 
 void TfmReadDump::btnDampRequestClick()
@@ -205,7 +188,7 @@ void TfmReadDump::btnDownloadClick()
 {
     if (FRunning)
         return;
-    StopThread(); // the previous worker, already at its end
+    FWorker->Stop(); // a stopped run may still be ending its block
     EnableButtons(false);
     bool started = false;
     Guarded([&] {
@@ -221,15 +204,11 @@ void TfmReadDump::btnDownloadClick()
         FBlockNumber = 0;
         FResultCode = 0;
         FResultCodeDescription.clear();
-        FStopFlag = false;
         ProgressBar->setRange(0, qMax(0, FCount));
         ProgressBar->setValue(0);
         lblProgress->setText(_("Получено блоков:"));
         SetRunning(true);
-        const int run = ++FRun;
-        FThread = std::make_unique<TNotifyThread>([this, run](TNotifyThread *) { DownloadBlocks(run); });
-        FThread->start();
-        FTimer->start();
+        FWorker->Start([this] { DownloadBlocks(); }, [this](const QString &fatal) { DownloadDone(fatal); });
         started = true;
     });
     if (!started) {
@@ -239,11 +218,11 @@ void TfmReadDump::btnDownloadClick()
 }
 
 // The worker: no widgets here.
-void TfmReadDump::DownloadBlocks(int Run)
+void TfmReadDump::DownloadBlocks()
 {
     TDriver &driver = Driver();
     bool failed = false;
-    for (int block = 1; block <= FCount && !FStopFlag; ++block) {
+    for (int block = 1; block <= FCount && !FWorker->StopRequested(); ++block) {
         const int code = driver.GetData();
         if (code != 0) {
             FResultCode = code;
@@ -260,22 +239,14 @@ void TfmReadDump::DownloadBlocks(int Run)
     }
     if (!failed)
         driver.InterruptDataStream();
-    QMetaObject::invokeMethod(this, [this, Run] { DownloadDone(Run); }, Qt::QueuedConnection);
 }
 
-// The end of a run that was stopped and followed by another is dropped.
-void TfmReadDump::DownloadDone(int Run)
+void TfmReadDump::DownloadDone(const QString &Fatal)
 {
-    if (Run != FRun)
-        return;
-    FTimer->stop();
-    if (FThread)
-        FThread->WaitFor();
-    const QString fatal = FThread ? FThread->FatalError() : QString();
     EnableButtons(true);
     SetRunning(false);
-    if (!fatal.isEmpty())
-        ShowErrorReport(fatal);
+    if (!Fatal.isEmpty())
+        ShowErrorReport(Fatal);
     else if (FResultCode != 0)
         ShowErrorReport(QString::asprintf(qUtf8Printable(_("Ошибка %d: %s\n\r")), FResultCode,
                                           qUtf8Printable(FResultCodeDescription)));
@@ -291,7 +262,7 @@ void TfmReadDump::ShowProgress()
 // The worker ends after its current block; the page is usable at once.
 void TfmReadDump::btnStopClick()
 {
-    FStopFlag = true;
+    FWorker->RequestStop();
     EnableButtons(true);
     SetRunning(false);
 }

@@ -16,15 +16,13 @@
 #include <QString>
 
 #include <atomic>
-#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
-class TNotifyThread;
+class TPageWorker;
 
 class TfmReadDump : public TReportPage
 {
@@ -51,11 +49,10 @@ private:
     void btnStopClick();
     void btnShowClick();
     void btnSaveClick();
-    void DownloadBlocks(int Run);
-    void DownloadDone(int Run);
+    void DownloadBlocks();
+    void DownloadDone(const QString &Fatal);
     void ShowProgress();
     void SetRunning(bool Running);
-    void StopThread();
 
     QComboBox *cbDeviceCode;
     QLineEdit *edtBlockCount;
@@ -64,7 +61,7 @@ private:
     QPushButton *btnStop;
     QProgressBar *ProgressBar;
     QLabel *lblProgress;
-    QTimer *FTimer;
+    TPageWorker *FWorker;
 
     mutable QMutex FDumpMutex;
     QByteArray FDump;
@@ -72,8 +69,5 @@ private:
     std::atomic<int> FBlockNumber{0};
     int FResultCode = 0;
     QString FResultCodeDescription;
-    std::atomic<bool> FStopFlag{false};
     bool FRunning = false;
-    int FRun = 0;
-    std::unique_ptr<TNotifyThread> FThread;
 };

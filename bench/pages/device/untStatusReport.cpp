@@ -6,6 +6,7 @@
 #include "untUtil.h"
 
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <iterator>

@@ -5,8 +5,8 @@
 #include "ErrorReport.h"
 #include "FileDialogs.h"
 #include "Gettext.h"
-#include "NotifyThread.h"
 #include "PageHelpers.h"
+#include "PageWorker.h"
 #include "fmuSelectFNDocumentRange.h"
 #include "untControls.h"
 #include "untDriver.h"
@@ -20,8 +20,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -33,53 +31,6 @@ constexpr int ProgressIntervalMs = 100;
 constexpr int NoMoreData = 8;
 
 enum TDocumentColumn { colNumber, colDate, colType, colSum, colFS };
-
-struct TTypeText
-{
-    int DocType;
-    const char *Text;
-};
-
-// The short names of the document types; any other type is "неизв.".
-const TTypeText DocumentTypeTexts[] = {
-    {1, "регистрация ФН"},
-    {2, "откр. смены"},
-    {3, "чек"},
-    {4, "БСО"},
-    {5, "закр. смены"},
-    {6, "закр. фн"},
-    {7, "подтв. оператора"},
-    {11, "изм. парам. регистрации"},
-    {21, "отч. о тек. сост. расч."},
-    {31, "чек корр."},
-    {41, "БСО корр."},
-};
-
-// The operation a receipt's type text ends with, by OperationType 1-4.
-const char *const OperationTexts[] = {" прихода", " возвр. прихода", " расхода", " возвр. расхода"};
-
-QString DocumentTypeName(int DocType)
-{
-    for (const TTypeText &entry : DocumentTypeTexts)
-        if (entry.DocType == DocType)
-            return _(entry.Text);
-    return _("неизв.");
-}
-
-TDocumentRec FoundDocument(TTarvo &Driver, quint32 Number)
-{
-    TDocumentRec rec;
-    rec.DocNumber = Number;
-    rec.DocDate = QDateTime(Driver.Date(), Driver.Time());
-    rec.DocType = Driver.DocumentType();
-    rec.CheckType = Driver.OperationType();
-    if (FNDocumentHasSum(rec.DocType))
-        rec.DocSum = Driver.Summ1();
-    rec.SessionNumber = Driver.SessionNumber();
-    rec.DocFS = Driver.FiscalSignAsString();
-    rec.HasOFDTicket = Driver.OFDTicketReceived();
-    return rec;
-}
 
 QTreeWidgetItem *DocumentItem(const TDocumentRec &rec)
 {
@@ -106,21 +57,6 @@ void SizeColumns(QTreeWidget *List)
 }
 
 } // namespace
-
-bool FNDocumentHasSum(int DocType)
-{
-    return DocType == 3 || DocType == 4 || DocType == 31 || DocType == 41;
-}
-
-QString FNDocumentTypeText(int DocType, int CheckType, int SessionNumber)
-{
-    QString text = DocumentTypeName(DocType);
-    if (FNDocumentHasSum(DocType) && CheckType >= 1 && CheckType <= 4)
-        text += _(OperationTexts[CheckType - 1]);
-    else if (DocType == 2 || DocType == 5)
-        text += QStringLiteral(" №") + QString::number(SessionNumber);
-    return text;
-}
 
 TfmFNData::TfmFNData(QWidget *parent) : TReportPage(parent)
 {
@@ -186,23 +122,12 @@ TfmFNData::TfmFNData(QWidget *parent) : TReportPage(parent)
     right->addWidget(NewLabel(this, "lblMemo", QStringLiteral("Данные TLV (HEX):"), Memo));
     right->addWidget(Memo, 1);
 
-    FTimer = new QTimer(this);
-    FTimer->setInterval(ProgressIntervalMs);
-    connect(FTimer, &QTimer::timeout, this, &TfmFNData::ShowProgress);
+    FWorker = new TPageWorker(this, ProgressIntervalMs, [this] { ShowProgress(); });
     connect(btnUpdateDocuments, &QPushButton::clicked, this, &TfmFNData::btnUpdateDocumentsClick);
     connect(lvDocuments, &QTreeWidget::itemSelectionChanged, this, &TfmFNData::DocumentSelected);
 }
 
-TfmFNData::~TfmFNData()
-{
-    StopThread();
-}
-
-void TfmFNData::StopThread()
-{
-    FStopFlag = true;
-    FThread.reset(); // waits for the worker
-}
+TfmFNData::~TfmFNData() { FWorker->Stop(); }
 
 void TfmFNData::EnableButtons(bool value)
 {
@@ -343,7 +268,7 @@ void TfmFNData::DocumentSelected()
 void TfmFNData::btnUpdateDocumentsClick()
 {
     if (FReading) {
-        FStopFlag = true;
+        FWorker->RequestStop();
         return;
     }
     int last = 0;
@@ -362,34 +287,28 @@ void TfmFNData::StartReading(int First, int Last)
 {
     if (FReading)
         return;
-    StopThread(); // the previous worker, already at its end
+    FWorker->Stop(); // the previous run, already at its end
     lvDocuments->clear();
     FDocuments.clear();
     FFirst = First;
     FLast = Last;
     FCurrent = 0;
-    FStopFlag = false;
     FReading = true;
     EnableButtons(false);
     btnUpdateDocuments->setText(_("Прервать"));
     lblDocuments->setText(_("Чтение ") + QStringLiteral("/") + QString::number(Last));
-    const int run = ++FRun;
-    FThread = std::make_unique<TNotifyThread>([this, run](TNotifyThread *) { ReadDocuments(run); });
-    FThread->start();
-    FTimer->start();
+    FWorker->Start([this] { ReadDocuments(); }, [this](const QString &fatal) { ReadingDone(fatal); });
 }
 
 // The worker: no widgets here. A failed FNFindDocument ends the reading
 // (the silent abort) with the entries read so far.
-void TfmFNData::ReadDocuments(int Run)
+void TfmFNData::ReadDocuments()
 {
-    const auto done = qScopeGuard(
-        [this, Run] { QMetaObject::invokeMethod(this, [this, Run] { ReadingDone(Run); }, Qt::QueuedConnection); });
     TDriver &driver = Driver();
-    for (qint64 n = FFirst; n <= FLast && !FStopFlag; ++n) {
+    for (qint64 n = FFirst; n <= FLast && !FWorker->StopRequested(); ++n) {
         driver.setDocumentNumber(int(n));
         Check(driver.FNFindDocument());
-        FDocuments.append(FoundDocument(driver, quint32(n)));
+        FDocuments.append(FNFoundDocument(driver, quint32(n)));
         FCurrent = n;
     }
 }
@@ -401,23 +320,15 @@ void TfmFNData::ShowProgress()
         lblDocuments->setText(_("Чтение ") + QString::number(current) + QStringLiteral("/") + QString::number(FLast));
 }
 
-// The end of a run that was followed by another is dropped.
-void TfmFNData::ReadingDone(int Run)
+void TfmFNData::ReadingDone(const QString &Fatal)
 {
-    if (Run != FRun)
-        return;
-    FTimer->stop();
-    if (FThread)
-        FThread->WaitFor();
-    const QString fatal = FThread ? FThread->FatalError() : QString();
     FReading = false;
-    FStopFlag = false;
     lblDocuments->setText(_("Документы ФН:"));
     btnUpdateDocuments->setText(_("Обновить список"));
     ShowDocuments();
     EnableButtons(true);
-    if (!fatal.isEmpty())
-        ShowErrorReport(fatal);
+    if (!Fatal.isEmpty())
+        ShowErrorReport(Fatal);
     if (lvDocuments->topLevelItemCount() > 0)
         lvDocuments->setCurrentItem(lvDocuments->topLevelItem(0)); // reads it as text
 }

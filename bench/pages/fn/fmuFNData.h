@@ -5,43 +5,22 @@
 // print it again, saves the TLV text to a file and sends TLV typed as hex
 // into the current document.
 
+#include "FNDocumentRec.h"
 #include "ReportPage.h"
-#include "TarvoCurrency.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <atomic>
-#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class QTreeWidget;
-class TNotifyThread;
+class TPageWorker;
 class TTarvo;
-
-// One fiscal document of the list.
-struct TDocumentRec
-{
-    quint32 DocNumber = 0;
-    QDateTime DocDate;
-    int DocType = 0;
-    int CheckType = 0; // the operation of a receipt: 1 income ... 4 return of expense
-    TCurrency DocSum;  // receipts only (types 3, 4, 31, 41)
-    int SessionNumber = 0;
-    QString DocFS;
-    bool HasOFDTicket = false;
-};
-
-// The short type text of the list ("чек прихода", "откр. смены №12", ...).
-QString FNDocumentTypeText(int DocType, int CheckType, int SessionNumber);
-// Whether the document type is a receipt (3, 4, 31, 41), the types with a sum
-// and an operation.
-bool FNDocumentHasSum(int DocType);
 
 class TfmFNData : public TReportPage
 {
@@ -83,26 +62,22 @@ private:
     void SendTLV(int (TTarvo::*Send)());
     void DocumentSelected();
 
-    void ReadDocuments(int Run);
-    void ReadingDone(int Run);
+    void ReadDocuments();
+    void ReadingDone(const QString &Fatal);
     void ShowProgress();
     void ShowDocuments();
-    void StopThread();
 
     QLabel *lblDocuments;
     QTreeWidget *lvDocuments;
     QLineEdit *edtDocumentNumber;
     QCheckBox *chbShowTag;
     QPushButton *btnUpdateDocuments;
-    QTimer *FTimer;
+    TPageWorker *FWorker;
 
     // Written by the worker while it runs, read by the page once it ended.
     QList<TDocumentRec> FDocuments;
     int FFirst = 0;
     int FLast = 0;
     std::atomic<qint64> FCurrent{0};
-    std::atomic<bool> FStopFlag{false};
     bool FReading = false;
-    int FRun = 0;
-    std::unique_ptr<TNotifyThread> FThread;
 };

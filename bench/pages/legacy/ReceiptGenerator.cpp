@@ -5,43 +5,7 @@
 #include "ReceiptRun.h"
 #include "untDriver.h"
 
-#include <iterator>
-
 namespace {
-
-const TItemSign ItemSignList[] = {
-    {"1. Товар", 1},
-    {"2. Подакцизный товар", 2},
-    {"3. Работа", 3},
-    {"4. Услуга", 4},
-    {"5. Ставка азартной игры", 5},
-    {"6. Выигрыш азартной игры", 6},
-    {"7. Лотерейный билет", 7},
-    {"8. Выигрыш лотереи", 8},
-    {"9. Предоставление РИД", 9},
-    {"10. Платеж", 10},
-    {"11. Агентское вознаграждение", 11},
-    {"12. Выплата", 12},
-    {"13. Иной предмет расчета", 13},
-    {"14. Имущественное право", 14},
-    {"15. Внереализационный доход", 15},
-    {"16. Страховые взносы", 16},
-    {"17. Торговый сбор", 17},
-    {"18. Курортный сбор", 18},
-    {"19. Залог", 19},
-    {"20. Расход", 20},
-    {"21. Взносы на ОПС ИП", 21},
-    {"22. Взносы на ОПС", 22},
-    {"23. Взносы на ОМС ИП", 23},
-    {"24. Взносы на ОМС", 24},
-    {"25. Взносы на ОСС", 25},
-    {"26. Платеж казино", 26},
-    {"27. Выдача ДС", 27},
-    {"30. АТНМ", 30},
-    {"31. АТМ", 31},
-    {"32. ТНМ", 32},
-    {"33. ТМ", 33},
-};
 
 constexpr int MaxNameLength = 128;
 constexpr int RandomReceiptsMax = 100;
@@ -72,14 +36,14 @@ int LowestBit(int Mask)
 
 } // namespace
 
-const TItemSign *ItemSigns() { return ItemSignList; }
+const TCodedItem *ItemSigns() { return GeneratorItemSigns().data(); }
 
-int ItemSignCount() { return int(std::size(ItemSignList)); }
+int ItemSignCount() { return int(GeneratorItemSigns().size()); }
 
 int ItemSignIndex(int Code)
 {
     for (int i = 0; i < ItemSignCount(); ++i)
-        if (ItemSignList[i].Code == Code)
+        if (ItemSigns()[i].Code == Code)
             return i;
     return 0;
 }
@@ -250,9 +214,9 @@ void TReceiptGenerator::WriteItem(int K, int R, int T)
     FDriver.setPaymentTypeSign(Choose(FParams.ItemTypeApplyType, FParams.ItemType, R, 1, ItemTypeMax));
     int sign = FParams.ItemSign;
     if (FParams.ItemSignApplyType == atRandom)
-        sign = ItemSignList[Random(0, ItemSignCount() - 1)].Code;
+        sign = ItemSigns()[Random(0, ItemSignCount() - 1)].Code;
     else if (FParams.ItemSignApplyType == atCycle)
-        sign = ItemSignList[(R - 1) % (ItemSignIndex(FParams.ItemSign) + 1)].Code;
+        sign = ItemSigns()[(R - 1) % (ItemSignIndex(FParams.ItemSign) + 1)].Code;
     FDriver.setPaymentItemSign(sign);
     FDriver.setTax2(0);
     FDriver.setTax3(0);

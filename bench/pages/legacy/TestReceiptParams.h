@@ -3,6 +3,7 @@
 // The page reads its controls into TTestReceiptParams when a run starts;
 // the generator (ReceiptGenerator.h) works from the record alone.
 
+#include "ReceiptLists.h"
 #include "TarvoCurrency.h"
 
 #include <QString>
@@ -48,13 +49,9 @@ struct TTestReceiptParams
     bool GetExchangeStatus = false;
 };
 
-// The item signs the generator chooses from, in list order.
-struct TItemSign
-{
-    const char *Text;
-    int Code;
-};
-const TItemSign *ItemSigns();
+// The item signs the generator chooses from, in list order
+// (GeneratorItemSigns of ReceiptLists.h).
+const TCodedItem *ItemSigns();
 int ItemSignCount();
 // The list position of Code, 0 when it is not in the list.
 int ItemSignIndex(int Code);

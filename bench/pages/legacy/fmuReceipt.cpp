@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "Gettext.h"
 #include "PageHelpers.h"
+#include "ReceiptLists.h"
 #include "fmuExPayments2.h"
 #include "untControls.h"
 #include "untDriver.h"
@@ -21,24 +22,6 @@
 
 namespace {
 
-struct TCodedItem
-{
-    const char *Text;
-    int Code;
-};
-
-const TCodedItem CheckTypes[] = {
-    {"Продажа", 0},
-    {"Покупка", 1},
-    {"Возврат продажи", 2},
-    {"Возврат покупки", 3},
-};
-
-const TCodedItem OperationTypes[] = {
-    {"Продажа", 0},         {"Покупка", 1},         {"Возврат продажи", 2},          {"Возврат покупки", 3},
-    {"Сторно продажи", 16}, {"Сторно покупки", 17}, {"Сторно возврата продажи", 18}, {"Сторно возврата покупки", 19},
-};
-
 constexpr int TaxListCount = 4;
 constexpr int SummFieldCount = 4;
 constexpr int FirstExSumm = 5;
@@ -51,14 +34,6 @@ constexpr int CorrectionModel = 3;
 constexpr int FieldColumns = 3;
 constexpr int ButtonColumns = 5;
 
-template <std::size_t N> QComboBox *NewCodedList(QWidget *parent, const char *name, const TCodedItem (&items)[N])
-{
-    auto *list = NewControl<QComboBox>(parent, name);
-    for (const TCodedItem &item : items)
-        list->addItem(QString::fromUtf8(item.Text), item.Code);
-    return list;
-}
-
 QLineEdit *NewLimitedEdit(QWidget *parent, const char *name, const QString &text, int maxLength)
 {
     QLineEdit *edit = NewEdit(parent, name, text);
@@ -68,8 +43,6 @@ QLineEdit *NewLimitedEdit(QWidget *parent, const char *name, const QString &text
 
 // "Сумма N": the field's name in the length check's message.
 QString SummLabel(int number) { return _("Сумма %1").arg(number); }
-
-int SelectedCode(const QComboBox *list) { return list->currentData().toInt(); }
 
 } // namespace
 
@@ -98,7 +71,7 @@ void TfmReceipt::CreateFields(QGridLayout *grid)
     seDepartment->setMinimum(INT_MIN);
     edtName = NewLimitedEdit(this, "edtName", QStringLiteral("Булка"), 4096);
     edtStringForPrint = NewLimitedEdit(this, "edtStringForPrint", QStringLiteral("Строка для печати"), 4096);
-    cbCheckType = NewCodedList(this, "cbCheckType", CheckTypes);
+    cbCheckType = NewCodedList(this, "cbCheckType", LegacyOperationTypes, LegacyCheckTypeCount);
 
     struct TField
     {
@@ -135,7 +108,7 @@ void TfmReceipt::CreateFields(QGridLayout *grid)
     edtChange = NewEdit(this, "edtChange", QString(), true);
     edtKPKStr = NewEdit(this, "edtKPKStr", QString(), true);
     edtWareCode = NewSpinBox(this, "edtWareCode", INT_MAX, 1);
-    cbOperationType = NewCodedList(this, "cbOperationType", OperationTypes);
+    cbOperationType = NewCodedList(this, "cbOperationType", LegacyOperationTypes);
     seExciseCode = NewSpinBox(this, "seExciseCode", INT_MAX, 1);
     edtBarcode = NewEdit(this, "edtBarcode", QStringLiteral("0"));
     edtDiscountValue = NewLimitedEdit(this, "edtDiscountValue", QStringLiteral("0"), 25);

@@ -2,7 +2,7 @@
 
 #include "ErrorReport.h"
 #include "Gettext.h"
-#include "NotifyThread.h"
+#include "PageWorker.h"
 #include "ReceiptGenerator.h"
 #include "untControls.h"
 #include "untDriver.h"
@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -104,9 +103,7 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget *parent) : TPage(parent)
     right->addLayout(buttons);
     right->addStretch(1);
 
-    FTimer = new QTimer(this);
-    FTimer->setInterval(ProgressIntervalMs);
-    connect(FTimer, &QTimer::timeout, this, &TfmTestMultiReceipt::ShowProgress);
+    FWorker = new TPageWorker(this, ProgressIntervalMs, [this] { ShowProgress(); });
     connect(btnStart, &QPushButton::clicked, this, &TfmTestMultiReceipt::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, &TfmTestMultiReceipt::btnStopClick);
     for (QComboBox *list : findChildren<QComboBox *>())
@@ -289,7 +286,7 @@ void TfmTestMultiReceipt::StopThread()
 {
     if (FGenerator)
         FGenerator->Stop();
-    FThread.reset(); // waits for the body to end
+    FWorker->Stop();
 }
 
 void TfmTestMultiReceipt::btnStartClick()
@@ -310,14 +307,9 @@ void TfmTestMultiReceipt::btnStartClick()
     EnableButtons(false);
     btnStop->setEnabled(true);
     FGenerator = std::make_unique<TReceiptGenerator>(*driver, params, quint32(QDateTime::currentMSecsSinceEpoch()));
-    const int generation = ++FGeneration;
     TReceiptGenerator *generator = FGenerator.get();
-    FThread = std::make_unique<TNotifyThread>([generator](TNotifyThread *) { generator->Run(); });
-    // Wound up on the GUI thread; a late signal of a replaced worker is ignored.
-    connect(FThread.get(), &QThread::finished, this, [this, generation] { ThreadEnded(generation); });
     ShowProgress();
-    FThread->start();
-    FTimer->start();
+    FWorker->Start([generator] { generator->Run(); }, [this](const QString &fatalError) { ThreadEnded(fatalError); });
 }
 
 void TfmTestMultiReceipt::btnStopClick()
@@ -327,18 +319,16 @@ void TfmTestMultiReceipt::btnStopClick()
     btnStop->setEnabled(false);
 }
 
-void TfmTestMultiReceipt::ThreadEnded(int Generation)
+void TfmTestMultiReceipt::ThreadEnded(const QString &FatalError)
 {
-    if (Generation != FGeneration || !FRunning)
+    if (!FRunning)
         return;
-    FTimer->stop();
     ShowProgress();
-    const QString fatalError = FThread ? FThread->FatalError() : QString();
     FRunning = false;
     EnableButtons(true);
     btnStop->setEnabled(false);
-    if (!fatalError.isEmpty())
-        ShowErrorReport(fatalError);
+    if (!FatalError.isEmpty())
+        ShowErrorReport(FatalError);
     emit RunEnded();
 }
 

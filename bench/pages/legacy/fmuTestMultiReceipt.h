@@ -18,8 +18,7 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTimer;
-class TNotifyThread;
+class TPageWorker;
 class TReceiptGenerator;
 
 class TfmTestMultiReceipt : public TPage
@@ -49,16 +48,14 @@ private:
     void CreateCountFields(QGridLayout *grid, int row);
     void btnStartClick();
     void btnStopClick();
-    void ThreadEnded(int Generation);
+    void ThreadEnded(const QString &FatalError);
     void ShowProgress();
     void UpdateEnabled();
     void StopThread();
 
     bool FRunning = false;
-    int FGeneration = 0;
     std::unique_ptr<TReceiptGenerator> FGenerator;
-    std::unique_ptr<TNotifyThread> FThread;
-    QTimer *FTimer;
+    TPageWorker *FWorker;
 
     QComboBox *cbReceiptType;
     QComboBox *cbReceipTypeApplyType;

@@ -1,5 +1,6 @@
 #include "fmuConnection.h"
 
+#include "CodedList.h"
 #include "CommandButtons.h"
 #include "ConnectionLists.h"
 #include "ControlParams.h"
@@ -19,13 +20,7 @@
 
 namespace {
 
-struct TInterfaceItem
-{
-    const char *text;
-    int code;
-};
-
-const TInterfaceItem kInterfaces[] = {
+const TCodedItem kInterfaces[] = {
     {"RS-232", 0}, {"Bluetooth", 1}, {"USB", 2}, {"WiFi", 3}, {"TCP socket", TfmConnection::TcpSocketInterface},
 };
 
@@ -48,9 +43,7 @@ TfmConnection::TfmConnection(QWidget *parent) : TPage(parent)
     AddRow(grid, 1, "lblBaudRate", QStringLiteral("Скорость:"), cbBaudRate);
     seTimeout = NewSpinBox(this, "seTimeout", 999999);
     AddRow(grid, 2, "lblTimeout", QStringLiteral("Таймаут:"), seTimeout);
-    cbPortNumber = NewControl<QComboBox>(this, "cbPortNumber");
-    for (const TInterfaceItem &item : kInterfaces)
-        cbPortNumber->addItem(QString::fromUtf8(item.text), item.code);
+    cbPortNumber = NewCodedList(this, "cbPortNumber", kInterfaces);
     AddRow(grid, 3, "lblPortNumber", QStringLiteral("Интерфейс:"), cbPortNumber);
     seTCPPortCode = NewSpinBox(this, "seTCPPortCode", 255);
     lblTCPPortCode = AddRow(grid, 4, "lblTCPPortCode", QStringLiteral("TCP порт (код):"), seTCPPortCode);

@@ -2,7 +2,7 @@
 
 #include "ErrorReport.h"
 #include "Gettext.h"
-#include "NotifyThread.h"
+#include "PageWorker.h"
 #include "untControls.h"
 #include "untDriver.h"
 
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -87,9 +86,7 @@ TfmConnectionTest::TfmConnectionTest(QWidget *parent) : TPage(parent)
     printGrid->setColumnStretch(1, 1);
     layout->addStretch(1);
 
-    FTimer = new QTimer(this);
-    FTimer->setInterval(kTimerIntervalMs);
-    connect(FTimer, &QTimer::timeout, this, &TfmConnectionTest::ShowCounters);
+    FWorker = new TPageWorker(this, kTimerIntervalMs, [this] { ShowCounters(); });
     connect(btnStart, &QPushButton::clicked, this, &TfmConnectionTest::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, &TfmConnectionTest::btnStopClick);
     connect(btnConnectionTest, &QPushButton::clicked, this, &TfmConnectionTest::btnConnectionTestClick);
@@ -97,18 +94,12 @@ TfmConnectionTest::TfmConnectionTest(QWidget *parent) : TPage(parent)
     connect(chkUseShortStatus, &QCheckBox::toggled, this, [this](bool on) { FUseShortStatus = on; });
 }
 
-TfmConnectionTest::~TfmConnectionTest() { StopThread(); }
+TfmConnectionTest::~TfmConnectionTest() { FWorker->Stop(); }
 
 void TfmConnectionTest::closeEvent(QCloseEvent *event)
 {
-    FStopFlag = true;
+    FWorker->RequestStop();
     TPage::closeEvent(event);
-}
-
-void TfmConnectionTest::StopThread()
-{
-    FStopFlag = true;
-    FThread.reset(); // waits for the body to end
 }
 
 void TfmConnectionTest::SetRunning(bool running)
@@ -126,14 +117,13 @@ void TfmConnectionTest::btnStartClick()
 {
     if (FRunning)
         return;
-    StopThread(); // the previous worker, already at its end
+    FWorker->Stop(); // the previous run, already at its end
     FRepCount = 0;
     FErrCount = 0;
     FResultCode = 0;
     FSpeed = 0;
     FErrRate = 0;
     FTimeLeft = 0;
-    FStopFlag = false;
     FStopOnError = chbStopOnError->isChecked();
     FCheckFM = chkCheckFM->isChecked();
     FUseShortStatus = chkUseShortStatus->isChecked();
@@ -151,19 +141,15 @@ void TfmConnectionTest::btnStartClick()
     }
 
     FTickCount.start();
-    const int generation = ++FGeneration;
-    FThread = std::make_unique<TNotifyThread>([this, driver](TNotifyThread *) { ThreadExecute(*driver); });
-    // Wound up on the GUI thread; a late signal of a replaced worker is ignored.
-    connect(FThread.get(), &QThread::finished, this, [this, generation] { ThreadEnded(generation); });
-    FThread->start();
-    FTimer->start();
+    FWorker->Start([this, driver] { ThreadExecute(*driver); },
+                   [this](const QString &fatalError) { ThreadEnded(fatalError); });
 }
 
-void TfmConnectionTest::btnStopClick() { FStopFlag = true; }
+void TfmConnectionTest::btnStopClick() { FWorker->RequestStop(); }
 
 void TfmConnectionTest::ThreadExecute(TDriver &driver)
 {
-    while (!FStopFlag) {
+    while (!FWorker->StopRequested()) {
         const int repCount = ++FRepCount;
         int code;
         if (FCheckFM)
@@ -185,13 +171,11 @@ void TfmConnectionTest::ThreadExecute(TDriver &driver)
     }
 }
 
-void TfmConnectionTest::ThreadEnded(int generation)
+void TfmConnectionTest::ThreadEnded(const QString &fatalError)
 {
-    if (generation != FGeneration || !FRunning)
+    if (!FRunning)
         return;
-    FTimer->stop();
     ShowCounters();
-    const QString fatalError = FThread ? FThread->FatalError() : QString();
     Guarded([] { Driver().Disconnect(); });
     SetRunning(false);
     if (!fatalError.isEmpty())

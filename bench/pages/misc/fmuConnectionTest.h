@@ -20,9 +20,8 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class TDriver;
-class TNotifyThread;
+class TPageWorker;
 
 class TfmConnectionTest : public TPage
 {
@@ -46,10 +45,9 @@ private:
     void btnStopClick();
     void btnConnectionTestClick();
     void ThreadExecute(TDriver &driver);
-    void ThreadEnded(int generation);
+    void ThreadEnded(const QString &fatalError);
     void ShowCounters();
     void SetRunning(bool running);
-    void StopThread();
 
     std::atomic<int> FRepCount{0};
     std::atomic<int> FErrCount{0};
@@ -58,14 +56,11 @@ private:
     std::atomic<double> FErrRate{0};
     std::atomic<qint64> FTimeLeft{0};
     QElapsedTimer FTickCount;
-    std::atomic<bool> FStopFlag{false};
     std::atomic<bool> FUseShortStatus{false};
     bool FStopOnError = false;
     bool FCheckFM = false;
     bool FRunning = false;
-    int FGeneration = 0;
-    std::unique_ptr<TNotifyThread> FThread;
-    QTimer *FTimer;
+    TPageWorker *FWorker;
 
     QLineEdit *edtRepCount;
     QLineEdit *edtErrCount;

@@ -32,40 +32,6 @@ const TCodedItem PaymentTypeSigns[] = {
     {"7. Оплата кредита", 7},
 };
 
-const TCodedItem PaymentItemSigns[] = {
-    {"1. Товар", 1},
-    {"2. Подакцизный товар", 2},
-    {"3. Работа", 3},
-    {"4. Услуга", 4},
-    {"5. Ставка азартной игры", 5},
-    {"6. Выигрыш азартной игры", 6},
-    {"7. Лотерейный билет", 7},
-    {"8. Выигрыш лотереи", 8},
-    {"9. Предоставление РИД", 9},
-    {"10. Платеж", 10},
-    {"11. Агентское вознаграждение", 11},
-    {"12. Выплата", 12},
-    {"13. Иной предмет расчета", 13},
-    {"14. Имущественное право", 14},
-    {"15. Внереализационный доход", 15},
-    {"16. Страховые взносы", 16},
-    {"17. Торговый сбор", 17},
-    {"18. Туристический налог", 18},
-    {"19. Залог", 19},
-    {"20. Расход", 20},
-    {"21. Взносы на ОПС ИП", 21},
-    {"22. Взносы на ОПС", 22},
-    {"23. Взносы на ОМС ИП", 23},
-    {"24. Взносы на ОМС", 24},
-    {"25. Взносы на ОСС", 25},
-    {"26. Платеж казино", 26},
-    {"27. Выдача ДС", 27},
-    {"30. АТНМ", 30},
-    {"31. АТМ", 31},
-    {"32. ТНМ", 32},
-    {"33. ТМ", 33},
-};
-
 const TCodedItem ProductStatuses[] = {
     {"0. Автоматический выбор", 0},
     {"1. Штучный товар реализован", 1},
@@ -75,15 +41,6 @@ const TCodedItem ProductStatuses[] = {
     {"5. Штучный товар, в стадии реализации", 5},
     {"6. Мерный товар, реализован", 6},
     {"255. Статус товара не изменился", 255},
-};
-
-// The item command sends the position plus one; the opening commands the
-// receipt type code.
-const TCodedItem CheckTypes[] = {
-    {"Приход", 0},
-    {"Возврат прихода", 2},
-    {"Расход", 1},
-    {"Возврат расхода", 3},
 };
 
 const TCodedItem TaxSystems[] = {
@@ -156,7 +113,7 @@ void TfmFNOperation::CreateFields(QGridLayout *grid)
     cbDepartment = NewControl<QComboBox>(this, "cbDepartment");
     for (int department = 0; department <= 16; ++department)
         cbDepartment->addItem(_("%1 отдел").arg(department));
-    cbCheckType = NewCodedList(this, "cbCheckType", CheckTypes);
+    cbCheckType = NewCodedList(this, "cbCheckType", FNCheckTypes);
 
     edtSumm1 = NewMoneyEdit(this, "edtSumm1");
     edtSumm2 = NewMoneyEdit(this, "edtSumm2");

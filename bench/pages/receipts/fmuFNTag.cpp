@@ -1,5 +1,6 @@
 #include "fmuFNTag.h"
 
+#include "CodedList.h"
 #include "CommandButtons.h"
 #include "FNTagValues.h"
 #include "Gettext.h"
@@ -19,23 +20,10 @@
 
 namespace {
 
-struct TTagTypeEntry
-{
-    int Code;
-    const char *Text;
-};
-
-const TTagTypeEntry TagTypes[] = {
-    {0, "0. Тип Byte"},
-    {1, "1. Тип Uint16"},
-    {2, "2. Тип UInt32"},
-    {3, "3. Тип VLN"},
-    {11, "11. Тип FVLN"},
-    {5, "5. Тип \"битовое поле\""},
-    {6, "6. Тип UnixTime\""},
-    {7, "7. Тип \"строка\"\""},
-    {8, "8. Тип STLV"},
-    {9, "9. Тип ByteArray"},
+const TCodedItem TagTypes[] = {
+    {"0. Тип Byte", 0},   {"1. Тип Uint16", 1},           {"2. Тип UInt32", 2},     {"3. Тип VLN", 3},
+    {"11. Тип FVLN", 11}, {"5. Тип \"битовое поле\"", 5}, {"6. Тип UnixTime\"", 6}, {"7. Тип \"строка\"\"", 7},
+    {"8. Тип STLV", 8},   {"9. Тип ByteArray", 9},
 };
 
 // The largest value of the integer types 0, 1 and 2.
@@ -76,9 +64,7 @@ TfmFNTag::TfmFNTag(QWidget *parent) : TPage(parent)
     int row = 0;
     edtTagNumber = NewEdit(this, "edtTagNumber", QStringLiteral("1008"));
     AddRow(grid, row++, "lblTagNumber", QStringLiteral("Номер тега:"), edtTagNumber);
-    cbTagType = NewControl<QComboBox>(this, "cbTagType");
-    for (const TTagTypeEntry &entry : TagTypes)
-        cbTagType->addItem(QString::fromUtf8(entry.Text), entry.Code);
+    cbTagType = NewCodedList(this, "cbTagType", TagTypes);
     cbTagType->setCurrentIndex(cbTagType->findData(7));
     AddRow(grid, row++, "lblTagType", QStringLiteral("Тип тега:"), cbTagType);
     edtTagValueInt = NewEdit(this, "edtTagValueInt", QStringLiteral("0"));

@@ -1,14 +1,13 @@
 #include "FNReport.h"
 
 #include "Gettext.h"
+#include "ReasonCodeTexts.h"
 #include "Tarvo.h"
 #include "TarvoError.h"
-#include "fmuReasonCodes.h"
 #include "untUtil.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -43,19 +42,19 @@ void TFNReport::AddMemoLine(const QString &Text)
 {
     const QString line = QLatin1Char(' ') + Text;
     FLines.append(line);
-    if (FMemo) {
+    if (FMemoLine) {
         // Texts with an embedded "\r\n" break into lines, not empty blocks.
         QString memoLine = line;
         memoLine.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        FMemo->appendPlainText(memoLine);
+        FMemoLine(memoLine);
     }
 }
 
 void TFNReport::AddText(const QString &Text)
 {
     FLines.append(Text);
-    if (FMemo)
-        FMemo->appendPlainText(Text);
+    if (FMemoLine)
+        FMemoLine(Text);
 }
 
 void TFNReport::AddLineWidth(const QString &Label, const QString &Value, int Width)

@@ -11,15 +11,19 @@
 #include <QStringList>
 #include <QTime>
 
-class QPlainTextEdit;
+#include <functional>
+
 class TTarvo;
 
 class TFNReport
 {
 public:
     TFNReport() = default;
-    // Appends every line to Memo as well.
-    explicit TFNReport(QPlainTextEdit *Memo) : FMemo(Memo) {}
+    // Appends every line to Memo as well (a text view with appendPlainText;
+    // the builder itself needs no widgets).
+    template <class TMemo>
+    explicit TFNReport(TMemo *Memo) : FMemoLine([Memo](const QString &Line) { Memo->appendPlainText(Line); })
+    {}
 
     // The widths of AddLine, AddBool and AddSeparator; the FN pages use the
     // defaults (24, 40, 40), pages with their own report layout set others.
@@ -73,7 +77,7 @@ public:
 private:
     void AddBitLines(int Value, int BitCount, QString (*BitText)(int));
 
-    QPlainTextEdit *FMemo = nullptr;
+    std::function<void(const QString &)> FMemoLine;
     QStringList FLines;
     int FLineWidth = 24;
     int FBoolWidth = 40;

@@ -1,10 +1,6 @@
 #include "fmuExPayments.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<TfmExPayments> g_dialog;
-} // namespace
+#include "RegisteredDialog.h"
 
 TfmExPayments::TfmExPayments(QWidget *Parent, bool KeepFieldTexts)
     : TExPaymentsForm(Parent, "fmExPayments", 3, 13, KeepFieldTexts)
@@ -12,6 +8,6 @@ TfmExPayments::TfmExPayments(QWidget *Parent, bool KeepFieldTexts)
     CreateControls();
 }
 
-void SetExPaymentsDialog(TfmExPayments *Dialog) { g_dialog = Dialog; }
+void SetExPaymentsDialog(TfmExPayments *Dialog) { RegisteredDialog<TfmExPayments>() = Dialog; }
 
-TfmExPayments *ExPaymentsDialog() { return g_dialog.data(); }
+TfmExPayments *ExPaymentsDialog() { return RegisteredDialog<TfmExPayments>().data(); }

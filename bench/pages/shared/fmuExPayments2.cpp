@@ -1,10 +1,6 @@
 #include "fmuExPayments2.h"
 
-#include <QPointer>
-
-namespace {
-QPointer<TfmExPayments2> g_dialog;
-} // namespace
+#include "RegisteredDialog.h"
 
 TfmExPayments2::TfmExPayments2(QWidget *Parent, bool KeepFieldTexts)
     : TExPaymentsForm(Parent, "fmExPayments2", 5, 16, KeepFieldTexts)
@@ -19,6 +15,6 @@ QString TfmExPayments2::FieldName(int Number) const
     return Number == 16 ? QStringLiteral("edtSumm17") : TExPaymentsForm::FieldName(Number);
 }
 
-void SetExPayments2Dialog(TfmExPayments2 *Dialog) { g_dialog = Dialog; }
+void SetExPayments2Dialog(TfmExPayments2 *Dialog) { RegisteredDialog<TfmExPayments2>() = Dialog; }
 
-TfmExPayments2 *ExPayments2Dialog() { return g_dialog.data(); }
+TfmExPayments2 *ExPayments2Dialog() { return RegisteredDialog<TfmExPayments2>().data(); }

@@ -1,6 +1,7 @@
 #pragma once
-// Coded lists of the FN receipt pages: each entry carries the code the
-// driver gets (measure units, subjects of settlement, product statuses...).
+// A coded list: a combo box whose entries carry the code the driver gets
+// as their data. The tables of entries live with their pages or, where
+// several pages show one list, in ReceiptLists.h.
 
 #include <cstddef>
 
@@ -22,6 +23,3 @@ template <std::size_t N> QComboBox *NewCodedList(QWidget *Parent, const char *Na
 }
 // The code of the chosen entry (0 with none chosen).
 int SelectedCode(const QComboBox *List);
-
-// The measure units of an item quantity (tag 2108).
-extern const TCodedItem MeasureUnits[24];

@@ -1,0 +1,46 @@
+#pragma once
+// TPageWorker: the background run of a page's long loop (the dump download,
+// the FN document list). The loop runs on a TNotifyThread and polls the stop
+// flag; a timer on the GUI thread shows its progress meanwhile; its end is
+// handed back to the GUI thread once the thread has finished. The end of a
+// run that was followed by another is dropped.
+//
+// The page stops the worker in its own destructor (Stop), before the members
+// the loop uses are gone.
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class TNotifyThread;
+
+class TPageWorker : public QObject
+{
+public:
+    // Progress runs every IntervalMs on the GUI thread while a run goes on.
+    TPageWorker(QObject *Parent, int IntervalMs, std::function<void()> Progress);
+    ~TPageWorker() override;
+
+    // Runs Body on a new thread (the previous one, already at its end, is
+    // waited for first) with the stop flag down. Done runs on the GUI thread
+    // after Body ended, however it ended, with the message of an exception
+    // that ended it (empty when none did).
+    void Start(std::function<void()> Body, std::function<void(const QString &Fatal)> Done);
+    // The loop ends after its current step; Done still follows.
+    void RequestStop() { FStopFlag = true; }
+    bool StopRequested() const { return FStopFlag; }
+    // Raises the stop flag and waits for the thread to end.
+    void Stop();
+
+private:
+    void Finished(int Run, const std::function<void(const QString &)> &Done);
+
+    QTimer *FTimer;
+    std::unique_ptr<TNotifyThread> FThread;
+    std::atomic<bool> FStopFlag{false};
+    int FRun = 0;
+};

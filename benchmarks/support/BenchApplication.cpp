@@ -1,0 +1,6 @@
+#include "BenchApplication.h"
+
+TBenchApplication::TBenchApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    BenchUseTemporaryDevice(FDir);
+}
