@@ -33,8 +33,11 @@ bool EncodeWhole(const QString &Text, QStringEncoder &Encoder, QByteArray *Bytes
     return true;
 }
 
-// Character by character, each lost one a "?".
-QByteArray EncodeEach(const QString &Text, QStringEncoder &Encoder, bool *Ok)
+// Character by character, each lost one a "?". Each character gets an
+// encoder of its own: one that lost a character stays in error (resetting
+// it does not clear that for every converter), which would lose every
+// character after it.
+QByteArray EncodeEach(const QString &Text, TCodePage Page, bool *Ok)
 {
     QByteArray bytes;
     bytes.reserve(Text.size());
@@ -43,13 +46,13 @@ QByteArray EncodeEach(const QString &Text, QStringEncoder &Encoder, bool *Ok)
             bytes += char(code);
             continue;
         }
+        QStringEncoder encoder = Encoder(Page);
         QByteArray one;
-        if (Encoder.isValid()) {
+        if (encoder.isValid()) {
             const char32_t c = code;
-            Encoder.resetState();
-            one = Encoder.encode(QString::fromUcs4(&c, 1));
+            one = encoder.encode(QString::fromUcs4(&c, 1));
         }
-        const bool mapped = Encoder.isValid() && !Encoder.hasError() && one.size() == 1;
+        const bool mapped = encoder.isValid() && !encoder.hasError() && one.size() == 1;
         bytes += mapped ? one.at(0) : kLost;
         *Ok = *Ok && mapped;
     }
@@ -71,7 +74,7 @@ QByteArray EncodeCodePage(const QString &Text, TCodePage Page, bool *Ok)
     QStringEncoder encoder = Encoder(Page);
     QByteArray bytes;
     if (!encoder.isValid() || !EncodeWhole(Text, encoder, &bytes))
-        bytes = EncodeEach(Text, encoder, &ok);
+        bytes = EncodeEach(Text, Page, &ok);
     if (Ok)
         *Ok = ok;
     return bytes;

@@ -51,6 +51,8 @@ void TestCodePages::encode_data()
     // Lost characters become "?", not the converter's substitute byte.
     QTest::newRow("box drawing lacks in 1251") << QStringLiteral("a─b") << w << QByteArray("a?b") << false;
     QTest::newRow("euro lacks in 866") << QStringLiteral("10€") << d << QByteArray("10?") << false;
+    QTest::newRow("a lost character keeps the letters around it")
+        << QStringLiteral("Ёж €5") << d << QByteArray("\xF0\xA6 ?5") << false;
     QTest::newRow("outside the BMP is one ?") << QStringLiteral("x\U0001F600y") << w << QByteArray("x?y") << false;
     QTest::newRow("a real control byte stays") << QStringLiteral("a\x1A\x7F") << d << QByteArray("a\x1A\x7F") << true;
 }
