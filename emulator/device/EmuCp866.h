@@ -1,8 +1,8 @@
 #pragma once
 // Code page 866 (DOS Cyrillic): the 8-bit character set in which the fiscal
 // storage keeps the text of its documents and the printer prints. The
-// conversion is a fixed table of our own (Qt 6 offers this code page only
-// when built with ICU, so it cannot be relied on).
+// conversion is the programs' own code-page converter (common/CodePages.h,
+// Qt's IBM866 with the lower half kept ASCII one for one).
 
 #include <QByteArray>
 #include <QString>

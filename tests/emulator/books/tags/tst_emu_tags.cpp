@@ -88,6 +88,9 @@ void TestEmuTags::cp866RoundTrip()
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
     const QString text = EmuFromCp866(all);
+    // The lower half is ASCII one for one, control codes included (no
+    // converter's swapped codes for 1Ah, 1Ch, 7Fh).
+    QCOMPARE(text.left(0x80), QString::fromLatin1(all.left(0x80)));
     QCOMPARE(text.mid(0x80, 2), QStringLiteral("АБ"));
     QCOMPARE(text.mid(0xE0, 1), QStringLiteral("р"));
     QCOMPARE(text.mid(0xF0, 2), QStringLiteral("Ёё"));
