@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QString Serial = QStringLiteral("0499000000012345");
@@ -75,7 +77,7 @@ private:
     QTemporaryDir FDir;
     QString FDb;
     int FDbCount = 0;
-    QList<TQuestion> FQuestions;
+    std::optional<TQuestionAnswerer> FAnswerer; // answers OK or Yes
 };
 
 void TestRegistrationRoad::initTestCase()
@@ -91,17 +93,13 @@ void TestRegistrationRoad::init()
     FDb = FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount));
     qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(FDb));
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
-    FQuestions.clear();
-    SetQuestionHook([this](const TQuestion &Question) {
-        FQuestions << Question;
-        return true;
-    });
+    FAnswerer.emplace(true);
 }
 
 void TestRegistrationRoad::cleanup()
 {
     CloseWizard();
-    SetQuestionHook({});
+    FAnswerer.reset();
     TarvoComponent::SetFactoryOverride({});
 }
 
@@ -286,7 +284,7 @@ void TestRegistrationRoad::registrationThenReRegistrations()
     ClickNext();
     FillRegistrationData(true);
     Register(QStringLiteral("Произведена фискализация ККТ со следующими параметрами:"));
-    QVERIFY2(FQuestions.isEmpty(), qPrintable(FQuestions.value(0).Text));
+    QVERIFY2(FAnswerer->Asked.isEmpty(), qPrintable(FAnswerer->Asked.value(0).Text));
     CheckSeenBySecondProgram(1, 0);
 
     // A change of registration data: the registration waits for the OFD, so

@@ -24,11 +24,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString FirmwareOSUMessage = R("Текущая прошивка ККТ \nне поддерживает следующие параметры: \n"
                                      " ККТ в обществ. питании,\n Опт. торговля с организациями и ИП,\n"
                                      " ККТ с торговым автоматом.\nПродолжить в любом случае?");
@@ -84,6 +79,7 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
     QTemporaryDir FConfig;
     std::unique_ptr<TfmFNFiscalization> FFisc;
     std::unique_ptr<TfmFN> FFN;
@@ -96,7 +92,6 @@ void TestFNPages::initTestCase()
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestFNPages::init()
@@ -536,7 +531,7 @@ void TestFNPages::reasonCodes()
 
     QList<int> ticked;
     QWidget *opened = nullptr;
-    OnNextModalDialog(this, [&](QWidget *modal) {
+    TModalDialogAnswer reasonCodes([&](QWidget *modal) {
         opened = modal;
         if (modal != &dialog)
             return;

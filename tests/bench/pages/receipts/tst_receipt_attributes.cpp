@@ -28,11 +28,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The writes of one string tag, then the call.
 QStringList StrTag(int tag, const QString &value, const char *call)
 {
@@ -110,6 +105,7 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
     QTemporaryDir FConfig;
 };
 
@@ -120,7 +116,6 @@ void TestReceiptAttributes::initTestCase()
     // "." as the decimal separator of the FVLN field.
     QLocale::setDefault(QLocale::c());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestReceiptAttributes::init()
