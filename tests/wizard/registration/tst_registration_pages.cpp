@@ -107,6 +107,7 @@ private slots:
     void ofdChecksInOrder_data();
     void ofdChecksInOrder();
     void ofdTemplateChoice();
+    void ofdTemplateSavedAndOpened();
     void ofdWithoutOFDTable();
     void userChecksInOrder_data();
     void userChecksInOrder();
@@ -467,7 +468,7 @@ void TestRegistrationPages::ofdTemplateChoice()
     Controller().RegParams.OFDEnabled = true;
     Controller().RegParams.OFDName = QStringLiteral("Из записи");
     TDevice device;
-    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 11}, "www.ofd.ru"},
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"},
                     {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888}};
     device.Install();
     TfmOFDParams page;
@@ -495,6 +496,50 @@ void TestRegistrationPages::ofdTemplateChoice()
     QCOMPARE(Child<QLineEdit>(&page, "edtServerKM")->text(), QStringLiteral("km.ru"));
     QFile::remove(good);
     QFile::remove(damaged.fileName());
+}
+
+// "Сохранить шаблон..." writes the fields to the file chosen and "Открыть
+// шаблон..." shows a file's fields; both dialogs start in the templates
+// folder and offer XML files; a cancelled dialog changes nothing.
+void TestRegistrationPages::ofdTemplateSavedAndOpened()
+{
+    Controller().RegParams.OFDEnabled = true;
+    TDevice device;
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"},
+                    {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888}};
+    device.Install();
+    TfmOFDParams page;
+    page.FormShow();
+    auto *edtOFDName = Child<QLineEdit>(&page, "edtOFDName");
+    const QString path = FDir.filePath(QStringLiteral("Свой.xml"));
+    edtOFDName->setText(QStringLiteral("Свой ОФД"));
+    {
+        TFileDialogAnswer answer(path);
+        Click(&page, "btnSaveFile");
+        QCOMPARE(answer.Asked.size(), 1);
+        QCOMPARE(answer.Asked[0].Kind, TFileDialogKind::Save);
+        QCOMPARE(answer.Asked[0].Folder, OFDTemplateFolder());
+        QCOMPARE(answer.Asked[0].Filters, QStringList{QStringLiteral("*.xml")});
+    }
+    QVERIFY2(FAnswerer->Asked.isEmpty(), qPrintable(FAnswerer->Asked.value(0).Text));
+    QCOMPARE(ReadOFDTemplate(path).OFDName, QStringLiteral("Свой ОФД"));
+
+    edtOFDName->setText(QStringLiteral("Другой"));
+    {
+        TFileDialogAnswer cancel(path, 0, false);
+        Click(&page, "btnOpenFile");
+        QVERIFY(cancel.Opened);
+    }
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Другой"));
+    {
+        TFileDialogAnswer answer(path);
+        Click(&page, "btnOpenFile");
+        QCOMPARE(answer.Asked.size(), 1);
+        QCOMPARE(answer.Asked[0].Kind, TFileDialogKind::Open);
+        QCOMPARE(answer.Asked[0].Folder, OFDTemplateFolder());
+    }
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Свой ОФД"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtOFDServer")->text(), QStringLiteral("ofd.ru"));
 }
 
 // Without an OFD table the server and port are neither read, nor edited, nor
