@@ -188,6 +188,23 @@ private:
     bool FOpened = false;
 };
 
+// A temporary folder that holds the user's home for a whole test program:
+// Use() points the settings and data folders (XDG_CONFIG_HOME,
+// XDG_DATA_HOME) at folders in it, so nothing the test writes stays;
+// false when the folder could not be made.
+class TThrowAwayHome : public QTemporaryDir
+{
+public:
+    bool Use() const
+    {
+        if (!isValid())
+            return false;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(filePath(QStringLiteral("data"))));
+        return true;
+    }
+};
+
 // The screen a test program runs on: the offscreen platform's own, or the
 // work area of a laptop's screen, 1366 x 768 less a task bar of 30 pixels,
 // for tests of what windows show at their first size.
@@ -219,9 +236,8 @@ inline void UseLaptopScreen(const QString &configFile)
 //   int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestMainWindow>(argc, argv); }
 template <class TestObject> int RunInThrowAwayHome(int argc, char *argv[], TTestScreen screen = TTestScreen::Default)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    TThrowAwayHome home;
+    home.Use();
     if (screen == TTestScreen::Laptop)
         UseLaptopScreen(home.filePath(QStringLiteral("screen.json")));
     QApplication app(argc, argv);

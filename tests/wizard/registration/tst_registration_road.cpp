@@ -74,7 +74,7 @@ private:
     void CheckSeenBySecondProgram(int DocumentType, int Reason);
     void SetLine(const char *Name, const QString &Text) { Control<QLineEdit>(Name)->setText(Text); }
 
-    QTemporaryDir FDir;
+    TThrowAwayHome FDir;
     QString FDb;
     int FDbCount = 0;
     std::optional<TQuestionAnswerer> FAnswerer; // answers OK or Yes
@@ -82,9 +82,7 @@ private:
 
 void TestRegistrationRoad::initTestCase()
 {
-    QVERIFY(FDir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("data"))));
+    QVERIFY(FDir.Use());
     qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }
 

@@ -176,14 +176,13 @@ private:
     std::unique_ptr<TfmFNArchive> FPage;
     QStringList FReports;
     TErrorReports FReportHook{&FReports}; // every test's error reports
-    QTemporaryDir FConfig;
+    TThrowAwayHome FHome;
     std::unique_ptr<QTemporaryDir> FDir;
 };
 
 void TestFNArchive::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+    QVERIFY(FHome.Use());
     FFixture = std::make_unique<TRecordingDriverFixture>();
 }
 

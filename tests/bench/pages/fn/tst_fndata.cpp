@@ -78,14 +78,13 @@ private:
     std::unique_ptr<TfmFNData> FPage;
     QStringList FReports;
     TErrorReports FReportHook{&FReports}; // every test's error reports
-    QTemporaryDir FConfig;
+    TThrowAwayHome FHome;
 };
 
 void TestFNData::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
+    QVERIFY(FHome.Use());
     QLocale::setDefault(QLocale::c());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     FFixture = std::make_unique<TRecordingDriverFixture>();
 }
 

@@ -63,14 +63,13 @@ private:
     std::unique_ptr<TfmFNOFD> FPage;
     QStringList FReports;
     TErrorReports FReportHook{&FReports}; // every test's error reports
-    QTemporaryDir FConfig;
+    TThrowAwayHome FHome;
 };
 
 void TestFNOFD::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
+    QVERIFY(FHome.Use());
     QLocale::setDefault(QLocale::c());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     FFixture = std::make_unique<TRecordingDriverFixture>();
 }
 

@@ -80,17 +80,16 @@ private:
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
     TErrorReports FReportHook{&FReports}; // every test's error reports
-    QTemporaryDir FConfig;
+    TThrowAwayHome FHome;
     std::unique_ptr<TfmFNFiscalization> FFisc;
     std::unique_ptr<TfmFN> FFN;
 };
 
 void TestFNPages::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
+    QVERIFY(FHome.Use());
     // Fixed locale for the date formats.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     FFixture = std::make_unique<TRecordingDriverFixture>();
 }
 

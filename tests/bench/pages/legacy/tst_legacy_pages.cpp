@@ -83,14 +83,13 @@ private:
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
     TErrorReports FReportHook{&FReports}; // every test's error reports
-    QTemporaryDir FConfig;
+    TThrowAwayHome FHome;
     std::unique_ptr<TfmReceipt> FReceipt;
 };
 
 void TestLegacyPages::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+    QVERIFY(FHome.Use());
     QLocale::setDefault(QLocale::c());
     FFixture = std::make_unique<TRecordingDriverFixture>();
 }
