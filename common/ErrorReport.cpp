@@ -1,18 +1,12 @@
 #include "ErrorReport.h"
 
 #include "Gettext.h"
+#include "Questions.h"
 #include "TarvoError.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace {
-TErrorReportHook &hook()
-{
-    static TErrorReportHook h;
-    return h;
-}
-
 QString &title()
 {
     static QString t;
@@ -22,15 +16,9 @@ QString &title()
 
 void SetErrorReportTitle(const QString &t) { title() = t; }
 
-void SetErrorReportHook(TErrorReportHook h) { hook() = std::move(h); }
-
 void ShowErrorReport(const QString &message)
 {
-    if (hook()) {
-        hook()(message);
-        return;
-    }
-    QMessageBox::critical(QApplication::activeWindow(), title().isEmpty() ? _("Ошибка") : title(), message);
+    ShowCritical(QApplication::activeWindow(), title().isEmpty() ? _("Ошибка") : title(), message);
 }
 
 bool ErrorMessageOf(std::exception_ptr error, QString *message)

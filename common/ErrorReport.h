@@ -9,19 +9,14 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 
-// Shows the message box (or hands the text to the hook set below).
+// Shows the message box: an error notice of Questions.h (ShowCritical) over
+// the active window, so tests answer it through the question hook.
 void ShowErrorReport(const QString &message);
 
 // The message box's title: "Ошибка" (translated) unless a program sets its
 // own (the wizard uses its name).
 void SetErrorReportTitle(const QString &title);
-
-// Tests replace the message box with a recording hook; an empty function
-// restores the message box.
-using TErrorReportHook = std::function<void(const QString &)>;
-void SetErrorReportHook(TErrorReportHook hook);
 
 // The text to report for an exception; false for the silent abort.
 bool ErrorMessageOf(std::exception_ptr error, QString *message);

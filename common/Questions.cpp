@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <utility>
+
 namespace {
 
 TQuestionHook &hook()
@@ -30,9 +32,15 @@ TQuestion question(TQuestionKind kind, const QString &title, const QString &text
     return TQuestion{kind, title, shown, defaultAnswer};
 }
 
+// A notice: the box has OK only.
+void notice(QWidget *parent, TQuestionKind kind, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    ask(parent, question(kind, title, text, true), icon, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
 } // namespace
 
-void SetQuestionHook(TQuestionHook h) { hook() = std::move(h); }
+TQuestionHook SetQuestionHook(TQuestionHook h) { return std::exchange(hook(), std::move(h)); }
 
 bool AskOkCancel(QWidget *parent, const QString &title, const QString &text, bool cancelIsDefault)
 {
@@ -48,6 +56,15 @@ bool AskYesNo(QWidget *parent, const QString &title, const QString &text, bool n
 
 void ShowInformation(QWidget *parent, const QString &title, const QString &text)
 {
-    ask(parent, question(TQuestionKind::Information, title, text, true), QMessageBox::Information, QMessageBox::Ok,
-        QMessageBox::NoButton);
+    notice(parent, TQuestionKind::Information, QMessageBox::Information, title, text);
+}
+
+void ShowWarning(QWidget *parent, const QString &title, const QString &text)
+{
+    notice(parent, TQuestionKind::Warning, QMessageBox::Warning, title, text);
+}
+
+void ShowCritical(QWidget *parent, const QString &title, const QString &text)
+{
+    notice(parent, TQuestionKind::Critical, QMessageBox::Critical, title, text);
 }

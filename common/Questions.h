@@ -1,12 +1,13 @@
 #pragma once
-// Questions to the user and notices, for both programs: a modal message box
-// with OK and Cancel (either one the default answer), with Yes and No, or an
-// information box with OK. "\r\n" in a text breaks lines. The box is a child
-// of the parent given, named "mbQuestion".
+// Questions to the user and notices, for both programs and the virtual cash
+// register's windows: a modal message box with OK and Cancel (either one the
+// default answer), with Yes and No, or a notice with OK (information,
+// warning or error). "\r\n" in a text breaks lines. The box is a child of the
+// parent given, named "mbQuestion".
 //
-// Tests replace the box with a hook, as they do the general error report
-// (ErrorReport.h): while a hook is set, it answers every question instead of
-// the user and sees what the box would have shown.
+// Tests replace the box with a hook: while a hook is set, it answers every
+// question and notice instead of the user and sees what the box would have
+// shown. The general error report (ErrorReport.h) is an error notice too.
 
 #include <QString>
 
@@ -20,10 +21,12 @@ bool AskOkCancel(QWidget *parent, const QString &title, const QString &text, boo
 // True when Yes was pressed. The default answer is No when noIsDefault, else
 // Yes.
 bool AskYesNo(QWidget *parent, const QString &title, const QString &text, bool noIsDefault = false);
-// An information box with OK.
+// Notices with OK: information, a warning, an error.
 void ShowInformation(QWidget *parent, const QString &title, const QString &text);
+void ShowWarning(QWidget *parent, const QString &title, const QString &text);
+void ShowCritical(QWidget *parent, const QString &title, const QString &text);
 
-enum class TQuestionKind { OkCancel, YesNo, Information };
+enum class TQuestionKind { OkCancel, YesNo, Information, Warning, Critical };
 
 // What a question box shows.
 struct TQuestion
@@ -35,6 +38,7 @@ struct TQuestion
 };
 
 // Answers a question in place of the user: true is OK or Yes (ignored for
-// an information box). An empty function restores the message box.
+// a notice). An empty function restores the message box. Returns the hook
+// it replaces, so a hook set for a while can put the earlier one back.
 using TQuestionHook = std::function<bool(const TQuestion &)>;
-void SetQuestionHook(TQuestionHook hook);
+TQuestionHook SetQuestionHook(TQuestionHook hook);

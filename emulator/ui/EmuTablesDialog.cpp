@@ -1,13 +1,13 @@
 #include "EmuTablesDialog.h"
 
 #include "EmuTables.h"
+#include "Questions.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -190,10 +190,7 @@ void TEmuTablesDialog::selectCell(const TCellKey &cell)
     m_grid->setCurrentCell(at.y(), at.x());
 }
 
-void TEmuTablesDialog::refuse(const QString &text)
-{
-    QMessageBox::warning(this, QString::fromUtf8(kTitle), text);
-}
+void TEmuTablesDialog::refuse(const QString &text) { ShowWarning(this, QString::fromUtf8(kTitle), text); }
 
 bool TEmuTablesDialog::save()
 {

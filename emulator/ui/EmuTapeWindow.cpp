@@ -3,13 +3,13 @@
 #include "EmuModels.h"
 #include "EmuStore.h"
 #include "EmuTape.h"
+#include "FileDialogs.h"
+#include "Questions.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -247,13 +247,17 @@ bool TEmuTapeWindow::saveTo(const QString &fileName, QString *error) const
 
 void TEmuTapeWindow::saveTape()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить ленту"), QStringLiteral("tape.txt"),
-                                                          QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
-    if (fileName.isEmpty())
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Сохранить ленту");
+    request.Filters = QStringList{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*)")};
+    request.Proposed = QStringLiteral("tape.txt");
+    request.Name = QStringLiteral("SaveDialog");
+    QString fileName;
+    if (!AskFileName(this, request, fileName))
         return;
     QString error;
     if (!saveTo(fileName, &error))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Не удалось сохранить файл: %1").arg(error));
+        ShowWarning(this, windowTitle(), QStringLiteral("Не удалось сохранить файл: %1").arg(error));
 }
 
 TEmuTapeWindow *EmuShowTapeWindow(const QString &memoryPath)

@@ -1,14 +1,17 @@
 // Questions to the user: the box each kind shows (buttons, default answer,
-// icon, texts) and the answer it returns, and the hook that answers in place
-// of the user.
+// icon, texts) and the answer it returns, the hook that answers in place
+// of the user, and the general error report shown as an error notice.
 
 #include "Questions.h"
 
+#include "ErrorReport.h"
+#include "TarvoError.h"
+#include "TestSupport.h"
+
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -28,9 +31,15 @@ bool Ask(TQuestionKind kind, QWidget *parent, bool defaultAnswer)
     case TQuestionKind::YesNo:
         return AskYesNo(parent, title, text, !defaultAnswer);
     case TQuestionKind::Information:
+        ShowInformation(parent, title, text);
+        break;
+    case TQuestionKind::Warning:
+        ShowWarning(parent, title, text);
+        break;
+    case TQuestionKind::Critical:
+        ShowCritical(parent, title, text);
         break;
     }
-    ShowInformation(parent, title, text);
     return true;
 }
 
@@ -45,6 +54,8 @@ private Q_SLOTS:
     void box();
     void hookAnswers_data();
     void hookAnswers();
+    void hooksNest();
+    void errorReportIsAnErrorNotice();
 };
 
 void TestQuestions::box_data()
@@ -75,6 +86,10 @@ void TestQuestions::box_data()
                                              << int(QMessageBox::Question) << false;
     QTest::newRow("information") << TQuestionKind::Information << true << true << int(QMessageBox::Ok)
                                  << int(QMessageBox::Ok) << int(QMessageBox::Information) << true;
+    QTest::newRow("warning") << TQuestionKind::Warning << true << true << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+                             << int(QMessageBox::Warning) << true;
+    QTest::newRow("error") << TQuestionKind::Critical << true << true << int(QMessageBox::Ok) << int(QMessageBox::Ok)
+                           << int(QMessageBox::Critical) << true;
 }
 
 // The box is a named child of the parent with the kind's buttons and icon,
@@ -97,9 +112,8 @@ void TestQuestions::box()
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     QString seenTitle, seenText;
     QObject *seenParent = nullptr;
-    // The box's exec loop runs the zero timer.
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    TModalDialogAnswer answerBox([&](QWidget *shown) {
+        auto *box = qobject_cast<QMessageBox *>(shown);
         if (!box)
             return;
         seen = true;
@@ -142,6 +156,8 @@ void TestQuestions::hookAnswers_data()
     QTest::newRow("OK/Cancel answered Cancel") << TQuestionKind::OkCancel << true << false << false;
     QTest::newRow("Yes/No answered No") << TQuestionKind::YesNo << true << false << false;
     QTest::newRow("information") << TQuestionKind::Information << true << false << true;
+    QTest::newRow("warning") << TQuestionKind::Warning << true << false << true;
+    QTest::newRow("error") << TQuestionKind::Critical << true << false << true;
 }
 
 // While a hook is set no box opens (nothing would answer it): the hook sees
@@ -167,6 +183,47 @@ void TestQuestions::hookAnswers()
     QCOMPARE(asked.at(0).Text, QStringLiteral("Первая строка\nвторая"));
     QCOMPARE(asked.at(0).DefaultAnswer, defaultAnswer);
     QCOMPARE(result, answer);
+}
+
+// Setting a hook gives back the one it replaced, so a hook set for a while
+// puts the earlier one back.
+void TestQuestions::hooksNest()
+{
+    QStringList seen;
+    const TQuestionHook none = SetQuestionHook([&](const TQuestion &) {
+        seen << QStringLiteral("outer");
+        return true;
+    });
+    QVERIFY(!none);
+    const TQuestionHook outer = SetQuestionHook([&](const TQuestion &) {
+        seen << QStringLiteral("inner");
+        return false;
+    });
+    QVERIFY(!AskYesNo(nullptr, QString(), QString()));
+    SetQuestionHook(outer);
+    QVERIFY(AskYesNo(nullptr, QString(), QString()));
+    SetQuestionHook(none);
+    QCOMPARE(seen, (QStringList{QStringLiteral("inner"), QStringLiteral("outer")}));
+}
+
+// The general error report is an error notice with the program's title
+// ("Ошибка" unless one is set); the silent abort shows nothing.
+void TestQuestions::errorReportIsAnErrorNotice()
+{
+    TQuestionAnswerer answerer;
+    ShowErrorReport(QStringLiteral("Нет связи"));
+    SetErrorReportTitle(QStringLiteral("Мастер"));
+    ReportException(std::make_exception_ptr(EDriverError(QStringLiteral("Ошибка 1"))));
+    ReportException(std::make_exception_ptr(EAbort()));
+    SetErrorReportTitle(QString());
+
+    QCOMPARE(answerer.Asked.size(), 2);
+    QCOMPARE(answerer.Asked[0].Kind, TQuestionKind::Critical);
+    QCOMPARE(answerer.Asked[0].Title, QStringLiteral("Ошибка"));
+    QCOMPARE(answerer.Asked[0].Text, QStringLiteral("Нет связи"));
+    QCOMPARE(answerer.Asked[1].Kind, TQuestionKind::Critical);
+    QCOMPARE(answerer.Asked[1].Title, QStringLiteral("Мастер"));
+    QCOMPARE(answerer.Asked[1].Text, QStringLiteral("Ошибка 1"));
 }
 
 QTEST_MAIN(TestQuestions)

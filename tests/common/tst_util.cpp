@@ -5,6 +5,7 @@
 #include "ServiceManager.h"
 #include "StringUtils.h"
 #include "TarvoError.h"
+#include "TestSupport.h"
 #include "VersionInfo.h"
 #include "untUtil.h"
 
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <iconv.h>
@@ -510,10 +510,7 @@ void TestUtil::browseComputer()
     QString title;
     QString startName;
     bool okEnabledWhenEmpty = true;
-    QTimer::singleShot(0, this, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
+    TModalDialogAnswer chooser([&](QWidget *dialog) {
         title = dialog->windowTitle();
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edtComputerName"));
         auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lbComputers"));
@@ -529,6 +526,7 @@ void TestUtil::browseComputer()
     });
     QString chosen = QStringLiteral("start");
     QCOMPARE(BrowseComputer(nullptr, chosen, QStringLiteral("Укажите имя компьютера")), result);
+    QVERIFY(chooser.Opened());
     QCOMPARE(title, QStringLiteral("Укажите имя компьютера"));
     QCOMPARE(startName, QStringLiteral("start"));
     QVERIFY(!okEnabledWhenEmpty);

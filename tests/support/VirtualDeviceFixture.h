@@ -9,12 +9,19 @@
 //   FVirtual.Start();                          // in init(): fresh memory
 //   QCOMPARE(FVirtual.SetModel(6), 0);
 //   QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setFault(...); }), 0);
+//   VERIFY_CLICK_RAN(&page, "btnFNOperation", FReports);
+//
+// A test program whose pages all work on one device starts it once, in a
+// home of its own: FVirtual.StartInOwnHome(100) in initTestCase().
 
 #include "VirtualDeviceSupport.h"
 
 #include "TarvoComponent.h"
+#include "TestSupport.h"
 #include "VirtualTarvo.h"
 #include "untDriver.h"
+
+#include <QStringList>
 
 #include <functional>
 
@@ -49,6 +56,16 @@ public:
         return Device();
     }
 
+    // Start in a home of the fixture's own (UseOwnHome), Driver() waiting at
+    // most timeout ms for the device.
+    TEmuDevice &StartInOwnHome(int timeout)
+    {
+        UseOwnHome();
+        TEmuDevice &device = Start();
+        Driver().setTimeout(timeout);
+        return device;
+    }
+
     // The virtual driver object behind Driver() (created when there is none).
     TVirtualTarvo &Component()
     {
@@ -61,7 +78,36 @@ public:
     int Change(const std::function<void(TEmuDevice &)> &edit) { return ChangeDevice(Device(), edit); }
     // Switches the device to another model; 0 when it was saved.
     int SetModel(int id) { return SetDeviceModel(Device(), id); }
+    // The FN in its fiscal phase; 0 when it was saved.
+    int SetFNFiscal() { return ::SetFNFiscal(Device()); }
 
 private:
     TVirtualTarvo *FComponent = nullptr;
 };
+
+// Why the command just run (what) failed, for a test's message: the error
+// reports the page made, else the driver's result code and its text when it
+// is not 0; empty when the command ran.
+inline QString CommandFailure(const QString &what, const QStringList &reports)
+{
+    if (!reports.isEmpty())
+        return what + QStringLiteral(": ") + reports.join(QLatin1Char('\n'));
+    if (Driver().ResultCode() != 0)
+        return QStringLiteral("%1: (%2) %3").arg(what).arg(Driver().ResultCode()).arg(Driver().ResultCodeDescription());
+    return QString();
+}
+
+// Fails the test unless the command just run (what) ran: no error report in
+// reports, result code 0.
+#define VERIFY_RAN(what, reports)                                                                                      \
+    do {                                                                                                               \
+        const QString failure_ = CommandFailure((what), (reports));                                                    \
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_));                                                            \
+    } while (false)
+
+// Clicks the page's button and fails the test unless its command ran.
+#define VERIFY_CLICK_RAN(page, button, reports)                                                                        \
+    do {                                                                                                               \
+        Click((page), (button));                                                                                       \
+        VERIFY_RAN(QLatin1String(button), (reports));                                                                  \
+    } while (false)

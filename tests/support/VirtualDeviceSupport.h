@@ -17,11 +17,23 @@
 #include "Tarvo.h"
 #include "VirtualTarvo.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+
+// value in the given number of bytes, least significant first, as the
+// device's frames and tags hold numbers.
+inline QByteArray LittleEndian(quint64 value, int bytes)
+{
+    QByteArray out;
+    for (int k = 0; k < bytes; ++k)
+        out.append(char((value >> (8 * k)) & 0xFF));
+    return out;
+}
 
 // Sets a driver object to the virtual device's own port and speed (COM1,
 // 4800) with the administrator's password.
@@ -75,6 +87,13 @@ inline int SetDeviceModel(TEmuDevice &dev, int id)
     return ChangeDevice(dev, [id](TEmuDevice &d) { EmuSetSettingValue(d, QLatin1String(EmuSetting::Model), id); });
 }
 
+// Puts the device's FN in its fiscal phase, as a registration leaves it, so
+// it takes shifts and receipts.
+inline int SetFNFiscal(TEmuDevice &dev)
+{
+    return ChangeDevice(dev, [](TEmuDevice &d) { d.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); });
+}
+
 // The memory part of the virtual-device fixtures (TVirtualDevice here,
 // TVirtualDeviceFixture for page tests): a temporary folder and in it, for
 // each NewFile, a fresh memory file that becomes the default of every driver
@@ -92,6 +111,14 @@ public:
     QString FilePath(const QString &name) const { return FDir.filePath(name); }
     // The device's memory file (empty before the first Start).
     const QString &Path() const { return FPath; }
+    // The user's settings and data folders become folders of the temporary
+    // folder (and Qt's own its test folders), for a whole test program.
+    void UseOwnHome() const
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FilePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(FilePath(QStringLiteral("data"))));
+    }
 
 protected:
     TVirtualMemory() = default;
@@ -158,6 +185,8 @@ public:
     int Change(const std::function<void(TEmuDevice &)> &edit) { return ChangeDevice(Device(), edit); }
     // Switches the device to another model; 0 when it was saved.
     int SetModel(int id) { return SetDeviceModel(Device(), id); }
+    // The FN in its fiscal phase; 0 when it was saved.
+    int SetFNFiscal() { return ::SetFNFiscal(Device()); }
 
 private:
     std::shared_ptr<TVirtualTarvo> FComponent;

@@ -2,7 +2,8 @@
 // Helpers for the wizard's tests: a base for test classes that drive the
 // main window over a page list of their own, and page lookup by class.
 
-#include "ErrorReport.h"
+#include "TestSupport.h"
+
 #include "PageList.h"
 #include "wizard/shell/fmuMain.h"
 #include "untController.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QtTest>
+
+#include <optional>
 
 // The first page of class T in the running wizard.
 template <class T>
@@ -22,14 +25,14 @@ T *Page()
 // A test class derives from this beside QObject. OpenWizard shows the main
 // window over the test's pages and records what the general error report
 // would show (FMessages) instead of opening message boxes; CloseWizard
-// destroys the window (pages first, then the driver) and restores the report.
+// destroys the window (pages first, then the driver) and stops recording.
 class TWizardTestBase
 {
 protected:
     void OpenWizard(const TWizardPageList &List)
     {
         FMessages.clear();
-        SetErrorReportHook([this](const QString &Message) { FMessages << Message; });
+        FReportHook.emplace(&FMessages);
         FWindow = new TfmMain(List);
         FWindow->show();
     }
@@ -37,7 +40,7 @@ protected:
     {
         delete FWindow;
         FWindow = nullptr;
-        SetErrorReportHook({});
+        FReportHook.reset();
     }
 
     QPushButton *Button(const char *Name) const { return FWindow->findChild<QPushButton *>(QLatin1String(Name)); }
@@ -55,4 +58,5 @@ protected:
 
     TfmMain *FWindow = nullptr;
     QStringList FMessages;
+    std::optional<TErrorReports> FReportHook;
 };

@@ -2,6 +2,7 @@
 
 #include "DisconnectGuard.h"
 #include "ErrorReport.h"
+#include "FileDialogs.h"
 #include "FormControls.h"
 #include "OFDTemplates.h"
 #include "Questions.h"
@@ -13,7 +14,6 @@
 #include "untWizardDriver.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -187,15 +187,19 @@ void TfmOFDParams::cbTemplateChange(int Index)
 
 void TfmOFDParams::btnOpenFileClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), OFDTemplateFolder(), QStringLiteral("*.xml"));
-    if (!file.isEmpty())
+    QString file;
+    if (AskOpenFileName(this, file, QString(), {QStringLiteral("*.xml")}, OFDTemplateFolder()))
         LoadTemplate(file);
 }
 
 void TfmOFDParams::btnSaveFileClick()
 {
-    const QString file = QFileDialog::getSaveFileName(this, QString(), OFDTemplateFolder(), QStringLiteral("*.xml"));
-    if (!file.isEmpty())
+    TFileDialogRequest request;
+    request.Filters = {QStringLiteral("*.xml")};
+    request.Folder = OFDTemplateFolder();
+    request.Name = QStringLiteral("SaveDialog");
+    QString file;
+    if (AskFileName(this, request, file))
         WriteOFDTemplate(file, FieldsTemplate());
 }
 

@@ -9,7 +9,6 @@
 #include "untPages.h"
 
 #include <QAbstractTableModel>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -137,14 +136,11 @@ void TfmDump::btnSaveClick()
 void TfmDump::btnCompareClick()
 {
     Guarded([this] {
-        QFileDialog dialog(this, _("Выбрать эталонный файл"));
-        dialog.setObjectName(QStringLiteral("OpenDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        QString fileName;
+        if (!AskOpenFileName(this, fileName, _("Выбрать эталонный файл")))
             return;
         ShowInformation(this, AppTitle(),
-                        SameAsFile(dialog.selectedFiles().constFirst()) ? _("Прошивка совпадает с эталонной.")
-                                                                         : _("Прошивка не совпадает с эталонной."));
+                        SameAsFile(fileName) ? _("Прошивка совпадает с эталонной.")
+                                             : _("Прошивка не совпадает с эталонной."));
     });
 }

@@ -36,12 +36,6 @@ namespace {
 
 const QString SourceDir = QStringLiteral(KELVAR_SOURCE_DIR);
 
-bool HasCyrillic(const QString &text)
-{
-    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-    return text.contains(cyrillic);
-}
-
 // The controls whose values the main window saves (ControlParams.h).
 bool IsInputControl(const QWidget *w)
 {

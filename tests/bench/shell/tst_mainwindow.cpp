@@ -175,6 +175,7 @@ private:
     int FCreated = 0;
     bool FFailCreation = false;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestMainWindow::initTestCase()
@@ -193,7 +194,6 @@ void TestMainWindow::initTestCase()
         FDriver->setOutput(TarvoMember::ReadTable, TarvoMember::OperatorNumber, 29);
         return FDriver;
     });
-    SetErrorReportHook([this](const QString &m) { FReports << m; });
 }
 
 void TestMainWindow::init()

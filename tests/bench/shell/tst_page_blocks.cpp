@@ -104,7 +104,6 @@ class TestPageBlocks : public QObject
 
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void commandButtonTable();
     void buttonCaptionsKeepMargins();
@@ -118,15 +117,10 @@ private Q_SLOTS:
 
 private:
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
-void TestPageBlocks::init()
-{
-    FReports.clear();
-    SetErrorReportHook([this](const QString &m) { FReports << m; });
-}
-
-void TestPageBlocks::cleanup() { SetErrorReportHook({}); }
+void TestPageBlocks::init() { FReports.clear(); }
 
 // Each entry becomes its own button, in table order row by row, a child of
 // the grid's widget, with its hint only when it has one, and calls its own

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <optional>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(TChangeType)
@@ -98,13 +99,14 @@ private Q_SLOTS:
 
 private:
     QStringList FReports;
+    std::optional<TErrorReports> FReportHook;
 };
 
 void TestPages::init()
 {
     g_events.clear();
     FReports.clear();
-    SetErrorReportHook([this](const QString &m) {
+    FReportHook.emplace([this](const QString &m) {
         FReports << m;
         g_events << QStringLiteral("report:") + m;
     });
@@ -116,7 +118,7 @@ void TestPages::init()
 void TestPages::cleanup()
 {
     disconnect(PageNotifier(), nullptr, this, nullptr);
-    SetErrorReportHook({});
+    FReportHook.reset();
 }
 
 // A page enables every button again, even one that was off before the

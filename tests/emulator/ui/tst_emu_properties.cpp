@@ -2,6 +2,8 @@
 // object names, and the fault injection it sets up.
 #include "VirtualDeviceSupport.h"
 
+#include "TestSupport.h"
+
 #include "EmuFN.h"
 #include "EmuMarking.h"
 #include "EmuModels.h"
@@ -12,8 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +25,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -55,20 +56,11 @@ private Q_SLOTS:
 private:
     // Calls ShowProperties and, once the dialog is up, runs `drive` on it.
     int showDialog(const std::function<void(QDialog *)> &drive);
-    template <typename W> static W *child(QDialog *dlg, const char *name)
-    {
-        W *w = dlg->findChild<W *>(QString::fromLatin1(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
-    }
-    static void click(QDialog *dlg, const char *name) { child<QPushButton>(dlg, name)->click(); }
     static void addFault(QDialog *dlg, const char *method, int code, bool always);
     QVariant deviceSetting(const char *name);
 
     TVirtualDevice<> m_virtual;
     TTarvo *m_drv = nullptr;
-    bool m_driven = false;
 };
 
 void TestEmuProperties::initTestCase()
@@ -83,7 +75,6 @@ void TestEmuProperties::init()
 {
     QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")).remove(QStringLiteral("Driver"));
     m_drv = &m_virtual.Start();
-    m_driven = false;
 }
 
 void TestEmuProperties::cleanup()
@@ -94,32 +85,25 @@ void TestEmuProperties::cleanup()
 
 int TestEmuProperties::showDialog(const std::function<void(QDialog *)> &drive)
 {
-    auto *poll = new QTimer(this);
-    poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [this, poll, drive] {
-        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        m_driven = true;
+    TModalDialogAnswer answer([drive](QWidget *shown) {
+        auto *dlg = qobject_cast<QDialog *>(shown);
+        QVERIFY(dlg);
         drive(dlg);
         if (dlg->isVisible())
-            click(dlg, "btnCancel"); // a failed step must not leave the dialog open
+            Click(dlg, "btnCancel"); // a failed step must not leave the dialog open
     });
-    poll->start();
     const int code = m_drv->ShowProperties();
-    [&] { QVERIFY2(m_driven, "the dialog was not shown"); }();
+    [&] { QVERIFY2(answer.Opened(), "the dialog was not shown"); }();
     return code;
 }
 
 void TestEmuProperties::addFault(QDialog *dlg, const char *method, int code, bool always)
 {
-    auto *methods = child<QComboBox>(dlg, "cbFaultMethod");
+    auto *methods = Child<QComboBox>(dlg, "cbFaultMethod");
     methods->setCurrentIndex(methods->findText(QString::fromLatin1(method)));
-    child<QSpinBox>(dlg, "seFaultCode")->setValue(code);
-    child<QRadioButton>(dlg, always ? "rbFaultAlways" : "rbFaultOnce")->setChecked(true);
-    click(dlg, "btnAddFault");
+    Child<QSpinBox>(dlg, "seFaultCode")->setValue(code);
+    Child<QRadioButton>(dlg, always ? "rbFaultAlways" : "rbFaultOnce")->setChecked(true);
+    Click(dlg, "btnAddFault");
 }
 
 QVariant TestEmuProperties::deviceSetting(const char *name)
@@ -136,11 +120,11 @@ void TestEmuProperties::okSavesConnectionProperties()
 {
     m_drv->setComNumber(1);
     const int code = showDialog([](QDialog *dlg) {
-        QCOMPARE(child<QSpinBox>(dlg, "seComNumber")->value(), 1);
-        child<QSpinBox>(dlg, "seComNumber")->setValue(7);
-        child<QComboBox>(dlg, "cbBaudRate")->setCurrentIndex(6);
-        child<QSpinBox>(dlg, "seTimeout")->setValue(250);
-        click(dlg, "btnOK");
+        QCOMPARE(Child<QSpinBox>(dlg, "seComNumber")->value(), 1);
+        Child<QSpinBox>(dlg, "seComNumber")->setValue(7);
+        Child<QComboBox>(dlg, "cbBaudRate")->setCurrentIndex(6);
+        Child<QSpinBox>(dlg, "seTimeout")->setValue(250);
+        Click(dlg, "btnOK");
         QVERIFY(!dlg->isVisible());
     });
     QCOMPARE(code, 0);
@@ -159,19 +143,18 @@ void TestEmuProperties::okSavesConnectionProperties()
 // FN in its factory state; the same number changes nothing.
 void TestEmuProperties::replacesTheFN()
 {
-    QCOMPARE(m_virtual.Change([](TEmuDevice &d) { d.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
-             0);
+    QCOMPARE(m_virtual.SetFNFiscal(), 0);
     QCOMPARE(showDialog([](QDialog *dlg) {
-                 QCOMPARE(child<QLineEdit>(dlg, "edtFNSerial")->text(), QString::fromLatin1(EmuFNDefaultSerial));
-                 click(dlg, "btnOK");
+                 QCOMPARE(Child<QLineEdit>(dlg, "edtFNSerial")->text(), QString::fromLatin1(EmuFNDefaultSerial));
+                 Click(dlg, "btnOK");
              }),
              0);
     QCOMPARE(m_drv->FNGetStatus(), 0);
     QCOMPARE(m_drv->FNLifeState(), 0x03);
 
     QCOMPARE(showDialog([](QDialog *dlg) {
-                 child<QLineEdit>(dlg, "edtFNSerial")->setText(QStringLiteral("9999078900054321"));
-                 click(dlg, "btnOK");
+                 Child<QLineEdit>(dlg, "edtFNSerial")->setText(QStringLiteral("9999078900054321"));
+                 Click(dlg, "btnOK");
              }),
              0);
     QCOMPARE(m_drv->FNGetStatus(), 0);
@@ -183,10 +166,10 @@ void TestEmuProperties::replacesTheFN()
 void TestEmuProperties::cancelChangesNothing()
 {
     const int code = showDialog([](QDialog *dlg) {
-        child<QSpinBox>(dlg, "seComNumber")->setValue(9);
-        child<QLineEdit>(dlg, "edtSerialNumber")->setText(QStringLiteral("1111"));
+        Child<QSpinBox>(dlg, "seComNumber")->setValue(9);
+        Child<QLineEdit>(dlg, "edtSerialNumber")->setText(QStringLiteral("1111"));
         addFault(dlg, "FNAddTag", -1, true);
-        click(dlg, "btnCancel");
+        Click(dlg, "btnCancel");
     });
     QCOMPARE(code, 0);
     QCOMPARE(m_drv->ComNumber(), 1);
@@ -199,39 +182,39 @@ void TestEmuProperties::cancelChangesNothing()
 void TestEmuProperties::savesDeviceSettings()
 {
     const int code = showDialog([](QDialog *dlg) {
-        child<QLineEdit>(dlg, "edtSerialNumber")->setText(QStringLiteral("0499000000077777"));
-        child<QCheckBox>(dlg, "chkFNPresent")->setChecked(false);
-        auto *ffd = child<QComboBox>(dlg, "cbFFDVersion");
+        Child<QLineEdit>(dlg, "edtSerialNumber")->setText(QStringLiteral("0499000000077777"));
+        Child<QCheckBox>(dlg, "chkFNPresent")->setChecked(false);
+        auto *ffd = Child<QComboBox>(dlg, "cbFFDVersion");
         ffd->setCurrentIndex(ffd->findData(2));
-        child<QSpinBox>(dlg, "seDeviceComNumber")->setValue(4);
-        child<QComboBox>(dlg, "cbDeviceBaudRate")->setCurrentIndex(9);
-        child<QSpinBox>(dlg, "seDeviceTCPPort")->setValue(7000);
-        auto *model = child<QComboBox>(dlg, "cbModel");
+        Child<QSpinBox>(dlg, "seDeviceComNumber")->setValue(4);
+        Child<QComboBox>(dlg, "cbDeviceBaudRate")->setCurrentIndex(9);
+        Child<QSpinBox>(dlg, "seDeviceTCPPort")->setValue(7000);
+        auto *model = Child<QComboBox>(dlg, "cbModel");
         model->setCurrentIndex(model->findData(EmuCashCoreModelId));
-        auto *speed = child<QComboBox>(dlg, "cbPrintSpeed");
+        auto *speed = Child<QComboBox>(dlg, "cbPrintSpeed");
         QCOMPARE(speed->currentData().toInt(), 0);
         speed->setCurrentIndex(speed->findData(20));
-        child<QDoubleSpinBox>(dlg, "dseBatteryVoltage")->setValue(2.9);
-        child<QDoubleSpinBox>(dlg, "dsePowerSourceVoltage")->setValue(12.5);
-        child<QSpinBox>(dlg, "sePrinterHeadTemperature")->setValue(60);
-        QVERIFY(child<QCheckBox>(dlg, "chkSensorDrift")->isChecked());
-        child<QCheckBox>(dlg, "chkSensorDrift")->setChecked(false);
-        auto *answer = child<QComboBox>(dlg, "cbKMServerAnswer");
+        Child<QDoubleSpinBox>(dlg, "dseBatteryVoltage")->setValue(2.9);
+        Child<QDoubleSpinBox>(dlg, "dsePowerSourceVoltage")->setValue(12.5);
+        Child<QSpinBox>(dlg, "sePrinterHeadTemperature")->setValue(60);
+        QVERIFY(Child<QCheckBox>(dlg, "chkSensorDrift")->isChecked());
+        Child<QCheckBox>(dlg, "chkSensorDrift")->setChecked(false);
+        auto *answer = Child<QComboBox>(dlg, "cbKMServerAnswer");
         QCOMPARE(answer->currentData().toInt(), int(EmuMarking::ServerAnswer::Valid));
         answer->setCurrentIndex(answer->findData(EmuMarking::ServerAnswer::None));
-        QCOMPARE(child<QSpinBox>(dlg, "seRebootMs")->value(), 1500);
-        child<QSpinBox>(dlg, "seRebootMs")->setValue(200);
-        child<QSpinBox>(dlg, "seDrawerOpenSecs")->setValue(0);
-        child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
-        child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
-        auto *ofd = child<QComboBox>(dlg, "cbOFDMode");
+        QCOMPARE(Child<QSpinBox>(dlg, "seRebootMs")->value(), 1500);
+        Child<QSpinBox>(dlg, "seRebootMs")->setValue(200);
+        Child<QSpinBox>(dlg, "seDrawerOpenSecs")->setValue(0);
+        Child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
+        Child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
+        auto *ofd = Child<QComboBox>(dlg, "cbOFDMode");
         QCOMPARE(ofd->currentData().toInt(), EmuOFDMode::OnDemand);
         ofd->setCurrentIndex(ofd->findData(EmuOFDMode::Automatic));
-        QCOMPARE(child<QSpinBox>(dlg, "seOFDDelaySecs")->value(), 10);
-        child<QSpinBox>(dlg, "seOFDDelaySecs")->setValue(30);
-        auto *ofdError = child<QComboBox>(dlg, "cbOFDError");
+        QCOMPARE(Child<QSpinBox>(dlg, "seOFDDelaySecs")->value(), 10);
+        Child<QSpinBox>(dlg, "seOFDDelaySecs")->setValue(30);
+        auto *ofdError = Child<QComboBox>(dlg, "cbOFDError");
         ofdError->setCurrentIndex(ofdError->findData(3));
-        click(dlg, "btnOK");
+        Click(dlg, "btnOK");
     });
     QCOMPARE(code, 0);
     QCOMPARE(deviceSetting(EmuSetting::SerialNumber).toString(), QStringLiteral("0499000000077777"));
@@ -270,7 +253,7 @@ void TestEmuProperties::fitsOnASmallScreen()
         const QSize size = dlg->sizeHint();
         QVERIFY2(size.width() <= 1366 && size.height() <= 768 - 80,
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-        click(dlg, "btnCancel");
+        Click(dlg, "btnCancel");
     });
     QCOMPARE(code, 0);
 }
@@ -278,12 +261,12 @@ void TestEmuProperties::fitsOnASmallScreen()
 void TestEmuProperties::refusesEmptySerialNumber()
 {
     const int code = showDialog([](QDialog *dlg) {
-        child<QSpinBox>(dlg, "seComNumber")->setValue(3);
-        child<QLineEdit>(dlg, "edtSerialNumber")->clear();
-        click(dlg, "btnOK");
+        Child<QSpinBox>(dlg, "seComNumber")->setValue(3);
+        Child<QLineEdit>(dlg, "edtSerialNumber")->clear();
+        Click(dlg, "btnOK");
         QVERIFY(dlg->isVisible());
-        QCOMPARE(child<QLabel>(dlg, "lblError")->text(), QStringLiteral("Укажите заводской номер ККТ"));
-        click(dlg, "btnCancel");
+        QCOMPARE(Child<QLabel>(dlg, "lblError")->text(), QStringLiteral("Укажите заводской номер ККТ"));
+        Click(dlg, "btnCancel");
     });
     QCOMPARE(code, 0);
     QCOMPARE(m_drv->ComNumber(), 1);
@@ -312,15 +295,15 @@ void TestEmuProperties::checksConnection()
     QFETCH(QString, address);
     QFETCH(QString, result);
     const int code = showDialog([&](QDialog *dlg) {
-        auto *types = child<QComboBox>(dlg, "cbConnectionType");
+        auto *types = Child<QComboBox>(dlg, "cbConnectionType");
         types->setCurrentIndex(types->findData(type));
-        child<QSpinBox>(dlg, "seComNumber")->setValue(comNumber);
-        child<QSpinBox>(dlg, "seTimeout")->setValue(0);
+        Child<QSpinBox>(dlg, "seComNumber")->setValue(comNumber);
+        Child<QSpinBox>(dlg, "seTimeout")->setValue(0);
         if (!address.isEmpty())
-            child<QLineEdit>(dlg, "edtIPAddress")->setText(address);
-        click(dlg, "btnCheckConnection");
-        QCOMPARE(child<QLabel>(dlg, "lblCheckResult")->text(), result);
-        click(dlg, "btnCancel");
+            Child<QLineEdit>(dlg, "edtIPAddress")->setText(address);
+        Click(dlg, "btnCheckConnection");
+        QCOMPARE(Child<QLabel>(dlg, "lblCheckResult")->text(), result);
+        Click(dlg, "btnCancel");
     });
     QCOMPARE(code, 0);
     QVERIFY(!m_drv->Connected());
@@ -349,18 +332,18 @@ void TestEmuProperties::tcpHostShownAndSavedAsUsed()
     m_drv->setTimeout(0);
     m_drv->setTCPConnectionTimeout(0);
     const int code = showDialog([&](QDialog *dlg) {
-        auto *useAddress = child<QCheckBox>(dlg, "chkUseIPAddress");
+        auto *useAddress = Child<QCheckBox>(dlg, "chkUseIPAddress");
         QVERIFY(!useAddress->isChecked());
-        QVERIFY(child<QLineEdit>(dlg, "edtComputerName")->isEnabled());
-        QVERIFY(!child<QLineEdit>(dlg, "edtIPAddress")->isEnabled());
+        QVERIFY(Child<QLineEdit>(dlg, "edtComputerName")->isEnabled());
+        QVERIFY(!Child<QLineEdit>(dlg, "edtIPAddress")->isEnabled());
         if (byAddress) {
             useAddress->setChecked(true);
-            QVERIFY(child<QLineEdit>(dlg, "edtIPAddress")->isEnabled());
-            QVERIFY(!child<QLineEdit>(dlg, "edtComputerName")->isEnabled());
+            QVERIFY(Child<QLineEdit>(dlg, "edtIPAddress")->isEnabled());
+            QVERIFY(!Child<QLineEdit>(dlg, "edtComputerName")->isEnabled());
         }
-        click(dlg, "btnCheckConnection");
-        QCOMPARE(child<QLabel>(dlg, "lblCheckResult")->text(), QStringLiteral("Связь установлена"));
-        click(dlg, "btnOK");
+        Click(dlg, "btnCheckConnection");
+        QCOMPARE(Child<QLabel>(dlg, "lblCheckResult")->text(), QStringLiteral("Связь установлена"));
+        Click(dlg, "btnOK");
     });
     QCOMPARE(code, 0);
     QCOMPARE(m_drv->UseIPAddress(), byAddress);
@@ -371,16 +354,16 @@ void TestEmuProperties::tcpHostShownAndSavedAsUsed()
 void TestEmuProperties::filtersFaultMethods()
 {
     showDialog([](QDialog *dlg) {
-        auto *methods = child<QComboBox>(dlg, "cbFaultMethod");
+        auto *methods = Child<QComboBox>(dlg, "cbFaultMethod");
         const int all = methods->count();
         QVERIFY(methods->findText(QStringLiteral("Connect")) >= 0);
         QVERIFY(methods->findText(QStringLiteral("ShowProperties")) < 0); // runs without the device
-        child<QLineEdit>(dlg, "edtFaultFilter")->setText(QStringLiteral("stlv"));
+        Child<QLineEdit>(dlg, "edtFaultFilter")->setText(QStringLiteral("stlv"));
         QVERIFY(methods->count() > 0 && methods->count() < all);
         for (int i = 0; i < methods->count(); ++i)
             QVERIFY(methods->itemText(i).contains(QStringLiteral("stlv"), Qt::CaseInsensitive));
         QVERIFY(methods->findText(QStringLiteral("FNBeginSTLVTag")) >= 0);
-        child<QLineEdit>(dlg, "edtFaultFilter")->clear();
+        Child<QLineEdit>(dlg, "edtFaultFilter")->clear();
         QCOMPARE(methods->count(), all);
     });
 }
@@ -393,8 +376,8 @@ void TestEmuProperties::injectsFaults()
     int code = showDialog([](QDialog *dlg) {
         addFault(dlg, "FNBeginSTLVTag", 0x50, false);
         addFault(dlg, "FNAddTag", -1, true);
-        QCOMPARE(child<QListWidget>(dlg, "lvFaults")->count(), 2);
-        click(dlg, "btnOK");
+        QCOMPARE(Child<QListWidget>(dlg, "lvFaults")->count(), 2);
+        Click(dlg, "btnOK");
     });
     QCOMPARE(code, 0);
 
@@ -413,13 +396,13 @@ void TestEmuProperties::injectsFaults()
 
     // The list shows what is left; removing the fault ends it.
     code = showDialog([](QDialog *dlg) {
-        auto *faults = child<QListWidget>(dlg, "lvFaults");
+        auto *faults = Child<QListWidget>(dlg, "lvFaults");
         QCOMPARE(faults->count(), 1);
         QVERIFY(faults->item(0)->text().startsWith(QStringLiteral("FNAddTag: -1 (Нет связи), всегда")));
         faults->setCurrentRow(0);
-        click(dlg, "btnRemoveFault");
+        Click(dlg, "btnRemoveFault");
         QCOMPARE(faults->count(), 0);
-        click(dlg, "btnOK");
+        Click(dlg, "btnOK");
     });
     QCOMPARE(code, 0);
     QCOMPARE(m_drv->FNAddTag(), 0);
@@ -450,9 +433,9 @@ void TestEmuProperties::acknowledgesTheOFDQueue()
     QCOMPARE(m_drv->FNBuildCalculationStateReport(), 0);
     QString shown;
     auto press = [&](QDialog *dlg) {
-        click(dlg, "btnOFDAcknowledgeAll");
-        shown = child<QLabel>(dlg, "lblOFDResult")->text();
-        click(dlg, "btnCancel");
+        Click(dlg, "btnOFDAcknowledgeAll");
+        shown = Child<QLabel>(dlg, "lblOFDResult")->text();
+        Click(dlg, "btnCancel");
     };
     QCOMPARE(showDialog(press), 0);
     QCOMPARE(shown, QStringLiteral("Подтверждено документов: 2"));

@@ -2,6 +2,8 @@
 // names against a device of the test's own.
 #include "VirtualDeviceSupport.h"
 
+#include "TestSupport.h"
+
 #include "EmuModels.h"
 #include "EmuTables.h"
 #include "EmuTablesDialog.h"
@@ -9,11 +11,9 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <thread>
@@ -92,18 +92,12 @@ void TestEmuTablesDialog::dialogRefusesBadValue()
     tables->setCurrentRow(17 - 1);
     grid->item(66 - 1, 0)->setText(QStringLiteral("13"));
 
-    QString message;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
-    closer.start(10);
+    TQuestionAnswerer answerer;
     dialog.findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
-    closer.stop();
 
+    QCOMPARE(answerer.Asked.size(), 1);
+    QCOMPARE(answerer.Asked[0].Kind, TQuestionKind::Warning);
+    const QString message = answerer.Asked[0].Text;
     QVERIFY2(message.contains(QStringLiteral("Таблица 17, ряд 1, поле 66")), qPrintable(message));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.editCount(), 2);
@@ -151,14 +145,9 @@ void TestEmuTablesDialog::tableNamesShowWhole()
 void TestEmuTablesDialog::showTablesDlgAnswers()
 {
     TTarvo &d = m_virtual.Drv();
-    QTimer canceller;
-    connect(&canceller, &QTimer::timeout, this, [] {
-        if (auto *dialog = qobject_cast<TEmuTablesDialog *>(QApplication::activeModalWidget()))
-            dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
-    });
-    canceller.start(10);
+    TModalDialogAnswer canceller([](QWidget *dialog) { Click(dialog, "btnCancel"); });
     QCOMPARE(d.ShowTablesDlg(), -23);
-    canceller.stop();
+    QVERIFY(canceller.Opened());
 
     int fromWorker = 0;
     std::thread worker([&] { fromWorker = d.ShowTablesDlg(); });

@@ -2,12 +2,15 @@
 // it while a driver object prints.
 #include "VirtualDeviceSupport.h"
 
+#include "TestSupport.h"
+
 #include "EmuStore.h"
 #include "EmuTape.h"
 #include "EmuTapeWindow.h"
 #include "EmuUiInstall.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -23,6 +26,8 @@ private Q_SLOTS:
 
     void tapeWindowShowsPrintedLines();
     void connectOpensTapeWindowWhenAsked();
+    void saveWritesTheTape_data();
+    void saveWritesTheTape();
 
 private:
     TVirtualDevice<> m_virtual;
@@ -89,6 +94,56 @@ void TestEmuTapeWindow::connectOpensTapeWindowWhenAsked()
     QTRY_VERIFY(tapeWindow());
     QCOMPARE(tapeWindow()->memoryPath(), m_virtual.Path());
     tapeWindow()->close();
+}
+
+void TestEmuTapeWindow::saveWritesTheTape_data()
+{
+    QTest::addColumn<QString>("fileName"); // in the device's folder
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("warning"); // the start of the notice, if any
+    QTest::newRow("saved") << "saved.txt" << true << QString();
+    QTest::newRow("cancelled") << "cancelled.txt" << false << QString();
+    QTest::newRow("folder missing") << "missing/tape.txt" << true << "Не удалось сохранить файл: ";
+}
+
+// "Сохранить..." asks for the file (the tape's own title and name, text
+// files offered first) and writes the tape as shown, a line end after the
+// last line; a file that cannot be written is a warning over the window.
+void TestEmuTapeWindow::saveWritesTheTape()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, accept);
+    QFETCH(QString, warning);
+    m_drv->setStringForPrinting(QStringLiteral("Строка для печати"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    TEmuTapeWindow window(m_virtual.Path());
+    window.show();
+    auto *memo = Child<QPlainTextEdit>(&window, "memTape");
+    QTRY_VERIFY(memo->toPlainText().contains(QStringLiteral("Строка для печати")));
+
+    const QString path = m_virtual.FilePath(fileName);
+    TFileDialogAnswer answer(path, 0, accept);
+    TQuestionAnswerer answerer;
+    Click(&window, "btnSave");
+
+    QCOMPARE(answer.Asked.size(), 1);
+    QCOMPARE(answer.Asked[0].Kind, TFileDialogKind::Save);
+    QCOMPARE(answer.Asked[0].Title, QStringLiteral("Сохранить ленту"));
+    QCOMPARE(answer.Proposed, QStringLiteral("tape.txt"));
+    QCOMPARE(answer.Asked[0].Filters.value(0), QStringLiteral("Текстовые файлы (*.txt)"));
+    const bool written = accept && warning.isEmpty();
+    QCOMPARE(QFile::exists(path), written);
+    if (written) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), memo->toPlainText() + QLatin1Char('\n'));
+    }
+    QCOMPARE(answerer.Asked.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty()) {
+        QCOMPARE(answerer.Asked[0].Kind, TQuestionKind::Warning);
+        QCOMPARE(answerer.Asked[0].Title, window.windowTitle());
+        QVERIFY2(answerer.Asked[0].Text.startsWith(warning), qPrintable(answerer.Asked[0].Text));
+    }
 }
 
 QTEST_MAIN(TestEmuTapeWindow)

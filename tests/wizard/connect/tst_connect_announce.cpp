@@ -6,6 +6,7 @@
 #include "EmuAnnounce.h"
 #include "TCPDeviceSearch.h"
 #include "Tarvo.h"
+#include "TestSupport.h"
 #include "VirtualTarvo.h"
 
 #include <QNetworkDatagram>
@@ -61,13 +62,12 @@ private Q_SLOTS:
     void virtualRegisterAnnouncesItself();
 
 private:
-    QTemporaryDir m_dir;
+    TThrowAwayHome m_dir;
 };
 
 void TestConnectAnnounce::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    QVERIFY(m_dir.Use());
     qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(m_dir.filePath(QStringLiteral("device.sqlite"))));
     qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }

@@ -63,14 +63,13 @@ private:
     // From the start page to the port-type page's choice of row, then Next.
     void ChoosePortType(int row);
 
-    QTemporaryDir FDir;
+    TThrowAwayHome FDir;
     int FDbCount = 0;
 };
 
 void TestConnectPages::initTestCase()
 {
-    QVERIFY(FDir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
+    QVERIFY(FDir.Use());
     // The TCP page listens on a port of this program's own.
     qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }

@@ -3,6 +3,7 @@
 
 #include "SerialPorts.h"
 #include "TarvoBaudrate.h"
+#include "TestSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,14 +26,10 @@ private Q_SLOTS:
     void speedCodes();
 
 private:
-    QTemporaryDir m_home;
+    TThrowAwayHome m_home;
 };
 
-void TestConnectRules::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
-}
+void TestConnectRules::initTestCase() { QVERIFY(m_home.Use()); }
 
 void TestConnectRules::comNumberOfDisplayName_data()
 {

@@ -5,6 +5,7 @@
 #include "ConnectTestSupport.h"
 #include "TarvoBaudrate.h"
 #include "TarvoSearchDevice.h"
+#include "TestSupport.h"
 #include "VirtualTarvo.h"
 
 #include <QTemporaryDir>
@@ -39,17 +40,13 @@ private Q_SLOTS:
     void positiveMetricsCodeStillCountsAsFound();
 
 private:
-    QTemporaryDir m_dir;
+    TThrowAwayHome m_dir;
     int m_dbCount = 0;
     // Keeps the device of the test alive, as a program's driver object does.
     std::unique_ptr<TTarvo> m_holder;
 };
 
-void TestConnectSearch::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-}
+void TestConnectSearch::initTestCase() { QVERIFY(m_dir.Use()); }
 
 void TestConnectSearch::init()
 {

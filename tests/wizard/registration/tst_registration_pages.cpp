@@ -8,6 +8,7 @@
 #include "RecordingDriver.h"
 #include "TarvoComponent.h"
 #include "TarvoError.h"
+#include "TestSupport.h"
 #include "fmuCheckStatus.h"
 #include "fmuEnterSerial.h"
 #include "fmuFFD.h"
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -80,14 +82,6 @@ QString NextOutcome(TParamPage &Page)
     }
 }
 
-template <class W> W *Find(QWidget *Page, const char *Name)
-{
-    W *w = Page->findChild<W *>(QLatin1String(Name));
-    if (!w)
-        qFatal("no control %s", Name);
-    return w;
-}
-
 } // namespace
 
 class TestRegistrationPages : public QObject
@@ -113,6 +107,7 @@ private slots:
     void ofdChecksInOrder_data();
     void ofdChecksInOrder();
     void ofdTemplateChoice();
+    void ofdTemplateSavedAndOpened();
     void ofdWithoutOFDTable();
     void userChecksInOrder_data();
     void userChecksInOrder();
@@ -126,9 +121,8 @@ private slots:
     void workModeReadsTheDevice();
 
 private:
-    // Questions are answered with FAnswer and kept in FAsked.
-    bool FAnswer = true;
-    QList<TQuestion> FAsked;
+    // Questions are answered with FAnswerer->Answer and kept in its Asked.
+    std::optional<TQuestionAnswerer> FAnswerer;
     QTemporaryDir FDir;
 };
 
@@ -141,12 +135,7 @@ void TestRegistrationPages::initTestCase()
 void TestRegistrationPages::init()
 {
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TRecordingDriver; });
-    FAnswer = true;
-    FAsked.clear();
-    SetQuestionHook([this](const TQuestion &Question) {
-        FAsked << Question;
-        return FAnswer;
-    });
+    FAnswerer.emplace(true);
     TController &c = Controller();
     c.RegParams = TRegParams();
     c.ClearRegParams();
@@ -160,7 +149,7 @@ void TestRegistrationPages::init()
 
 void TestRegistrationPages::cleanup()
 {
-    SetQuestionHook({});
+    FAnswerer.reset();
     FreeDriver();
     TarvoComponent::SetFactoryOverride({});
 }
@@ -185,13 +174,13 @@ void TestRegistrationPages::workTypeListFollowsTheOFDTable()
     Controller().KKTSN = Serial;
     TfmSelectWorkType page;
     page.FormShow();
-    auto *listBox = Find<QListWidget>(&page, "listBox");
+    auto *listBox = Child<QListWidget>(&page, "listBox");
     QCOMPARE(listBox->count(), entries);
     QCOMPARE(listBox->currentRow(), 0);
     QCOMPARE(Controller().RegParams.OFDEnabled, ofdTable > 0);
     QVERIFY(Controller().RegParams.INN.isEmpty());
     QCOMPARE(Controller().RegParams.FFD, FFDNotChosen);
-    QCOMPARE(Find<QLabel>(&page, "lblDevice")->text(), QStringLiteral("ВИРТУАЛ-01Ф, зав. номер ") + Serial);
+    QCOMPARE(Child<QLabel>(&page, "lblDevice")->text(), QStringLiteral("ВИРТУАЛ-01Ф, зав. номер ") + Serial);
     QCOMPARE(Recorder().calls(), (QStringList{"ReadModelParamValue()", "Disconnect()"}));
 }
 
@@ -224,7 +213,7 @@ void TestRegistrationPages::workTypeChoice()
     p.FirstTime = true;
     p.NewFN = true; // an earlier run replaced the FN
     Controller().IsOFDSettingMode = true;
-    Find<QListWidget>(&page, "listBox")->setCurrentRow(row);
+    Child<QListWidget>(&page, "listBox")->setCurrentRow(row);
     QCOMPARE(NextOutcome(page), QString());
     QCOMPARE(p.FirstTime, firstTime);
     QCOMPARE(p.NewFN, newFN);
@@ -232,7 +221,7 @@ void TestRegistrationPages::workTypeChoice()
     QCOMPARE(QString::fromLatin1(Controller().NextPageClass->className()), next);
 
     // No entry selected: the page stays.
-    Find<QListWidget>(&page, "listBox")->clearSelection();
+    Child<QListWidget>(&page, "listBox")->clearSelection();
     QCOMPARE(NextOutcome(page), QStringLiteral("abort"));
 }
 
@@ -262,10 +251,10 @@ void TestRegistrationPages::checkStatusShowsShiftAndOFD()
     Recorder().setOutput(TarvoMember::FNGetInfoExchangeStatus, TarvoMember::MessageCount, unsent);
     TFmCheckStatusBeforeRegistration page;
     page.FormShow();
-    QCOMPARE(Find<QLabel>(&page, "lblOFDStatus")->text(), status);
-    QCOMPARE(!Find<QPushButton>(&page, "btnSkip")->isHidden(), skip);
-    QCOMPARE(Find<QPushButton>(&page, "btnCloseSession")->isEnabled(), mode != 4);
-    QCOMPARE(Find<QPushButton>(&page, "btnUpdataState")->isEnabled(), unsent != 0);
+    QCOMPARE(Child<QLabel>(&page, "lblOFDStatus")->text(), status);
+    QCOMPARE(!Child<QPushButton>(&page, "btnSkip")->isHidden(), skip);
+    QCOMPARE(Child<QPushButton>(&page, "btnCloseSession")->isEnabled(), mode != 4);
+    QCOMPARE(Child<QPushButton>(&page, "btnUpdataState")->isEnabled(), unsent != 0);
     QCOMPARE(Recorder().callCount(TarvoMember::Disconnect), disconnected ? 1 : 0);
     QVERIFY(Recorder().log().contains(QStringLiteral("OFDExchangeSuspended=false")));
     QCOMPARE(NextOutcome(page), QString());
@@ -296,16 +285,16 @@ void TestRegistrationPages::factoryNumberIsWrittenOnce()
     Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, QStringLiteral("0000000000"));
     TfmEnterSerial page;
     page.FormShow();
-    auto *edtSerial = Find<QLineEdit>(&page, "edtSerial");
+    auto *edtSerial = Child<QLineEdit>(&page, "edtSerial");
     QVERIFY(edtSerial->isEnabled());
-    QVERIFY(Find<QLabel>(&page, "lblSerialEntered")->isHidden());
+    QVERIFY(Child<QLabel>(&page, "lblSerialEntered")->isHidden());
     edtSerial->setText(QStringLiteral("A;B;0012345678;X"));
     Recorder().clearLog();
     QCOMPARE(NextOutcome(page), QString());
     QCOMPARE(Recorder().calls(), (QStringList{"ReadSerialNumber()", "SetSerialNumber()", "Disconnect()"}));
     QVERIFY(Recorder().log().contains(QStringLiteral("SerialNumber=0012345678")));
-    QCOMPARE(FAsked.size(), 1);
-    QCOMPARE(FAsked[0].Text, QStringLiteral("Заводской номер успешно введен!\nПерезагрузите устройство"));
+    QCOMPARE(FAnswerer->Asked.size(), 1);
+    QCOMPARE(FAnswerer->Asked[0].Text, QStringLiteral("Заводской номер успешно введен!\nПерезагрузите устройство"));
     QCOMPARE(Controller().NextPageClass, &TfmSelectClientType::staticMetaObject);
 
     // Entered: shown, not editable, nothing written.
@@ -313,11 +302,11 @@ void TestRegistrationPages::factoryNumberIsWrittenOnce()
     page.FormShow();
     QVERIFY(!edtSerial->isEnabled());
     QCOMPARE(edtSerial->text(), Serial);
-    QVERIFY(!Find<QLabel>(&page, "lblSerialEntered")->isHidden());
+    QVERIFY(!Child<QLabel>(&page, "lblSerialEntered")->isHidden());
     Recorder().clearLog();
     QCOMPARE(NextOutcome(page), QString());
     QCOMPARE(Recorder().callCount(TarvoMember::SetSerialNumber), 1); // the one write before
-    QCOMPARE(FAsked.size(), 1);
+    QCOMPARE(FAnswerer->Asked.size(), 1);
 }
 
 void TestRegistrationPages::scannedFactoryNumber()
@@ -331,7 +320,7 @@ void TestRegistrationPages::scannedFactoryNumber()
     Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, QStringLiteral("0"));
     TfmEnterSerial page;
     page.FormShow();
-    auto *edtSerial = Find<QLineEdit>(&page, "edtSerial");
+    auto *edtSerial = Child<QLineEdit>(&page, "edtSerial");
     QTest::keyClicks(edtSerial, QStringLiteral("A;B;00123,45 678;X"));
     QCOMPARE(edtSerial->text(), QStringLiteral("A;B;0012345678;X")); // the comma and blank are refused
     QTest::keyClick(edtSerial, Qt::Key_Return);
@@ -371,21 +360,21 @@ void TestRegistrationPages::ffdFirmwareQuestion()
     Recorder().setOutput(TarvoMember::GetECRStatus, TarvoMember::ECRSoftVersion, firmware);
     TfmFFD page;
     page.FormShow();
-    auto *cbbFFD = Find<QComboBox>(&page, "cbbFFD");
+    auto *cbbFFD = Child<QComboBox>(&page, "cbbFFD");
     QCOMPARE(cbbFFD->currentIndex(), 0);
     cbbFFD->setCurrentIndex(entry);
     Controller().RegParams.FFD = FFDNotChosen;
 
-    FAnswer = false;
+    FAnswerer->Answer = false;
     QCOMPARE(NextOutcome(page), asked ? QStringLiteral("abort") : QString());
-    QCOMPARE(FAsked.size(), asked ? 1 : 0);
+    QCOMPARE(FAnswerer->Asked.size(), asked ? 1 : 0);
     QCOMPARE(Controller().RegParams.FFD, asked ? FFDNotChosen : cbbFFD->currentData().toInt());
     if (asked) {
-        QCOMPARE(FAsked[0].Text,
+        QCOMPARE(FAnswerer->Asked[0].Text,
                  QStringLiteral("Установленная в ККТ версия прошивки\nскорее всего несовместима ФФД 1.2\n"
                                 "Вы уверены, что хотите продолжить?"));
-        QVERIFY(!FAsked[0].DefaultAnswer); // Cancel is the default
-        FAnswer = true;
+        QVERIFY(!FAnswerer->Asked[0].DefaultAnswer); // Cancel is the default
+        FAnswerer->Answer = true;
         QCOMPARE(NextOutcome(page), QString());
         QCOMPARE(Controller().RegParams.FFD, 4);
     }
@@ -446,10 +435,10 @@ void TestRegistrationPages::ofdChecksInOrder()
     device.Install();
     TfmOFDParams page;
     page.FormShow();
-    QCOMPARE(Find<QLineEdit>(&page, "edtServerKM")->isEnabled(), ffd == 4);
-    QCOMPARE(Find<QLineEdit>(&page, "edtOFDName")->text(), QStringLiteral("ОФД"));
-    Find<QLineEdit>(&page, qPrintable(field))->setText(value);
-    FAnswer = answer;
+    QCOMPARE(Child<QLineEdit>(&page, "edtServerKM")->isEnabled(), ffd == 4);
+    QCOMPARE(Child<QLineEdit>(&page, "edtOFDName")->text(), QStringLiteral("ОФД"));
+    Child<QLineEdit>(&page, qPrintable(field))->setText(value);
+    FAnswerer->Answer = answer;
     QCOMPARE(NextOutcome(page), message);
     if (message.isEmpty()) {
         QCOMPARE(Controller().NextPageClass, &TfmUserParams::staticMetaObject);
@@ -479,33 +468,78 @@ void TestRegistrationPages::ofdTemplateChoice()
     Controller().RegParams.OFDEnabled = true;
     Controller().RegParams.OFDName = QStringLiteral("Из записи");
     TDevice device;
-    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 11}, "www.ofd.ru"},
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"},
                     {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888}};
     device.Install();
     TfmOFDParams page;
     page.FormShow();
-    auto *cbTemplate = Find<QComboBox>(&page, "cbTemplate");
-    auto *edtOFDName = Find<QLineEdit>(&page, "edtOFDName");
+    auto *cbTemplate = Child<QComboBox>(&page, "cbTemplate");
+    auto *edtOFDName = Child<QLineEdit>(&page, "edtOFDName");
     QCOMPARE(cbTemplate->count(), 3);
     QCOMPARE(cbTemplate->itemText(0), QStringLiteral("--Выбрать шаблон--"));
     QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи"));             // the record before the device
-    QCOMPARE(Find<QLineEdit>(&page, "edtSenderEmail")->text(), QString()); // 18/15 missing: empty
+    QCOMPARE(Child<QLineEdit>(&page, "edtSenderEmail")->text(), QString()); // 18/15 missing: empty
 
     cbTemplate->setCurrentIndex(cbTemplate->findText(QStringLiteral("Оператор")));
     QCOMPARE(edtOFDName->text(), QStringLiteral("Шаблон"));
-    QCOMPARE(Find<QLineEdit>(&page, "edtServerKM")->text(), QString());
+    QCOMPARE(Child<QLineEdit>(&page, "edtServerKM")->text(), QString());
     QStringList reported;
-    SetErrorReportHook([&reported](const QString &Message) { reported << Message; });
-    cbTemplate->setCurrentIndex(cbTemplate->findText(QStringLiteral("Битый")));
-    SetErrorReportHook({});
+    {
+        TErrorReports reports(&reported);
+        cbTemplate->setCurrentIndex(cbTemplate->findText(QStringLiteral("Битый")));
+    }
     QCOMPARE(reported.size(), 1);
     QVERIFY2(reported[0].contains(QStringLiteral("Битый.xml")), qPrintable(reported[0]));
     QCOMPARE(edtOFDName->text(), QStringLiteral("Шаблон"));
     cbTemplate->setCurrentIndex(0);
     QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи"));
-    QCOMPARE(Find<QLineEdit>(&page, "edtServerKM")->text(), QStringLiteral("km.ru"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtServerKM")->text(), QStringLiteral("km.ru"));
     QFile::remove(good);
     QFile::remove(damaged.fileName());
+}
+
+// "Сохранить шаблон..." writes the fields to the file chosen and "Открыть
+// шаблон..." shows a file's fields; both dialogs start in the templates
+// folder and offer XML files; a cancelled dialog changes nothing.
+void TestRegistrationPages::ofdTemplateSavedAndOpened()
+{
+    Controller().RegParams.OFDEnabled = true;
+    TDevice device;
+    device.Cells = {{{19, 1}, "ofd.ru"},      {{19, 2}, 7777},    {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"},
+                    {{18, 12}, "7830002293"}, {{19, 5}, "km.ru"}, {{19, 6}, 8888}};
+    device.Install();
+    TfmOFDParams page;
+    page.FormShow();
+    auto *edtOFDName = Child<QLineEdit>(&page, "edtOFDName");
+    const QString path = FDir.filePath(QStringLiteral("Свой.xml"));
+    edtOFDName->setText(QStringLiteral("Свой ОФД"));
+    {
+        TFileDialogAnswer answer(path);
+        Click(&page, "btnSaveFile");
+        QCOMPARE(answer.Asked.size(), 1);
+        QCOMPARE(answer.Asked[0].Kind, TFileDialogKind::Save);
+        QCOMPARE(answer.Asked[0].Folder, OFDTemplateFolder());
+        QCOMPARE(answer.Asked[0].Filters, QStringList{QStringLiteral("*.xml")});
+    }
+    QVERIFY2(FAnswerer->Asked.isEmpty(), qPrintable(FAnswerer->Asked.value(0).Text));
+    QCOMPARE(ReadOFDTemplate(path).OFDName, QStringLiteral("Свой ОФД"));
+
+    edtOFDName->setText(QStringLiteral("Другой"));
+    {
+        TFileDialogAnswer cancel(path, 0, false);
+        Click(&page, "btnOpenFile");
+        QVERIFY(cancel.Opened);
+    }
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Другой"));
+    {
+        TFileDialogAnswer answer(path);
+        Click(&page, "btnOpenFile");
+        QCOMPARE(answer.Asked.size(), 1);
+        QCOMPARE(answer.Asked[0].Kind, TFileDialogKind::Open);
+        QCOMPARE(answer.Asked[0].Folder, OFDTemplateFolder());
+    }
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Свой ОФД"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtOFDServer")->text(), QStringLiteral("ofd.ru"));
 }
 
 // Without an OFD table the server and port are neither read, nor edited, nor
@@ -520,8 +554,8 @@ void TestRegistrationPages::ofdWithoutOFDTable()
     device.Install();
     TfmOFDParams page;
     page.FormShow();
-    QVERIFY(!Find<QLineEdit>(&page, "edtOFDServer")->isEnabled());
-    QVERIFY(!Find<QLineEdit>(&page, "edtOFDPort")->isEnabled());
+    QVERIFY(!Child<QLineEdit>(&page, "edtOFDServer")->isEnabled());
+    QVERIFY(!Child<QLineEdit>(&page, "edtOFDPort")->isEnabled());
     QVERIFY(!Recorder().log().contains(QStringLiteral("TableNumber=19")));
     QCOMPARE(NextOutcome(page), QString());
     QCOMPARE(p.OFDPort, 0);
@@ -588,20 +622,20 @@ void TestRegistrationPages::userChecksInOrder()
     p.SenderEmail = QStringLiteral("from@record.ru");
     TfmUserParams page;
     page.FormShow();
-    QCOMPARE(Find<QLineEdit>(&page, "edtUser")->text(), QStringLiteral("ООО Ромашка"));
-    QCOMPARE(Find<QLineEdit>(&page, "edtOperator")->text(), QStringLiteral("Петров"));
-    QCOMPARE(Find<QLineEdit>(&page, "edtAddress")->text(), QStringLiteral("Тверь"));
-    QCOMPARE(Find<QLineEdit>(&page, "edtPaymentPlace")->text(), QStringLiteral("Склад"));
-    QCOMPARE(Find<QLineEdit>(&page, "edtSenderEmail")->text(), QStringLiteral("from@record.ru"));
-    Find<QLineEdit>(&page, "edtAddress")->setText(address);
-    Find<QLineEdit>(&page, "edtPaymentPlace")->setText(place);
-    Find<QLineEdit>(&page, "edtSenderEmail")->setText(email);
-    Find<QLineEdit>(&page, "edtCashierINN")->setText(cashierINN);
-    FAnswer = answer;
+    QCOMPARE(Child<QLineEdit>(&page, "edtUser")->text(), QStringLiteral("ООО Ромашка"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtOperator")->text(), QStringLiteral("Петров"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtAddress")->text(), QStringLiteral("Тверь"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtPaymentPlace")->text(), QStringLiteral("Склад"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtSenderEmail")->text(), QStringLiteral("from@record.ru"));
+    Child<QLineEdit>(&page, "edtAddress")->setText(address);
+    Child<QLineEdit>(&page, "edtPaymentPlace")->setText(place);
+    Child<QLineEdit>(&page, "edtSenderEmail")->setText(email);
+    Child<QLineEdit>(&page, "edtCashierINN")->setText(cashierINN);
+    FAnswerer->Answer = answer;
     QCOMPARE(NextOutcome(page), message);
-    QCOMPARE(FAsked.size(), asked);
+    QCOMPARE(FAnswerer->Asked.size(), asked);
     if (asked)
-        QCOMPARE(FAsked[0].Text, QStringLiteral("Не введено место расчета\nПродолжить?\n"));
+        QCOMPARE(FAnswerer->Asked[0].Text, QStringLiteral("Не введено место расчета\nПродолжить?\n"));
     if (message.isEmpty()) {
         QCOMPARE(Controller().NextPageClass, &TfmINN::staticMetaObject);
         QCOMPARE(p.User, QStringLiteral("ООО Ромашка"));
@@ -643,18 +677,19 @@ void TestRegistrationPages::innAndRnm()
     Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, Serial + QStringLiteral("  "));
     TfmINN page;
     page.FormShow();
-    auto *edtINN = Find<QLineEdit>(&page, "edtINN");
-    auto *edtRNM = Find<QLineEdit>(&page, "edtRNM");
+    auto *edtINN = Child<QLineEdit>(&page, "edtINN");
+    auto *edtRNM = Child<QLineEdit>(&page, "edtRNM");
     QVERIFY(edtINN->isEnabled());
-    QVERIFY(Find<QLabel>(&page, "lblInfo")->isHidden());
+    QVERIFY(Child<QLabel>(&page, "lblInfo")->isHidden());
     QCOMPARE(edtINN->maxLength(), yur ? 10 : 12);
     QTest::keyClicks(edtINN, inn);
     QTest::keyClicks(edtRNM, rnm);
-    FAnswer = answer;
+    FAnswerer->Answer = answer;
     QCOMPARE(NextOutcome(page), message);
-    QCOMPARE(FAsked.size(), asked);
+    QCOMPARE(FAnswerer->Asked.size(), asked);
     if (asked)
-        QCOMPARE(FAsked[0].Text, QStringLiteral("Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?"));
+        QCOMPARE(FAnswerer->Asked[0].Text,
+                 QStringLiteral("Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?"));
     if (message.isEmpty()) {
         QCOMPARE(Controller().RegParams.INN, inn);
         QCOMPARE(Controller().RegParams.RNM, rnm);
@@ -670,16 +705,16 @@ void TestRegistrationPages::innFixedForAChange()
     Controller().RegParams.FirstTime = false;
     TfmINN page;
     page.FormShow();
-    QVERIFY(!Find<QLabel>(&page, "lblInfo")->isHidden());
-    QVERIFY(!Find<QLineEdit>(&page, "edtINN")->isEnabled());
-    QVERIFY(!Find<QLineEdit>(&page, "edtRNM")->isEnabled());
-    QCOMPARE(Find<QLineEdit>(&page, "edtINN")->text(), QStringLiteral("7707083893"));
-    QCOMPARE(Find<QLineEdit>(&page, "edtRNM")->text(), QStringLiteral("0000000001038478"));
+    QVERIFY(!Child<QLabel>(&page, "lblInfo")->isHidden());
+    QVERIFY(!Child<QLineEdit>(&page, "edtINN")->isEnabled());
+    QVERIFY(!Child<QLineEdit>(&page, "edtRNM")->isEnabled());
+    QCOMPARE(Child<QLineEdit>(&page, "edtINN")->text(), QStringLiteral("7707083893"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtRNM")->text(), QStringLiteral("0000000001038478"));
 
     Controller().RegParams.NewFN = true; // a new FN: typed again
     page.FormShow();
-    QVERIFY(Find<QLabel>(&page, "lblInfo")->isHidden());
-    QVERIFY(Find<QLineEdit>(&page, "edtINN")->isEnabled());
+    QVERIFY(Child<QLabel>(&page, "lblInfo")->isHidden());
+    QVERIFY(Child<QLineEdit>(&page, "edtINN")->isEnabled());
 }
 
 void TestRegistrationPages::workModeChecks_data()
@@ -731,15 +766,15 @@ void TestRegistrationPages::workModeChecks()
     Controller().RegParams.FirstTime = firstTime;
     TfmWorkMode page;
     page.FormShow();
-    QCOMPARE(Find<QLineEdit>(&page, "edtReasonCodes")->isEnabled(), !firstTime);
+    QCOMPARE(Child<QLineEdit>(&page, "edtReasonCodes")->isEnabled(), !firstTime);
     for (const QString &box : ticked)
-        Find<QCheckBox>(&page, qPrintable(box))->setChecked(true);
-    Find<QLineEdit>(&page, "edtReasonCodes")->setText(reasons);
-    FAnswer = false;
+        Child<QCheckBox>(&page, qPrintable(box))->setChecked(true);
+    Child<QLineEdit>(&page, "edtReasonCodes")->setText(reasons);
+    FAnswerer->Answer = false;
     QCOMPARE(NextOutcome(page), message);
-    QCOMPARE(FAsked.size(), question.isEmpty() ? 0 : 1);
+    QCOMPARE(FAnswerer->Asked.size(), question.isEmpty() ? 0 : 1);
     if (!question.isEmpty())
-        QCOMPARE(FAsked[0].Text, question);
+        QCOMPARE(FAnswerer->Asked[0].Text, question);
     if (message.isEmpty()) {
         QCOMPARE(Controller().NextPageClass, &TfmFiscalizationBefore::staticMetaObject);
         QCOMPARE(Controller().RegParams.ReasonCodesEx, reasons.toUInt());
@@ -768,24 +803,24 @@ void TestRegistrationPages::timeZoneWrites()
     TDevice().Install();
     TfmWorkMode page;
     page.FormShow();
-    auto *cbTimeZone = Find<QComboBox>(&page, "cbTimeZone");
+    auto *cbTimeZone = Child<QComboBox>(&page, "cbTimeZone");
     QCOMPARE(cbTimeZone->count(), 12);
     QCOMPARE(cbTimeZone->itemText(0), QStringLiteral("1-я часовая зона (МСК-1, UTC+2)"));
     QCOMPARE(cbTimeZone->itemText(1), QStringLiteral("2-я часовая зона (МСК, UTC+3)"));
     QCOMPARE(cbTimeZone->itemText(10), QStringLiteral("11-я часовая зона (МСК+9, UTC+12)"));
     QCOMPARE(cbTimeZone->currentIndex(), -1);
-    auto *hint = Find<QLabel>(&page, "lblTimeZoneHint");
+    auto *hint = Child<QLabel>(&page, "lblTimeZoneHint");
     QCOMPARE(hint->text(), QStringLiteral("Выберите часовой пояс, если необходимо"));
     cbTimeZone->setCurrentIndex(entry);
     if (entry < 11)
         QVERIFY(hint->text().startsWith(QStringLiteral("%1-я часовая зона").arg(entry + 1)));
-    auto *automatic = Find<QCheckBox>(&page, "chkWorkMode2");
+    auto *automatic = Child<QCheckBox>(&page, "chkWorkMode2");
     if (clickAutomatic) {
         automatic->click();
         QCOMPARE(cbTimeZone->currentIndex(), -1);
-        QVERIFY(Find<QLineEdit>(&page, "edtAutomatNumber")->isEnabled());
+        QVERIFY(Child<QLineEdit>(&page, "edtAutomatNumber")->isEnabled());
     }
-    Find<QCheckBox>(&page, "chkTax0")->setChecked(true);
+    Child<QCheckBox>(&page, "chkTax0")->setChecked(true);
     Recorder().clearLog();
     QCOMPARE(NextOutcome(page), QString());
     QStringList written;
@@ -826,11 +861,11 @@ void TestRegistrationPages::workModeReadsTheDevice()
     QCOMPARE(ticked("chkWorkModeEx", 8), 0x03); // FFD 1.05: bits 4-7 are not taken
     QCOMPARE(ticked("chkTax", 6), 0x22);
     QCOMPARE(ticked("chkWorkMode", 8), 0x08);
-    QCOMPARE(Find<QLineEdit>(&page, "edtAutomatNumber")->text(), QStringLiteral("A-7"));
-    QVERIFY(!Find<QLineEdit>(&page, "edtAutomatNumber")->isEnabled());
-    QVERIFY(Find<QCheckBox>(&page, "chkAgent0")->isEnabled());
-    QVERIFY(!Find<QCheckBox>(&page, "chkWorkModeEx4")->isEnabled());
-    QVERIFY(!Find<QComboBox>(&page, "cbReasonCode")->isHidden());
+    QCOMPARE(Child<QLineEdit>(&page, "edtAutomatNumber")->text(), QStringLiteral("A-7"));
+    QVERIFY(!Child<QLineEdit>(&page, "edtAutomatNumber")->isEnabled());
+    QVERIFY(Child<QCheckBox>(&page, "chkAgent0")->isEnabled());
+    QVERIFY(!Child<QCheckBox>(&page, "chkWorkModeEx4")->isEnabled());
+    QVERIFY(!Child<QComboBox>(&page, "cbReasonCode")->isHidden());
     QCOMPARE(Recorder().calls().last(), QStringLiteral("Disconnect()"));
 }
 

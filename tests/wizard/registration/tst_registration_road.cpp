@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QString Serial = QStringLiteral("0499000000012345");
@@ -72,17 +74,15 @@ private:
     void CheckSeenBySecondProgram(int DocumentType, int Reason);
     void SetLine(const char *Name, const QString &Text) { Control<QLineEdit>(Name)->setText(Text); }
 
-    QTemporaryDir FDir;
+    TThrowAwayHome FDir;
     QString FDb;
     int FDbCount = 0;
-    QList<TQuestion> FQuestions;
+    std::optional<TQuestionAnswerer> FAnswerer; // answers OK or Yes
 };
 
 void TestRegistrationRoad::initTestCase()
 {
-    QVERIFY(FDir.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("data"))));
+    QVERIFY(FDir.Use());
     qputenv(TTCPDeviceSearch::AnnouncePortVariable, QByteArray::number(FreeUdpPort()));
 }
 
@@ -91,17 +91,13 @@ void TestRegistrationRoad::init()
     FDb = FDir.filePath(QStringLiteral("device%1.sqlite").arg(++FDbCount));
     qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(FDb));
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TVirtualTarvo; });
-    FQuestions.clear();
-    SetQuestionHook([this](const TQuestion &Question) {
-        FQuestions << Question;
-        return true;
-    });
+    FAnswerer.emplace(true);
 }
 
 void TestRegistrationRoad::cleanup()
 {
     CloseWizard();
-    SetQuestionHook({});
+    FAnswerer.reset();
     TarvoComponent::SetFactoryOverride({});
 }
 
@@ -286,7 +282,7 @@ void TestRegistrationRoad::registrationThenReRegistrations()
     ClickNext();
     FillRegistrationData(true);
     Register(QStringLiteral("Произведена фискализация ККТ со следующими параметрами:"));
-    QVERIFY2(FQuestions.isEmpty(), qPrintable(FQuestions.value(0).Text));
+    QVERIFY2(FAnswerer->Asked.isEmpty(), qPrintable(FAnswerer->Asked.value(0).Text));
     CheckSeenBySecondProgram(1, 0);
 
     // A change of registration data: the registration waits for the OFD, so

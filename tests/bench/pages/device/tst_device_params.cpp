@@ -29,8 +29,6 @@ namespace {
 
 using M = TarvoMember;
 
-QString R(const char *text) { return QString::fromUtf8(text); }
-
 const QString CashRule = QStringLiteral(" ") + QString(54, QLatin1Char('-'));
 
 QString Line(int number, const QString &name, int width, const QString &value)
@@ -77,6 +75,7 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestDeviceParams::initTestCase()
@@ -84,7 +83,6 @@ void TestDeviceParams::initTestCase()
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     FFixture = std::make_unique<TRecordingDriverFixture>(
         [](TRecordingDriver &d) { d.preset(TarvoMember::PointPosition, true); });
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestDeviceParams::init()

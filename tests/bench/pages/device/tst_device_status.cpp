@@ -144,13 +144,10 @@ private:
 
     TDriverFixture *FFixture = nullptr;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
-void TestDeviceStatus::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    SetErrorReportHook([this](const QString &m) { FReports << m; });
-}
+void TestDeviceStatus::initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
 void TestDeviceStatus::init()
 {

@@ -38,8 +38,6 @@
 
 namespace {
 
-QString R(const char *text) { return QString::fromUtf8(text); }
-
 } // namespace
 
 class TestDeviceVirtual : public QObject
@@ -72,27 +70,22 @@ private:
     TEmuDevice &Dev() { return FVirtual->Device(); }
     void Change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(FVirtual->Change(edit), 0); }
 
-    QTemporaryDir FDir;
     std::unique_ptr<TVirtualDeviceFixture> FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestDeviceVirtual::initTestCase()
 {
-    QVERIFY(FDir.isValid());
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("data")).toUtf8());
     FVirtual = std::make_unique<TVirtualDeviceFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
+    QVERIFY(FVirtual->IsValid());
 }
 
 void TestDeviceVirtual::init()
 {
     FReports.clear();
-    FVirtual->Start();
-    Driver().setTimeout(50);
+    FVirtual->StartInOwnHome(50);
 }
 
 void TestDeviceVirtual::cleanupTestCase()
@@ -138,7 +131,7 @@ void TestDeviceVirtual::tableExportImportRoundTrip()
 {
     TfmTable page;
     TQuestionAnswerer answerer(true);
-    const QString file = FDir.filePath(QStringLiteral("tables.csv"));
+    const QString file = FVirtual->FilePath(QStringLiteral("tables.csv"));
     Child<QLineEdit>(&page, "edtFileName")->setText(file);
     const QString cliche = EmuTableStr(Dev(), 4, 1, 1);
     Change([](TEmuDevice &dev) { QCOMPARE(EmuSetTableValue(dev, 4, 1, 1, R("МАГАЗИН \"У ДОМА\"; №1")), 0); });
@@ -170,7 +163,7 @@ void TestDeviceVirtual::tableImportRefused()
     QFETCH(int, code);
     QFETCH(QString, reason);
     TfmTable page;
-    const QString file = FDir.filePath(QStringLiteral("refused.csv"));
+    const QString file = FVirtual->FilePath(QStringLiteral("refused.csv"));
     Child<QLineEdit>(&page, "edtFileName")->setText(file);
     Click(&page, "btnExportTables");
     QFile f(file);

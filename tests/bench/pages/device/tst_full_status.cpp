@@ -157,6 +157,7 @@ private:
     TDriverFixture *FFixture = nullptr;
     std::unique_ptr<TfmFullStatus> FPage;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
     TVirtualDeviceFixture FVirtual;
 };
 
@@ -165,7 +166,6 @@ void TestFullStatus::initTestCase()
     QVERIFY(FVirtual.IsValid());
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    SetErrorReportHook([this](const QString &m) { FReports << m; });
 }
 
 void TestFullStatus::init()

@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,8 +33,6 @@
 namespace {
 
 using M = TarvoMember;
-
-QString R(const char *text) { return QString::fromUtf8(text); }
 
 QByteArray Bytes(int count, int first = 0)
 {
@@ -80,6 +77,7 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
     QTemporaryDir FDir;
 };
 
@@ -87,7 +85,6 @@ void TestServicePages::initTestCase()
 {
     QVERIFY(FDir.isValid());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestServicePages::init()
@@ -337,14 +334,11 @@ void TestServicePages::dumpSaveAndCompare()
 
     TQuestionAnswerer answerer;
     auto compare = [&] {
-        OnNextModalDialog(&dump, [path](QWidget *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            QVERIFY(dialog);
-            QCOMPARE(dialog->windowTitle(), R("Выбрать эталонный файл"));
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        TFileDialogAnswer answer(path);
         Click(&dump, "btnCompare");
+        QCOMPARE(answer.Asked.size(), 1);
+        QCOMPARE(answer.Asked[0].Kind, TFileDialogKind::Open);
+        QCOMPARE(answer.Asked[0].Title, R("Выбрать эталонный файл"));
     };
     compare();
     QByteArray changed = data;

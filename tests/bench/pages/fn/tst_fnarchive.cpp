@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -29,8 +28,6 @@
 #include <memory>
 
 namespace {
-
-QString R(const char *text) { return QString::fromUtf8(text); }
 
 const QString Serial = QStringLiteral("9999078900012345");
 const QString RNM = QStringLiteral("0000000001023456");
@@ -178,16 +175,15 @@ private:
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     std::unique_ptr<TfmFNArchive> FPage;
     QStringList FReports;
-    QTemporaryDir FConfig;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
+    TThrowAwayHome FHome;
     std::unique_ptr<QTemporaryDir> FDir;
 };
 
 void TestFNArchive::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+    QVERIFY(FHome.Use());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestFNArchive::init()
@@ -413,7 +409,7 @@ void TestFNArchive::archiveExport()
     Child<QSpinBox>(FPage.get(), "seLastDocumentNumber")->setValue(3);
     Child<QCheckBox>(FPage.get(), "chkIncludeMarkingOnly")->setChecked(markingOnly);
     const QString path = FDir->filePath(typed);
-    TSaveDialogAnswer answer(path, filter);
+    TFileDialogAnswer answer(path, filter);
     TQuestionAnswerer answerer;
     Click(FPage.get(), "btnReadFNArchive");
 
@@ -467,7 +463,7 @@ void TestFNArchive::archiveExportStopAndFailure()
     });
     Child<QSpinBox>(FPage.get(), "seFirstDocumentNumber")->setValue(first);
     Child<QSpinBox>(FPage.get(), "seLastDocumentNumber")->setValue(3);
-    TSaveDialogAnswer answer(FDir->filePath(QStringLiteral("arc")));
+    TFileDialogAnswer answer(FDir->filePath(QStringLiteral("arc")));
     TQuestionAnswerer answerer;
     Click(FPage.get(), "btnReadFNArchive");
 
@@ -558,7 +554,7 @@ void TestFNArchive::collectRules()
     Child<QLineEdit>(FPage.get(), "edtFirstNotification")->setText(QString::number(first));
     Child<QLineEdit>(FPage.get(), "edtNotificationCount")->setText(QString::number(count));
     const QString path = FDir->filePath(QStringLiteral("out.crpt2"));
-    TSaveDialogAnswer answer(path);
+    TFileDialogAnswer answer(path);
     TQuestionAnswerer answerer;
     Click(FPage.get(), "btnSaveNotifications");
 
@@ -635,7 +631,7 @@ void TestFNArchive::notificationStopsAndFailures()
     if (event == QLatin1String("confirm fails"))
         fn.FailingConfirmation = 2;
     const QString path = FDir->filePath(QStringLiteral("out.crpt2"));
-    TSaveDialogAnswer answer(path, 0, event != QLatin1String("cancel"));
+    TFileDialogAnswer answer(path, 0, event != QLatin1String("cancel"));
     TQuestionAnswerer answerer;
     Click(FPage.get(), "btnSaveNotifications");
 

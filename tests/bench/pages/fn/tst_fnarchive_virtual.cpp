@@ -55,21 +55,16 @@ private Q_SLOTS:
     void archiveExportedAndReadBack();
 
 private:
-    QTemporaryDir FDir;
     std::unique_ptr<TVirtualDeviceFixture> FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestFNArchiveVirtual::initTestCase()
 {
-    QVERIFY(FDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("data")).toUtf8());
     FVirtual = std::make_unique<TVirtualDeviceFixture>();
-    FVirtual->Start();
-    Driver().setTimeout(100);
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
+    QVERIFY(FVirtual->IsValid());
+    FVirtual->StartInOwnHome(100);
 }
 
 void TestFNArchiveVirtual::cleanupTestCase() { FVirtual.reset(); }
@@ -110,8 +105,8 @@ void TestFNArchiveVirtual::notificationsExportedAndConfirmed()
     Click(&page, "chkDownloadAll");
     QVERIFY(Child<QCheckBox>(&page, "chkDownloadAll")->isChecked());
 
-    const QString path = FDir.filePath(QStringLiteral("notifications.crpt2"));
-    TSaveDialogAnswer answer(path);
+    const QString path = FVirtual->FilePath(QStringLiteral("notifications.crpt2"));
+    TFileDialogAnswer answer(path);
     TQuestionAnswerer answerer;
     Click(&page, "btnSaveNotifications");
     QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
@@ -152,14 +147,14 @@ void TestFNArchiveVirtual::archiveExportedAndReadBack()
     QCOMPARE(Child<QSpinBox>(&page, "seLastDocumentNumber")->value(), last);
     Child<QSpinBox>(&page, "seFirstDocumentNumber")->setValue(1);
     for (int kind = 0; kind < 2; ++kind) {
-        TSaveDialogAnswer answer(FDir.filePath(QStringLiteral("arc")), kind);
+        TFileDialogAnswer answer(FVirtual->FilePath(QStringLiteral("arc")), kind);
         TQuestionAnswerer answerer;
         Click(&page, "btnReadFNArchive");
         QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
         QCOMPARE(answerer.Asked.size(), 1); // "Файл успешно сохранен"
     }
 
-    QFile binary(FDir.filePath(QStringLiteral("arc.crpt")));
+    QFile binary(FVirtual->FilePath(QStringLiteral("arc.crpt")));
     QVERIFY(binary.open(QIODevice::ReadOnly));
     TEmuFNArchiveFile file;
     QString why;
@@ -168,7 +163,7 @@ void TestFNArchiveVirtual::archiveExportedAndReadBack()
     QCOMPARE(file.documents.size(), last);
     for (int i = 0; i < last; ++i)
         QCOMPARE(file.documents.at(i).number, i + 1);
-    QVERIFY(QFileInfo(FDir.filePath(QStringLiteral("arc.txt"))).size() > 0);
+    QVERIFY(QFileInfo(FVirtual->FilePath(QStringLiteral("arc.txt"))).size() > 0);
 }
 
 QTEST_MAIN(TestFNArchiveVirtual)

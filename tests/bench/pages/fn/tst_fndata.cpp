@@ -11,7 +11,6 @@
 #include "untDriver.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,19 +25,6 @@
 #include <memory>
 
 namespace {
-
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-TarvoMember Member(const QString &name)
-{
-    TarvoMember member = TarvoMember::Count;
-    if (!TarvoMemberByName(name, &member))
-        qFatal("no driver member %s", qPrintable(name));
-    return member;
-}
 
 // The rows of the list, each as its five column texts joined by "|".
 QStringList Rows(QTreeWidget *list)
@@ -91,16 +77,15 @@ private:
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     std::unique_ptr<TfmFNData> FPage;
     QStringList FReports;
-    QTemporaryDir FConfig;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
+    TThrowAwayHome FHome;
 };
 
 void TestFNData::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
+    QVERIFY(FHome.Use());
     QLocale::setDefault(QLocale::c());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestFNData::init()
@@ -378,13 +363,13 @@ void TestFNData::listButtonAsksForTheRange()
     ScriptDocuments();
     Rec().setOutput(TarvoMember::FNGetStatus, TarvoMember::DocumentNumber, 4);
     QString label;
-    OnNextModalDialog(this, [&](QWidget *dialog) {
-        QVERIFY(dialog);
+    TModalDialogAnswer rangeDialog([&](QWidget *dialog) {
         label = Child<QLabel>(dialog, "lblCount")->text();
         Child<QSpinBox>(dialog, "seFirst")->setValue(3);
         Click(dialog, accept ? "btnOK" : "btnCancel");
     });
     Click(FPage.get(), "btnUpdateDocuments");
+    QVERIFY(rangeDialog.Opened());
     QCOMPARE(label, R("В ФН доступно 4 документов"));
     QTRY_VERIFY(!FPage->Reading());
     QCOMPARE(Rec().callCount(TarvoMember::FNFindDocument), searches);
@@ -415,12 +400,13 @@ void TestFNData::rangeDialogBounds()
     // The numbers come back whatever closed the dialog.
     int from = 0;
     int to = 6;
-    OnNextModalDialog(this, [](QWidget *d) {
+    TModalDialogAnswer rangeDialog([](QWidget *d) {
         Child<QSpinBox>(d, "seFirst")->setValue(2);
         Child<QSpinBox>(d, "seLast")->setValue(5);
         Click(d, "btnCancel");
     });
     QVERIFY(!QuerySelectFNDocumentRange(nullptr, from, to));
+    QVERIFY(rangeDialog.Opened());
     QCOMPARE(from, 2);
     QCOMPARE(to, 5);
 }
@@ -431,16 +417,10 @@ void TestFNData::saveTLVText()
     const QString path = dir.filePath(QStringLiteral("out.hex"));
     Child<QLineEdit>(FPage.get(), "edtDocumentNumber")->setText(QStringLiteral("12"));
     Child<QPlainTextEdit>(FPage.get(), "Memo")->setPlainText(QStringLiteral("01 02\n03"));
-    QString proposed;
-    OnNextModalDialog(this, [&](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QVERIFY(dialog);
-        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    TFileDialogAnswer answer(path);
     Click(FPage.get(), "btnSave");
-    QCOMPARE(proposed, QStringLiteral("Doc12.hex"));
+    QVERIFY(answer.Opened);
+    QCOMPARE(answer.Proposed, QStringLiteral("Doc12.hex"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QCOMPARE(file.readAll(), QByteArray("01 02\n03\n"));

@@ -25,11 +25,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 class TestFNDataVirtual : public QObject
@@ -46,41 +41,24 @@ private Q_SLOTS:
 private:
     // A receipt of the given type (index of the page's list) paid by card.
     void MakeReceipt(int checkTypeIndex, const QString &price);
-    QString Failure(const QString &what);
 
     TVirtualDeviceFixture FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestFNDataVirtual::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
     FVirtual.Start();
     // A registered FN: the shift opened, a receipt of income, one of
     // expense, the shift closed.
-    QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
-             0);
+    QCOMPARE(FVirtual.SetFNFiscal(), 0);
     QCOMPARE(Driver().OpenSession(), 0);
     MakeReceipt(0, QStringLiteral("25"));
     MakeReceipt(2, QStringLiteral("10,50"));
     QCOMPARE(Driver().PrintReportWithCleaning(), 0);
 }
-
-QString TestFNDataVirtual::Failure(const QString &what)
-{
-    if (!FReports.isEmpty())
-        return what + QStringLiteral(": ") + FReports.join(QLatin1Char('\n'));
-    if (Driver().ResultCode() != 0)
-        return QStringLiteral("%1: (%2) %3").arg(what).arg(Driver().ResultCode()).arg(Driver().ResultCodeDescription());
-    return QString();
-}
-
-#define VERIFY_RAN(what)                                   \
-    do {                                                   \
-        const QString failure_ = Failure(what);            \
-        QVERIFY2(failure_.isEmpty(), qPrintable(failure_)); \
-    } while (false)
 
 void TestFNDataVirtual::MakeReceipt(int checkTypeIndex, const QString &price)
 {
@@ -89,21 +67,21 @@ void TestFNDataVirtual::MakeReceipt(int checkTypeIndex, const QString &price)
     Child<QLineEdit>(&page, "edtPrice")->setText(price);
     Child<QLineEdit>(&page, "edtQuantity")->setText(QStringLiteral("1"));
     Click(&page, "btnFNOperation");
-    VERIFY_RAN(QStringLiteral("FNOperation"));
+    VERIFY_RAN(QStringLiteral("FNOperation"), FReports);
     Child<QLineEdit>(&page, "edtSumm1")->setText(QStringLiteral("0"));
     Child<QLineEdit>(&page, "edtSumm2")->setText(price);
     Click(&page, "btnFNCloseCheckEx");
-    VERIFY_RAN(QStringLiteral("FNCloseCheckEx"));
+    VERIFY_RAN(QStringLiteral("FNCloseCheckEx"), FReports);
 }
 
 void TestFNDataVirtual::documentsOfAShift()
 {
     TfmFNData page;
     auto *list = Child<QTreeWidget>(&page, "lvDocuments");
-    OnNextModalDialog(this, [](QWidget *dialog) { Click(dialog, "btnOK"); });
+    TModalDialogAnswer rangeDialog([](QWidget *dialog) { Click(dialog, "btnOK"); });
     Click(&page, "btnUpdateDocuments");
     QTRY_VERIFY(!page.Reading());
-    VERIFY_RAN(QStringLiteral("list"));
+    VERIFY_RAN(QStringLiteral("list"), FReports);
 
     QStringList types;
     QStringList sums;
@@ -122,12 +100,12 @@ void TestFNDataVirtual::documentsOfAShift()
 
     // The receipt of income as text, then as TLV.
     list->setCurrentItem(list->topLevelItem(1));
-    VERIFY_RAN(QStringLiteral("as text"));
+    VERIFY_RAN(QStringLiteral("as text"), FReports);
     QCOMPARE(Child<QLineEdit>(&page, "edtDocumentNumber")->text(), QStringLiteral("2"));
     QVERIFY(MemoLines(&page).join(QLatin1Char('\n')).contains(EmuFNDocumentTitle(EmuFNDocType::Receipt)));
 
     Click(&page, "btnFNRequestFiscalDocumentTLV");
-    VERIFY_RAN(QStringLiteral("FNRequestFiscalDocumentTLV"));
+    VERIFY_RAN(QStringLiteral("FNRequestFiscalDocumentTLV"), FReports);
     const QStringList request = MemoLines(&page);
     QCOMPARE(request.value(0), R("Тип документа: 3"));
     QVERIFY(request.value(1).startsWith(R("Длина док-та: ")));
@@ -152,7 +130,7 @@ void TestFNDataVirtual::exchangeStatus()
 {
     TfmFNOFD page;
     Click(&page, "btnFNGetInfoExchangeStatus");
-    VERIFY_RAN(QStringLiteral("FNGetInfoExchangeStatus"));
+    VERIFY_RAN(QStringLiteral("FNGetInfoExchangeStatus"), FReports);
     const QStringList memo = MemoLines(&page);
     // Documents wait for an OFD that acknowledges on demand: connected, a
     // message to send and its answer awaited.
@@ -164,7 +142,7 @@ void TestFNDataVirtual::exchangeStatus()
     QVERIFY(memo.contains(ReportLine(R("Номер документа для ОФД первого в очереди"), QStringLiteral("1"))));
 
     Click(&page, "btnFNGetUnconfirmedDocCount");
-    VERIFY_RAN(QStringLiteral("FNGetUnconfirmedDocCount"));
+    VERIFY_RAN(QStringLiteral("FNGetUnconfirmedDocCount"), FReports);
     QCOMPARE(MemoLines(&page), QStringList{ReportLine(R("Кол-во неподтвержденных документов"), QStringLiteral("4"))});
 }
 
@@ -177,19 +155,19 @@ void TestFNDataVirtual::tlvSentIntoAReceipt()
     Child<QLineEdit>(&receipt, "edtPrice")->setText(QStringLiteral("5"));
     Child<QLineEdit>(&receipt, "edtQuantity")->setText(QStringLiteral("1"));
     Click(&receipt, "btnFNOperation");
-    VERIFY_RAN(QStringLiteral("FNOperation"));
+    VERIFY_RAN(QStringLiteral("FNOperation"), FReports);
 
     TfmFNData page;
     const QByteArray tag("\xA8\x04\x03\x00" "ABC", 7); // 1192, "ABC"
     Child<QPlainTextEdit>(&page, "Memo")->setPlainText(QStringLiteral("A8 04 03 00 41 42 43"));
     Click(&page, "btnFNSendTLV");
-    VERIFY_RAN(QStringLiteral("FNSendTLV"));
+    VERIFY_RAN(QStringLiteral("FNSendTLV"), FReports);
     Child<QLineEdit>(&receipt, "edtSumm1")->setText(QStringLiteral("5"));
     Click(&receipt, "btnFNCloseCheckEx");
-    VERIFY_RAN(QStringLiteral("FNCloseCheckEx"));
+    VERIFY_RAN(QStringLiteral("FNCloseCheckEx"), FReports);
 
     Click(&page, "btnReadLastDocument");
-    VERIFY_RAN(QStringLiteral("last document"));
+    VERIFY_RAN(QStringLiteral("last document"), FReports);
     Click(&page, "btnReadFiscalDocumentTLV");
     const QByteArray tlv = HexToBytes(Child<QPlainTextEdit>(&page, "Memo")->toPlainText());
     QVERIFY2(tlv.contains(tag), qPrintable(BytesToHex(tlv)));
@@ -207,7 +185,7 @@ void TestFNDataVirtual::reprintAndOFDTicket()
     const QString text = Child<QPlainTextEdit>(&data, "Memo")->toPlainText();
     QVERIFY(!text.isEmpty());
     Click(&data, "btnPrintText");
-    VERIFY_RAN(QStringLiteral("FNPrintDocument"));
+    VERIFY_RAN(QStringLiteral("FNPrintDocument"), FReports);
     QCOMPARE(Child<QPlainTextEdit>(&data, "Memo")->toPlainText(), text);
 
     TfmFNOFD page;
@@ -222,7 +200,7 @@ void TestFNDataVirtual::reprintAndOFDTicket()
              0);
     QVERIFY(acknowledged >= 4);
     Click(&page, "btnFNGetOFDTicketByDocNumber");
-    VERIFY_RAN(QStringLiteral("FNGetOFDTicketByDocNumber"));
+    VERIFY_RAN(QStringLiteral("FNGetOFDTicketByDocNumber"), FReports);
     const QStringList ticket = MemoLines(&page);
     QVERIFY(ticket.contains(R("Квитанция")) || ticket.contains(R(" Квитанция")));
     QVERIFY(ticket.contains(ReportLine(R("Номер ФД"), QStringLiteral("2"))));
@@ -230,10 +208,10 @@ void TestFNDataVirtual::reprintAndOFDTicket()
     QCOMPARE(sign.split(QLatin1Char(' ')).size(), 18); // 18 bytes as spaced hex
 
     Click(&page, "btnFNPrintOperatorConfirm");
-    VERIFY_RAN(QStringLiteral("FNPrintOperatorConfirm"));
+    VERIFY_RAN(QStringLiteral("FNPrintOperatorConfirm"), FReports);
 
     Click(&page, "btnFNGetInfoExchangeStatusEx");
-    VERIFY_RAN(QStringLiteral("FNGetInfoExchangeStatus"));
+    VERIFY_RAN(QStringLiteral("FNGetInfoExchangeStatus"), FReports);
     const QStringList status = MemoLines(&page);
     QCOMPARE(status.value(1), ReportLine(R("Статус инф. обмена"), QStringLiteral("0h")));
     QVERIFY(status.contains(R(" Код ответа ОФД: 0, Нет ошибок")));

@@ -19,19 +19,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-TarvoMember Member(const QString &name)
-{
-    TarvoMember member = TarvoMember::Count;
-    if (!TarvoMemberByName(name, &member))
-        qFatal("no driver member %s", qPrintable(name));
-    return member;
-}
-
 const QDate QueueDate(2026, 3, 5);
 const QTime QueueTime(10, 20, 30);
 
@@ -75,16 +62,15 @@ private:
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     std::unique_ptr<TfmFNOFD> FPage;
     QStringList FReports;
-    QTemporaryDir FConfig;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
+    TThrowAwayHome FHome;
 };
 
 void TestFNOFD::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
+    QVERIFY(FHome.Use());
     QLocale::setDefault(QLocale::c());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestFNOFD::init()

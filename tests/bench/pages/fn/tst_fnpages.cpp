@@ -24,11 +24,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString FirmwareOSUMessage = R("Текущая прошивка ККТ \nне поддерживает следующие параметры: \n"
                                      " ККТ в обществ. питании,\n Опт. торговля с организациями и ИП,\n"
                                      " ККТ с торговым автоматом.\nПродолжить в любом случае?");
@@ -84,19 +79,18 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
-    QTemporaryDir FConfig;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
+    TThrowAwayHome FHome;
     std::unique_ptr<TfmFNFiscalization> FFisc;
     std::unique_ptr<TfmFN> FFN;
 };
 
 void TestFNPages::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
+    QVERIFY(FHome.Use());
     // Fixed locale for the date formats.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestFNPages::init()
@@ -536,7 +530,7 @@ void TestFNPages::reasonCodes()
 
     QList<int> ticked;
     QWidget *opened = nullptr;
-    OnNextModalDialog(this, [&](QWidget *modal) {
+    TModalDialogAnswer reasonCodes([&](QWidget *modal) {
         opened = modal;
         if (modal != &dialog)
             return;

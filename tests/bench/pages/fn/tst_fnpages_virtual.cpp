@@ -22,11 +22,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString Inn = QStringLiteral("771234567890");
 
 } // namespace
@@ -41,50 +36,22 @@ private Q_SLOTS:
     void registerReadBackAndClose();
 
 private:
-    // Clicks a command button; the reason when it reported an error or the
-    // driver answered other than 0, else empty.
-    QString RunButton(QWidget *page, const char *button);
-
-    QTemporaryDir FDir;
     std::unique_ptr<TVirtualDeviceFixture> FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestFNPagesVirtual::initTestCase()
 {
-    QVERIFY(FDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("data")).toUtf8());
     FVirtual = std::make_unique<TVirtualDeviceFixture>();
-    FVirtual->Start();
-    Driver().setTimeout(100);
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
+    QVERIFY(FVirtual->IsValid());
+    FVirtual->StartInOwnHome(100);
 }
 
 void TestFNPagesVirtual::cleanupTestCase()
 {
     FVirtual.reset();
 }
-
-QString TestFNPagesVirtual::RunButton(QWidget *page, const char *button)
-{
-    Click(page, button);
-    if (!FReports.isEmpty())
-        return QLatin1String(button) + QStringLiteral(": ") + FReports.join(QLatin1Char('\n'));
-    if (Driver().ResultCode() != 0)
-        return QStringLiteral("%1: (%2) %3")
-            .arg(QLatin1String(button))
-            .arg(Driver().ResultCode())
-            .arg(Driver().ResultCodeDescription());
-    return QString();
-}
-
-#define RUN(page, button)                                 \
-    do {                                                  \
-        const QString failure_ = RunButton(page, button); \
-        QVERIFY2(failure_.isEmpty(), qPrintable(failure_)); \
-    } while (false)
 
 void TestFNPagesVirtual::registerReadBackAndClose()
 {
@@ -97,7 +64,7 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     // serial number.
     Child<QLineEdit>(&rnmPage, "edtNumber")->setText(QStringLiteral("1"));
     Child<QLineEdit>(&rnmPage, "edtINN")->setText(Inn);
-    RUN(&rnmPage, "btnGetSerial");
+    VERIFY_CLICK_RAN(&rnmPage, "btnGetSerial", FReports);
     QVERIFY(!Child<QLineEdit>(&rnmPage, "edtSerial")->text().isEmpty());
     Click(&rnmPage, "btnOpenDrawer");
     const QString rnm = Child<QLineEdit>(&rnmPage, "edtRNM")->text();
@@ -113,7 +80,7 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     Child<QLineEdit>(&fiscPage, "edtAutomatNumber")->setText(QStringLiteral("A-17"));
     Child<QCheckBox>(&fiscPage, "chkWorkModeEx0")->click();
     Child<QComboBox>(&fiscPage, "cbTimeZone")->setCurrentIndex(1);
-    RUN(&fiscPage, "btnFNFiscalization");
+    VERIFY_CLICK_RAN(&fiscPage, "btnFNFiscalization", FReports);
     QCOMPARE(MemoLines(&fiscPage).mid(0, 3),
              (QStringList{R(" Сформировать отчет о регистрации ККТ"), ReportSeparator(), ReportLine(R("Номер ФД"), "1")}));
     QCOMPARE(Driver().Timeout(), 100); // put back after the report
@@ -121,14 +88,14 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     QCOMPARE(Driver().ReadTableStr(24, 1, 1).trimmed(), QStringLiteral("A-17"));
 
     // The FN is in fiscal mode with one document.
-    RUN(&fnPage, "btnFNGetStatus");
+    VERIFY_CLICK_RAN(&fnPage, "btnFNGetStatus", FReports);
     QStringList memo = MemoLines(&fnPage);
     QVERIFY(memo.contains(ReportLine(R("  Открыт фискальный режим"), R("[да]"), 40)));
     QVERIFY(memo.contains(ReportLine(R("Номер последнего ФД"), R("1"))));
 
     // The registration document.
     Child<QLineEdit>(&fnPage, "edtDocumentNumber")->setText(QStringLiteral("1"));
-    RUN(&fnPage, "btnFNFindDocument");
+    VERIFY_CLICK_RAN(&fnPage, "btnFNFindDocument", FReports);
     memo = MemoLines(&fnPage);
     QCOMPARE(memo.value(0), ReportLine(R("Тип фиск. документа"), R("1, Отчет о регистрации")));
     QVERIFY(memo.contains(ReportLine(R("ИНН"), Inn)));
@@ -141,7 +108,7 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     Child<QLineEdit>(&fiscPage, "edtKKTRegistrationNumber")->clear();
     Child<QCheckBox>(&fiscPage, "chbTax1")->click();
     Child<QCheckBox>(&fiscPage, "chkWorkModeEx0")->click();
-    RUN(&fiscPage, "btnFNGetFiscalizationResult");
+    VERIFY_CLICK_RAN(&fiscPage, "btnFNGetFiscalizationResult", FReports);
     memo = MemoLines(&fiscPage);
     QCOMPARE(memo.value(0), R(" Запрос итогов фискализации ФН"));
     QVERIFY(memo.contains(ReportLine(R("Рег. номер ККТ"), rnm)));
@@ -154,19 +121,19 @@ void TestFNPagesVirtual::registerReadBackAndClose()
 
     // The registration document as text and its INN tag (1018) as bytes:
     // tag and length little-endian, the INN in 12 characters.
-    RUN(&fiscPage, "btnReadRegistrationDoc");
+    VERIFY_CLICK_RAN(&fiscPage, "btnReadRegistrationDoc", FReports);
     QVERIFY(Child<QPlainTextEdit>(&fiscPage, "Memo")->toPlainText().contains(Inn));
     Child<QLineEdit>(&fiscPage, "edtTagNumber")->setText(QStringLiteral("1018"));
-    RUN(&fiscPage, "btnReadRegistrationTag");
+    VERIFY_CLICK_RAN(&fiscPage, "btnReadRegistrationTag", FReports);
     QCOMPARE(MemoLines(&fiscPage), QStringList{"FA 03 0C 00 37 37 31 32 33 34 35 36 37 38 39 30"});
 
     // A change of the OFD with reasons 2 and 32 in the mask (bit 31 set).
     Child<QComboBox>(&fiscPage, "cbReasonCode")->setCurrentIndex(1);
     Child<QLineEdit>(&fiscPage, "edtReasonCodeEx")->setText(QStringLiteral("2147483650"));
-    RUN(&fiscPage, "btnFNBuildReregistrationReport");
+    VERIFY_CLICK_RAN(&fiscPage, "btnFNBuildReregistrationReport", FReports);
     QCOMPARE(MemoLines(&fiscPage).value(2), ReportLine(R("Номер ФД"), "2"));
     Child<QLineEdit>(&fiscPage, "edtRegistrationNumber")->setText(QStringLiteral("2"));
-    RUN(&fiscPage, "btnFNGetFiscalizationResultByNumber");
+    VERIFY_CLICK_RAN(&fiscPage, "btnFNGetFiscalizationResultByNumber", FReports);
     memo = MemoLines(&fiscPage);
     QCOMPARE(memo.value(0), R(" Запрос итогов фискализации ФН по номеру"));
     QVERIFY(memo.contains(ReportLine(R("Код причины перерегистрации"), R("2, Замена ОФД"))));
@@ -177,13 +144,13 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     QString asked;
     {
         TQuestionAnswerer answerer(true);
-        RUN(&fnPage, "btnFNCloseFiscalMode");
+        VERIFY_CLICK_RAN(&fnPage, "btnFNCloseFiscalMode", FReports);
         QCOMPARE(answerer.Asked.size(), 1);
         asked = answerer.Asked.at(0).Title;
     }
     QCOMPARE(asked, R("Закрытие фискального режима?"));
     QCOMPARE(MemoLines(&fnPage).value(0), ReportLine(R("Номер ФД"), "3"));
-    RUN(&fnPage, "btnFNGetStatus");
+    VERIFY_CLICK_RAN(&fnPage, "btnFNGetStatus", FReports);
     memo = MemoLines(&fnPage);
     QVERIFY(memo.contains(ReportLine(R("  Закрыт фискальный режим"), R("[да]"), 40)));
     QVERIFY(memo.contains(ReportLine(R("Номер последнего ФД"), R("3"))));

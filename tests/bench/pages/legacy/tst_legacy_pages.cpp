@@ -28,16 +28,6 @@
 
 namespace {
 
-QString R(const char *text) { return QString::fromUtf8(text); }
-
-TarvoMember Member(const QString &name)
-{
-    TarvoMember member = TarvoMember::Count;
-    if (!TarvoMemberByName(name, &member))
-        qFatal("no driver member %s", qPrintable(name));
-    return member;
-}
-
 // The item block with the page's default fields.
 QStringList ItemBlock()
 {
@@ -92,17 +82,16 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
-    QTemporaryDir FConfig;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
+    TThrowAwayHome FHome;
     std::unique_ptr<TfmReceipt> FReceipt;
 };
 
 void TestLegacyPages::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+    QVERIFY(FHome.Use());
     QLocale::setDefault(QLocale::c());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestLegacyPages::init()

@@ -84,21 +84,17 @@ private:
 
     TVirtualDeviceFixture FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
-void TestLegacyVirtual::initTestCase()
-{
-    QLocale::setDefault(QLocale::c());
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
-}
+void TestLegacyVirtual::initTestCase() { QLocale::setDefault(QLocale::c()); }
 
 void TestLegacyVirtual::init()
 {
     FReports.clear();
     FVirtual.Start();
     // A registered FN with its shift open takes receipts.
-    QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
-             0);
+    QCOMPARE(FVirtual.SetFNFiscal(), 0);
     QCOMPARE(Driver().OpenSession(), 0);
 }
 

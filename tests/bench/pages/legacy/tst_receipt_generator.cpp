@@ -26,8 +26,6 @@
 
 namespace {
 
-QString R(const char *text) { return QString::fromUtf8(text); }
-
 // A parameter of the run by its field name.
 void SetParam(TTestReceiptParams &params, const QString &name, const QVariant &value)
 {
@@ -126,13 +124,10 @@ private:
     std::unique_ptr<TReceiptGenerator> FGenerator;
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
-void TestReceiptGenerator::initTestCase()
-{
-    QLocale::setDefault(QLocale::c());
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
-}
+void TestReceiptGenerator::initTestCase() { QLocale::setDefault(QLocale::c()); }
 
 void TestReceiptGenerator::init()
 {

@@ -36,7 +36,6 @@ class TestMiscPages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -63,12 +62,8 @@ private:
 
     TRecordingDriverFixture FFixture;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
-
-void TestMiscPages::initTestCase()
-{
-    SetErrorReportHook([this](const QString &m) { FReports << m; });
-}
 
 void TestMiscPages::init()
 {

@@ -74,13 +74,13 @@ private:
 
     TVirtualDeviceFixture FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestMiscVirtual::initTestCase()
 {
     QVERIFY(FVirtual.IsValid());
     QStandardPaths::setTestModeEnabled(true); // the driver's settings go to a test folder
-    SetErrorReportHook([this](const QString &m) { FReports << m; });
 }
 
 void TestMiscVirtual::init()

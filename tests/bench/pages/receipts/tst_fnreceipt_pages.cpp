@@ -29,16 +29,6 @@
 
 namespace {
 
-QString R(const char *text) { return QString::fromUtf8(text); }
-
-TarvoMember Member(const char *name)
-{
-    TarvoMember member = TarvoMember::Count;
-    if (!TarvoMemberByName(QLatin1String(name), &member))
-        qFatal("no driver member %s", name);
-    return member;
-}
-
 // The item step with the page's defaults; CheckType and the fields a row
 // changes are given.
 QStringList ItemStep(int checkType = 1, int itemSign = 1, int status = 0)
@@ -136,13 +126,13 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestFNReceiptPages::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestFNReceiptPages::init()

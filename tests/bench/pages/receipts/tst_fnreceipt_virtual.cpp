@@ -37,21 +37,17 @@ private Q_SLOTS:
 private:
     TVirtualDeviceFixture FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
-void TestFNReceiptVirtual::initTestCase()
-{
-    QLocale::setDefault(QLocale::c());
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
-}
+void TestFNReceiptVirtual::initTestCase() { QLocale::setDefault(QLocale::c()); }
 
 void TestFNReceiptVirtual::init()
 {
     FReports.clear();
     FVirtual.Start();
     // A registered FN with its shift open takes receipts and marking codes.
-    QCOMPARE(FVirtual.Change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
-             0);
+    QCOMPARE(FVirtual.SetFNFiscal(), 0);
     QCOMPARE(Driver().OpenSession(), 0);
 }
 
@@ -121,10 +117,7 @@ void TestFNReceiptVirtual::correctionReceipts()
     Child<QLineEdit>(&page, "edtDocNumber")->setText(QStringLiteral("12-А"));
     for (const char *button : {"btnCorrectionReceiptWithTags", "btnFNBuildCorrectionReceipt"}) {
         memo->clear();
-        Click(&page, button);
-        QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
-        QVERIFY2(Driver().ResultCode() == 0,
-                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(button), Driver().ResultCodeDescription())));
+        VERIFY_CLICK_RAN(&page, button, FReports);
         // The result lines name the new document, which is the FN's last.
         const QString text = memo->toPlainText();
         QCOMPARE(Driver().FNGetStatus(), 0);

@@ -28,11 +28,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The writes of one string tag, then the call.
 QStringList StrTag(int tag, const QString &value, const char *call)
 {
@@ -110,17 +105,16 @@ private:
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
-    QTemporaryDir FConfig;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
+    TThrowAwayHome FHome;
 };
 
 void TestReceiptAttributes::initTestCase()
 {
-    QVERIFY(FConfig.isValid());
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+    QVERIFY(FHome.Use());
     // "." as the decimal separator of the FVLN field.
     QLocale::setDefault(QLocale::c());
     FFixture = std::make_unique<TRecordingDriverFixture>();
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
 }
 
 void TestReceiptAttributes::init()

@@ -24,11 +24,6 @@
 
 namespace {
 
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QByteArray Tlv(int tag, const QByteArray &value)
 {
     return EmuTlv(tag, value);
@@ -50,27 +45,19 @@ private Q_SLOTS:
     void singleTagAndItsDescription();
 
 private:
-    // Clicks the button; fails the test when the page reported an error or
-    // the device answered other than 0.
-    void Run(QWidget *page, const char *button);
     QList<QByteArray> DocumentTags();
     QList<QByteArray> OperationTags();
 
-    QTemporaryDir FDir;
     std::unique_ptr<TVirtualDeviceFixture> FVirtual;
     QStringList FReports;
+    TErrorReports FReportHook{&FReports}; // every test's error reports
 };
 
 void TestReceiptAttributesVirtual::initTestCase()
 {
-    QVERIFY(FDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", FDir.filePath(QStringLiteral("data")).toUtf8());
     FVirtual = std::make_unique<TVirtualDeviceFixture>();
-    FVirtual->Start();
-    Driver().setTimeout(100);
-    SetErrorReportHook([this](const QString &message) { FReports << message; });
+    QVERIFY(FVirtual->IsValid());
+    FVirtual->StartInOwnHome(100);
 }
 
 void TestReceiptAttributesVirtual::init()
@@ -82,16 +69,6 @@ void TestReceiptAttributesVirtual::init()
 void TestReceiptAttributesVirtual::cleanupTestCase()
 {
     FVirtual.reset();
-}
-
-void TestReceiptAttributesVirtual::Run(QWidget *page, const char *button)
-{
-    Click(page, button);
-    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
-    QVERIFY2(Driver().ResultCode() == 0, qPrintable(QStringLiteral("%1: (%2) %3")
-                                                        .arg(QLatin1String(button))
-                                                        .arg(Driver().ResultCode())
-                                                        .arg(Driver().ResultCodeDescription())));
 }
 
 QList<QByteArray> TestReceiptAttributesVirtual::DocumentTags()
@@ -117,13 +94,13 @@ void TestReceiptAttributesVirtual::checkAttributesReachTheDocument()
         Child<QCheckBox>(&page, name)->setChecked(false);
     Child<QLineEdit>(&page, "edtCustomer")->setText(QStringLiteral("Ivanov"));
     Child<QLineEdit>(&page, "edtCustomerINN")->setText(QStringLiteral("123456789012"));
-    Run(&page, "btnSendCustomerData");
+    VERIFY_CLICK_RAN(&page, "btnSendCustomerData", FReports);
 
     Child<QLineEdit>(&page, "edtCashlessSumm")->setText(QStringLiteral("12,34"));
     Child<QLineEdit>(&page, "edtCashlessPaymentSign")->setText(QStringLiteral("2"));
     Child<QLineEdit>(&page, "edtCashlessID")->setText(QStringLiteral("id"));
     Child<QCheckBox>(&page, "chbCashlessDet")->setChecked(false);
-    Run(&page, "btnSendCashless");
+    VERIFY_CLICK_RAN(&page, "btnSendCashless", FReports);
 
     const QList<QByteArray> tags = DocumentTags();
     QCOMPARE(tags.size(), 2);
@@ -141,9 +118,9 @@ void TestReceiptAttributesVirtual::agentTagsBoundToTheItem()
         Child<QCheckBox>(&page, name)->setChecked(false);
     Child<QLineEdit>(&page, "edt1075")->setText(QStringLiteral("+79001112233, +79004445566"));
     Child<QLineEdit>(&page, "edtSupplierINN")->setText(QStringLiteral("7701234567"));
-    Run(&page, "btnSendAgentSign");
-    Run(&page, "btnSendAgentData");
-    Run(&page, "btnSendSupplierINN");
+    VERIFY_CLICK_RAN(&page, "btnSendAgentSign", FReports);
+    VERIFY_CLICK_RAN(&page, "btnSendAgentData", FReports);
+    VERIFY_CLICK_RAN(&page, "btnSendSupplierINN", FReports);
     QCOMPARE(OperationTags(), (QList<QByteArray>{Tlv(1222, QByteArray(1, '\x40')),
                                                  Tlv(1223, Tlv(1075, "+79001112233") + Tlv(1075, "+79004445566")),
                                                  Tlv(1226, "7701234567")}));
@@ -156,11 +133,11 @@ void TestReceiptAttributesVirtual::singleTagAndItsDescription()
     auto *types = Child<QComboBox>(&page, "cbTagType");
     types->setCurrentIndex(types->findData(7));
     Child<QLineEdit>(&page, "edtTagValueStr")->setText(QStringLiteral("a@b.ru"));
-    Run(&page, "btnFNSendTag");
+    VERIFY_CLICK_RAN(&page, "btnFNSendTag", FReports);
     QCOMPARE(DocumentTags(), QList<QByteArray>{Tlv(1008, "a@b.ru")});
 
     Child<QLineEdit>(&page, "edtTagNumber")->setText(QStringLiteral("1057"));
-    Run(&page, "btnFNGetTagDescription");
+    VERIFY_CLICK_RAN(&page, "btnFNGetTagDescription", FReports);
     QCOMPARE(types->currentText(), R("0. Тип Byte"));
     QCOMPARE(Child<QLineEdit>(&page, "edtTagDescription")->text(), R("Признак агента"));
     QCOMPARE(Child<QLineEdit>(&page, "edtTagValueLength")->text(), QStringLiteral("1"));

@@ -3,6 +3,7 @@
 #include "Gettext.h"
 #include "RecordingDriver.h"
 #include "Tarvo.h"
+#include "TestSupport.h"
 #include "fmuReasonCodes.h"
 #include "untFNDecode.h"
 
@@ -30,12 +31,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-bool HasCyrillic(const QString &text)
-{
-    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-    return text.contains(cyrillic);
-}
 
 #define VERIFY_ENGLISH(text)                                                           \
     do {                                                                               \

@@ -2,6 +2,7 @@
 #include "RecordingDriver.h"
 #include "Tarvo.h"
 #include "TarvoCurrency.h"
+#include "TestSupport.h"
 #include "untFNDecode.h"
 
 #include <QPlainTextEdit>
@@ -34,11 +35,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-QString R(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The line formats, written out once here and checked literally in
 // lineFormats(); the block tests build their expectations with them.

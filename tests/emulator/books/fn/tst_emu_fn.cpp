@@ -84,8 +84,7 @@ private:
 void TestEmuFN::initTestCase()
 {
     QVERIFY(m_virtual.IsValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", m_virtual.FilePath(QStringLiteral("config")).toUtf8());
+    m_virtual.UseOwnHome();
 }
 
 void TestEmuFN::init() { open(true); }

@@ -104,8 +104,7 @@ private:
 void TestEmuFNArchive::initTestCase()
 {
     QVERIFY(m_virtual.IsValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", m_virtual.FilePath(QStringLiteral("config")).toUtf8());
+    m_virtual.UseOwnHome();
 }
 
 void TestEmuFNArchive::init()

@@ -11,14 +11,6 @@ namespace {
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
-QByteArray le(quint64 value, int bytes)
-{
-    QByteArray out;
-    for (int k = 0; k < bytes; ++k)
-        out.append(char((value >> (8 * k)) & 0xFF));
-    return out;
-}
-
 } // namespace
 
 class TestEmuTags : public QObject
@@ -403,7 +395,7 @@ void TestEmuTags::refusesValuesLongerThanTheirTag()
     QCOMPARE(m_drv->FNAddTag(), code);
     QCOMPARE(m_drv->ResultCodeDescription(), description);
 
-    const QByteArray tlv = le(tag, 2) + le(size, 2) + value;
+    const QByteArray tlv = LittleEndian(tag, 2) + LittleEndian(size, 2) + value;
     m_drv->setTLVData(QString::fromLatin1(tlv));
     QCOMPARE(m_drv->FNSendTLV(), code);
     QCOMPARE(m_drv->ResultCodeDescription(), description);

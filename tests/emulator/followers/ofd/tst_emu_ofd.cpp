@@ -60,8 +60,7 @@ private:
 void TestEmuOFD::initTestCase()
 {
     QVERIFY(m_virtual.IsValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", m_virtual.FilePath(QStringLiteral("config")).toUtf8());
+    m_virtual.UseOwnHome();
 }
 
 void TestEmuOFD::init()

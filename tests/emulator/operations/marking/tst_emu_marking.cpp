@@ -96,8 +96,7 @@ private:
 void TestEmuMarking::initTestCase()
 {
     QVERIFY(m_virtual.IsValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("XDG_CONFIG_HOME", m_virtual.FilePath(QStringLiteral("config")).toUtf8());
+    m_virtual.UseOwnHome();
 }
 
 void TestEmuMarking::init()

@@ -25,15 +25,10 @@ const char *const kHoldPortArg = "--hold-port";
 // registers as "o<n>" (count).
 using TRegisters = QMap<QString, QString>;
 
-QByteArray le(quint64 value, int bytes)
+QByteArray tlv(int tag, const QByteArray &value)
 {
-    QByteArray out;
-    for (int k = 0; k < bytes; ++k)
-        out.append(char((value >> (8 * k)) & 0xFF));
-    return out;
+    return LittleEndian(tag, 2) + LittleEndian(value.size(), 2) + value;
 }
-
-QByteArray tlv(int tag, const QByteArray &value) { return le(tag, 2) + le(value.size(), 2) + value; }
 QByteArray byteTag(int tag, int value) { return tlv(tag, QByteArray(1, char(value))); }
 
 // The top-level tags of a TLV chain in their order: tag -> value.
@@ -214,8 +209,7 @@ QStringList TestEmuReceipts::tapeSince(qint64 id)
 void TestEmuReceipts::openShift()
 {
     // A registered FN takes shifts and receipts.
-    QCOMPARE(m_dev.Change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); }),
-             0);
+    QCOMPARE(m_dev.SetFNFiscal(), 0);
     QCOMPARE(drv().OpenSession(), 0);
 }
 
@@ -562,21 +556,23 @@ void TestEmuReceipts::fnItemsKeepTheirDataAndTags()
          "FNOperation CheckType=1 Price=3 Quantity=0.5 Department=1 Tax1=4 PaymentTypeSign=1 PaymentItemSign=4 "
          "MeasureUnit=11 StringForPrinting=Соль TaxValueEnabled=1 TaxValue=0.10 DivisionalQuantity=1 Numerator=1 "
          "Denominator=2",
-         "FNSendTLVOperation TLVData=" + QString::fromLatin1(tlv(1229, le(5, 1))),
+         "FNSendTLVOperation TLVData=" + QString::fromLatin1(tlv(1229, LittleEndian(5, 1))),
          "FNCloseCheckEx Summ1=30 Summ2=0 RoundingSumm=0 TaxType=1"});
     const QByteArray doc = readDocumentTlv(drv().DocumentNumber());
     const QList<QByteArray> items = valuesOf(doc, 1059);
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items[0], tlv(1030, QByteArray("\x95\xAB\xA5\xA1")) + tlv(1079, le(1250, 2)) + tlv(1023, QByteArray("\x00\x02", 2))
-                           + byteTag(1199, 1) + byteTag(1214, 4) + byteTag(1212, 1) + tlv(1043, le(2500, 2))
-                           + tlv(1200, le(417, 2)) + byteTag(2108, 0) + tlv(1230, "643"));
+    QCOMPARE(items[0], tlv(1030, QByteArray("\x95\xAB\xA5\xA1")) + tlv(1079, LittleEndian(1250, 2)) +
+                           tlv(1023, QByteArray("\x00\x02", 2)) + byteTag(1199, 1) + byteTag(1214, 4) +
+                           byteTag(1212, 1) + tlv(1043, LittleEndian(2500, 2)) + tlv(1200, LittleEndian(417, 2)) +
+                           byteTag(2108, 0) + tlv(1230, "643"));
     // No VAT: no tax sum; the tax given overrides none; the fraction after the measure.
-    QCOMPARE(items[1], tlv(1030, QByteArray("\x91\xAE\xAB\xEC")) + tlv(1079, le(300, 2)) + tlv(1023, QByteArray("\x01\x05", 2))
-                           + byteTag(1199, 6) + byteTag(1214, 1) + byteTag(1212, 4) + tlv(1043, le(150, 1))
-                           + byteTag(2108, 11) + tlv(1291, tlv(1293, le(1, 1)) + tlv(1294, le(2, 1)))
-                           + tlv(1229, le(5, 1)));
+    QCOMPARE(items[1], tlv(1030, QByteArray("\x91\xAE\xAB\xEC")) + tlv(1079, LittleEndian(300, 2)) +
+                           tlv(1023, QByteArray("\x01\x05", 2)) + byteTag(1199, 6) + byteTag(1214, 1) +
+                           byteTag(1212, 4) + tlv(1043, LittleEndian(150, 1)) + byteTag(2108, 11) +
+                           tlv(1291, tlv(1293, LittleEndian(1, 1)) + tlv(1294, LittleEndian(2, 1))) +
+                           tlv(1229, LittleEndian(5, 1)));
     QCOMPARE(valuesOf(doc, 1008), QList<QByteArray>{"a@b.c"});
-    QCOMPARE(valuesOf(doc, 1020), QList<QByteArray>{le(2650, 2)});
+    QCOMPARE(valuesOf(doc, 1020), QList<QByteArray>{LittleEndian(2650, 2)});
 }
 
 // FNCloseCheckEx: cash net of change, the cashless kinds together, advance,
@@ -590,9 +586,10 @@ void TestEmuReceipts::closingWritesPaymentsAndTaxes()
          "RoundingSumm=0 TaxType=2"});
     const QByteArray doc = readDocumentTlv(drv().DocumentNumber());
     const QList<QPair<int, QByteArray>> expected = {
-        {1054, QByteArray(1, 1)}, {1020, le(17000, 2)}, {1031, le(3000, 2)}, {1081, le(4000, 2)},
-        {1215, le(4000, 2)},      {1216, le(5000, 2)},  {1217, le(1000, 2)}, {1055, QByteArray(1, 2)},
-        {1102, le(1600, 2)},      {1103, le(455, 2)},   {1104, le(2000, 2)},
+        {1054, QByteArray(1, 1)},      {1020, LittleEndian(17000, 2)}, {1031, LittleEndian(3000, 2)},
+        {1081, LittleEndian(4000, 2)}, {1215, LittleEndian(4000, 2)},  {1216, LittleEndian(5000, 2)},
+        {1217, LittleEndian(1000, 2)}, {1055, QByteArray(1, 2)},       {1102, LittleEndian(1600, 2)},
+        {1103, LittleEndian(455, 2)},  {1104, LittleEndian(2000, 2)},
     };
     for (const auto &[tag, value] : expected)
         QVERIFY2(valuesOf(doc, tag) == QList<QByteArray>{value}, qPrintable(QString::number(tag)));
@@ -648,8 +645,8 @@ void TestEmuReceipts::ffd12RatesCountTheirTax()
     const QList<QByteArray> items = valuesOf(doc, 1059);
     QCOMPARE(items.size(), 1);
     QCOMPARE(valuesOf(items[0], 1199), QList<QByteArray>{QByteArray(1, char(rateCode))});
-    QCOMPARE(valuesOf(items[0], 1200), QList<QByteArray>{le(quint64(itemTax), 2)});
-    QCOMPARE(valuesOf(doc, tag), QList<QByteArray>{le(quint64(tax), 2)});
+    QCOMPARE(valuesOf(items[0], 1200), QList<QByteArray>{LittleEndian(quint64(itemTax), 2)});
+    QCOMPARE(valuesOf(doc, tag), QList<QByteArray>{LittleEndian(quint64(tax), 2)});
     for (int other : {1102, 1103, 1104, 1105, 1106, 1107, 1119, 1120, 1121, 1122})
         QVERIFY2(other == tag || valuesOf(doc, other).isEmpty(), qPrintable(QString::number(other)));
     const QByteArray total = valuesOf(doc, 1020).value(0);
