@@ -13,11 +13,11 @@
 // its memory in a temporary folder.
 
 #include "BenchApplication.h"
-#include "TCPDeviceSearch.h"
-#include "TarvoComponent.h"
-#include "VirtualTarvo.h"
-#include "fmuTCPParams.h"
-#include "untWizardDriver.h"
+#include "wizard/connect/TCPDeviceSearch.h"
+#include "driver/TarvoComponent.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "wizard/connect/fmuTCPParams.h"
+#include "wizard/shell/untWizardDriver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 
 #include "BenchApplication.h"
 #include "BenchDriver.h"
-#include "TarvoComponent.h"
-#include "VirtualTarvo.h"
-#include "fmuConnectionTest.h"
-#include "untDriver.h"
+#include "driver/TarvoComponent.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "bench/pages/misc/fmuConnectionTest.h"
+#include "driver/untDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>

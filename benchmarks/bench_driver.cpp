@@ -4,7 +4,7 @@
 // disk). Run from the build's bin folder; the device memory goes to a
 // temporary folder.
 
-#include "Tarvo.h"
+#include "driver/Tarvo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

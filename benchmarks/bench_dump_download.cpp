@@ -8,11 +8,11 @@
 #include "BenchApplication.h"
 #include "BenchDriver.h"
 #include "BenchGapProbe.h"
-#include "EmuDump.h"
-#include "TarvoComponent.h"
-#include "VirtualTarvo.h"
-#include "fmuReadDump.h"
-#include "untDriver.h"
+#include "emulator/surface/dump/EmuDump.h"
+#include "driver/TarvoComponent.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "bench/pages/device/fmuReadDump.h"
+#include "driver/untDriver.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -14,15 +14,15 @@
 // memory goes to a temporary folder, the driver's settings to Qt's test
 // folder.
 
-#include "EmuDevice.h"
-#include "EmuFN.h"
-#include "EmuFNArchive.h"
-#include "EmuOFD.h"
-#include "EmuSettings.h"
-#include "EmuStatus.h"
-#include "EmuTags.h"
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
+#include "emulator/device/EmuDevice.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/followers/ofd/EmuOFD.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/books/tags/EmuTags.h"
+#include "driver/Tarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,11 +9,11 @@
 #include "BenchApplication.h"
 #include "BenchDriver.h"
 #include "BenchGapProbe.h"
-#include "EmuDevice.h"
-#include "EmuFN.h"
-#include "EmuFNArchive.h"
-#include "VirtualTarvo.h"
-#include "fmuFNData.h"
+#include "emulator/device/EmuDevice.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "bench/pages/fn/fmuFNData.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,10 +7,10 @@
 // the driver's settings to Qt's test folder.
 
 #include "BenchApplication.h"
-#include "TarvoComponent.h"
-#include "VirtualTarvo.h"
-#include "fmuFullStatus.h"
-#include "untDriver.h"
+#include "driver/TarvoComponent.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "bench/pages/device/fmuFullStatus.h"
+#include "driver/untDriver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

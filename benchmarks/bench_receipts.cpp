@@ -8,10 +8,10 @@
 // the target is judged on the wall clock. The device memory goes to a
 // temporary folder, the driver's settings to Qt's test folder.
 
-#include "EmuDevice.h"
-#include "EmuFN.h"
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
+#include "emulator/device/EmuDevice.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "driver/Tarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

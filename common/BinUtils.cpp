@@ -1,6 +1,6 @@
 #include "BinUtils.h"
 
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 QString BytesToHex(const QByteArray &bytes)
 {

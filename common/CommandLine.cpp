@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "TarvoComponent.h"
+#include "driver/TarvoComponent.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "Gettext.h"
 #include "Questions.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "FileUtils.h"
 
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "LogFile.h"
 
 #include "BinUtils.h"
-#include "TarvoCurrency.h"
-#include "TarvoError.h"
+#include "driver/TarvoCurrency.h"
+#include "driver/TarvoError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "NotifyThread.h"
 
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "untUtil.h"
 
 #include "Gettext.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 #include <QLocale>
 

@@ -4,7 +4,7 @@
 // TCP port code of the connection parameters.
 
 #include "BinUtils.h"
-#include "TarvoCurrency.h"
+#include "driver/TarvoCurrency.h"
 
 #include <QByteArray>
 #include <QDateTime>

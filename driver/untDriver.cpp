@@ -1,9 +1,9 @@
 #include "untDriver.h"
 
-#include "BinUtils.h"
-#include "Gettext.h"
+#include "common/BinUtils.h"
+#include "common/Gettext.h"
 #include "TableNumber.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 
 #include <QLocale>
 #include <QThread>

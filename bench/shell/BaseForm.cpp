@@ -1,7 +1,7 @@
 #include "BaseForm.h"
 
-#include "ControlParams.h"
-#include "ErrorReport.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
 
 namespace {
 

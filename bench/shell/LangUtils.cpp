@@ -1,6 +1,6 @@
 #include "LangUtils.h"
 
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 #include <QCoreApplication>
 #include <QDir>

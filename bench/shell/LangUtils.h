@@ -6,8 +6,8 @@
 // "Locale", key "Lang", "RU" or "EN". It is read once per process; a change
 // takes effect at the next start.
 
-#include "FormTranslate.h"
-#include "Gettext.h"
+#include "common/FormTranslate.h"
+#include "common/Gettext.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // page "Состояние ФН" of the group "ФН сервис" (folder "fn") is TfmFN in
 // bench/pages/fn/fmuFN.h/.cpp.
 
-#include "Gettext.h"
+#include "common/Gettext.h"
 
 #include <QString>
 #include <QVector>

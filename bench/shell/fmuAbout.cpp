@@ -2,7 +2,7 @@
 
 #include "untControls.h"
 #include "untPages.h"
-#include "VersionInfo.h"
+#include "common/VersionInfo.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>

@@ -1,17 +1,17 @@
 #include "fmuMain.h"
 
-#include "ComPort.h"
-#include "ControlParams.h"
-#include "ErrorReport.h"
+#include "common/ComPort.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
 #include "LangUtils.h"
-#include "Questions.h"
-#include "VersionInfo.h"
-#include "WindowPlacement.h"
+#include "common/Questions.h"
+#include "common/VersionInfo.h"
+#include "common/WindowPlacement.h"
 #include "fmuAbout.h"
 #include "fmuTabbedPage.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QActionGroup>
 #include <QApplication>

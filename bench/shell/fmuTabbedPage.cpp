@@ -1,6 +1,6 @@
 #include "fmuTabbedPage.h"
 
-#include "ErrorReport.h"
+#include "common/ErrorReport.h"
 #include "untControls.h"
 
 #include <QLabel>

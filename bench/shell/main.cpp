@@ -1,14 +1,14 @@
 // KelvarTst, the driver test bench.
 
-#include "CommandLine.h"
+#include "common/CommandLine.h"
 #include "LangUtils.h"
 #include "PageCatalogue.h"
-#include "StartupProbe.h"
+#include "common/StartupProbe.h"
 #include "fmuExPayments.h"
 #include "fmuExPayments2.h"
 #include "fmuMain.h"
-#include "fmuReasonCodes.h"
-#include "untApplication.h"
+#include "common/fmuReasonCodes.h"
+#include "common/untApplication.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
 #include "untPages.h"
 
 #include "LangUtils.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 TPageNotifier *PageNotifier()
 {

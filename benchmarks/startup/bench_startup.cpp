@@ -10,7 +10,7 @@
 //
 //   bench_startup [runs]      (default 7 runs of each)
 
-#include "StartupProbe.h"
+#include "common/StartupProbe.h"
 #include "StartupRunner.h"
 
 #include <QApplication>

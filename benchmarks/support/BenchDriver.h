@@ -4,8 +4,8 @@
 // their own).
 
 #include "BenchSetup.h"
-#include "TarvoComponent.h"
-#include "untDriver.h"
+#include "driver/TarvoComponent.h"
+#include "driver/untDriver.h"
 
 #include <cstdio>
 

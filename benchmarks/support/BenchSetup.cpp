@@ -1,6 +1,6 @@
 #include "BenchSetup.h"
 
-#include "VirtualTarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

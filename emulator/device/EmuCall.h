@@ -4,8 +4,8 @@
 
 #include "EmuDevice.h"
 #include "EmuErrors.h"
-#include "ITarvo51.h"
-#include "TarvoMembers.h"
+#include "driver/ITarvo51.h"
+#include "driver/TarvoMembers.h"
 
 #include <QByteArray>
 

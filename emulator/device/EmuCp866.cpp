@@ -1,6 +1,6 @@
 #include "EmuCp866.h"
 
-#include "CodePages.h"
+#include "common/CodePages.h"
 
 bool EmuToCp866(const QString &text, QByteArray *out)
 {

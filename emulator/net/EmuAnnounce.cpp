@@ -1,12 +1,12 @@
 #include "EmuAnnounce.h"
 
-#include "TarvoAnnounce.h"
+#include "driver/TarvoAnnounce.h"
 
 #include "EmuDevice.h"
 #include "EmuErrors.h"
 #include "EmuSettings.h"
 #include "EmuVirtualPort.h"
-#include "TarvoAnnounce.h"
+#include "driver/TarvoAnnounce.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 // The loadable component: a factory of virtual cash register driver objects.
 #include "EmuUiInstall.h"
-#include "ITarvo51.h"
+#include "driver/ITarvo51.h"
 #include "VirtualTarvo.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "EmuTablesDialog.h"
 
 #include "EmuTables.h"
-#include "Questions.h"
+#include "common/Questions.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "EmuModels.h"
 #include "EmuStore.h"
 #include "EmuTape.h"
-#include "FileDialogs.h"
-#include "Questions.h"
+#include "common/FileDialogs.h"
+#include "common/Questions.h"
 
 #include <QApplication>
 #include <QFontDatabase>

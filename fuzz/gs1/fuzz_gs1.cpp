@@ -4,7 +4,7 @@
 // out of the code or nothing.
 
 #include "FuzzSupport.h"
-#include "gs1_parser.h"
+#include "common/gs1_parser.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // screen lets through never makes QSettings crash or allocate without
 // limit, and loading never puts a control outside what it can show.
 
-#include "ControlParams.h"
+#include "common/ControlParams.h"
 #include "FuzzSupport.h"
-#include "SettingsScreen.h"
+#include "common/SettingsScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // calls go through here only, so a change of their signatures is made in
 // this one place.
 
-#include "SerialPorts.h"
-#include "TCPDeviceSearch.h"
+#include "wizard/connect/SerialPorts.h"
+#include "wizard/connect/TCPDeviceSearch.h"
 
 // A device's UDP announcement: serial number, address and port.
 inline bool FuzzParseAnnouncement(const QByteArray &datagram, QString *serial, QString *ip, int *port)

@@ -3,8 +3,8 @@
 // was and says why; one that is taken is taken again, unchanged, when it is
 // exported and imported once more.
 
-#include "EmuDevice.h"
-#include "EmuTables.h"
+#include "emulator/device/EmuDevice.h"
+#include "emulator/surface/tables/EmuTables.h"
 #include "FuzzSupport.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "Checksums.h"
+#include "common/Checksums.h"
 
 #include <QtTest>
 

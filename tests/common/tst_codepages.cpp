@@ -1,7 +1,7 @@
 // Texts in the 8-bit code pages: known texts both ways, characters a page
 // lacks, and every byte of both pages against the system's iconv tables.
 
-#include "CodePages.h"
+#include "common/CodePages.h"
 
 #include <QtTest>
 

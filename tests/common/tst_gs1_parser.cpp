@@ -1,7 +1,7 @@
 // Recognition of product and marking codes (parse_gs1) and the product code
 // cut out of a marking code (GetGTIN): every code form, the AI walk with its
 // 3- and 4-digit AIs, the group separator and malformed codes.
-#include "gs1_parser.h"
+#include "common/gs1_parser.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "LogFile.h"
-#include "TarvoCurrency.h"
-#include "TarvoError.h"
-#include "untLogger.h"
+#include "common/LogFile.h"
+#include "driver/TarvoCurrency.h"
+#include "driver/TarvoError.h"
+#include "common/untLogger.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // icon, texts) and the answer it returns, the hook that answers in place
 // of the user, and the general error report shown as an error notice.
 
-#include "Questions.h"
+#include "common/Questions.h"
 
-#include "ErrorReport.h"
-#include "TarvoError.h"
+#include "common/ErrorReport.h"
+#include "driver/TarvoError.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "fmuReasonCodes.h"
+#include "common/fmuReasonCodes.h"
 
 #include <QCheckBox>
 #include <QPushButton>

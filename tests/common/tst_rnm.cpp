@@ -1,4 +1,4 @@
-#include "untRNM.h"
+#include "common/untRNM.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // that QSettings would build from their bytes are found however the file
 // writes them, and only such a file is moved aside.
 
-#include "ControlParams.h"
-#include "SettingsScreen.h"
+#include "common/ControlParams.h"
+#include "common/SettingsScreen.h"
 
 #include <QDir>
 #include <QFile>

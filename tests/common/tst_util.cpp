@@ -1,13 +1,13 @@
-#include "BinUtils.h"
-#include "ComPort.h"
-#include "CompName.h"
-#include "FileUtils.h"
-#include "ServiceManager.h"
-#include "StringUtils.h"
-#include "TarvoError.h"
+#include "common/BinUtils.h"
+#include "common/ComPort.h"
+#include "common/CompName.h"
+#include "common/FileUtils.h"
+#include "common/ServiceManager.h"
+#include "common/StringUtils.h"
+#include "driver/TarvoError.h"
 #include "TestSupport.h"
-#include "VersionInfo.h"
-#include "untUtil.h"
+#include "common/VersionInfo.h"
+#include "common/untUtil.h"
 
 #include <QApplication>
 #include <QLineEdit>

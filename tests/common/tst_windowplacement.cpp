@@ -1,6 +1,6 @@
 // Saved window placements fitted to the screens there are now.
 
-#include "WindowPlacement.h"
+#include "common/WindowPlacement.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "Tarvo.h"
-#include "TarvoComponent.h"
-#include "TarvoError.h"
+#include "driver/Tarvo.h"
+#include "driver/TarvoComponent.h"
+#include "driver/TarvoError.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

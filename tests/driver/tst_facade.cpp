@@ -1,6 +1,6 @@
 #include "RecordingDriver.h"
-#include "TarvoComponent.h"
-#include "untDriver.h"
+#include "driver/TarvoComponent.h"
+#include "driver/untDriver.h"
 
 #include <QtTest>
 

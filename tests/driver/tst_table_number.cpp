@@ -1,4 +1,4 @@
-#include "TableNumber.h"
+#include "driver/TableNumber.h"
 
 #include <QtTest>
 

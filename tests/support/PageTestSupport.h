@@ -8,9 +8,9 @@
 #include "TestSupport.h"
 
 #include "RecordingDriver.h"
-#include "TarvoComponent.h"
-#include "TarvoMembers.h"
-#include "untDriver.h"
+#include "driver/TarvoComponent.h"
+#include "driver/TarvoMembers.h"
+#include "driver/untDriver.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>

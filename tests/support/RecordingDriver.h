@@ -6,7 +6,7 @@
 // The log reads "Name=value" for a write and "Name()" for a call, e.g.
 //   RowNumber=1, TableNumber=18, FieldNumber=2, ReadTable()
 
-#include "ITarvo51.h"
+#include "driver/ITarvo51.h"
 
 #include <QHash>
 #include <QList>

@@ -11,8 +11,8 @@
 // a test object's TErrorReports records the error reports of every test while
 // a test's own TQuestionAnswerer answers its questions.
 
-#include "FileDialogs.h"
-#include "Questions.h"
+#include "common/FileDialogs.h"
+#include "common/Questions.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -16,10 +16,10 @@
 
 #include "VirtualDeviceSupport.h"
 
-#include "TarvoComponent.h"
+#include "driver/TarvoComponent.h"
 #include "TestSupport.h"
-#include "VirtualTarvo.h"
-#include "untDriver.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "driver/untDriver.h"
 
 #include <QStringList>
 

@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 
-#include "PageList.h"
+#include "wizard/shell/PageList.h"
 #include "wizard/shell/fmuMain.h"
-#include "untController.h"
+#include "wizard/shell/untController.h"
 
 #include <QLabel>
 #include <QPushButton>

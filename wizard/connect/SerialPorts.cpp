@@ -1,6 +1,6 @@
 #include "SerialPorts.h"
 
-#include "untLogger.h"
+#include "common/untLogger.h"
 
 #include <QSerialPortInfo>
 #include <QSettings>

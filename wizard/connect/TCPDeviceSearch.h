@@ -6,7 +6,7 @@
 // per serial number, at most TTCPSearchItems::MaxCount of them; the
 // found-handler is called on the GUI thread for every new item.
 
-#include "TarvoAnnounce.h"
+#include "driver/TarvoAnnounce.h"
 
 #include <QObject>
 #include <QString>

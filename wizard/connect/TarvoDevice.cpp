@@ -1,6 +1,6 @@
 #include "TarvoDevice.h"
 
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 void TTarvoDevice::Check(int ResultCode)
 {

@@ -2,7 +2,7 @@
 // TTarvoDevice: a driver object of its own for one search thread, with a
 // check that turns a failing result code into an error.
 
-#include "Tarvo.h"
+#include "driver/Tarvo.h"
 
 class TTarvoDevice : public TTarvo
 {

@@ -1,8 +1,8 @@
 #include "TarvoSearchDevice.h"
 
-#include "NotifyThread.h"
+#include "common/NotifyThread.h"
 #include "TarvoBaudrate.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "fmuConnectDevice.h"
 
 #include "CompareVersions.h"
-#include "FormControls.h"
+#include "common/FormControls.h"
 #include "WizardControls.h"
 #include "fmuSelectPortType.h"
 #include "untController.h"

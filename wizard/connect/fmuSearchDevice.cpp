@@ -1,8 +1,8 @@
 #include "fmuSearchDevice.h"
 
 #include "DisconnectGuard.h"
-#include "ErrorReport.h"
-#include "FormControls.h"
+#include "common/ErrorReport.h"
+#include "common/FormControls.h"
 #include "TarvoBaudrate.h"
 #include "WizardControls.h"
 #include "untController.h"

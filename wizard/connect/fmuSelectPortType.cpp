@@ -1,10 +1,10 @@
 #include "fmuSelectPortType.h"
 
-#include "FormControls.h"
+#include "common/FormControls.h"
 #include "fmuSearchDevice.h"
 #include "fmuTCPParams.h"
 #include "untController.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QGridLayout>

@@ -1,13 +1,13 @@
 #include "fmuTCPParams.h"
 
 #include "DisconnectGuard.h"
-#include "ErrorReport.h"
-#include "FormControls.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/FormControls.h"
+#include "common/Gettext.h"
 #include "TCPDeviceSearch.h"
 #include "WizardControls.h"
 #include "untController.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QGridLayout>

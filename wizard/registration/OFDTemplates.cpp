@@ -1,7 +1,7 @@
 #include "OFDTemplates.h"
 
-#include "Gettext.h"
-#include "TarvoError.h"
+#include "common/Gettext.h"
+#include "driver/TarvoError.h"
 
 #include <QDir>
 #include <QFile>

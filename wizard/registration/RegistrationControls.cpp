@@ -1,8 +1,8 @@
 #include "RegistrationControls.h"
 
-#include "FormControls.h"
-#include "Gettext.h"
-#include "TarvoError.h"
+#include "common/FormControls.h"
+#include "common/Gettext.h"
+#include "driver/TarvoError.h"
 
 #include <QFontDatabase>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "fmuCheckStatus.h"
 
 #include "DisconnectGuard.h"
-#include "ErrorReport.h"
-#include "FormControls.h"
+#include "common/ErrorReport.h"
+#include "common/FormControls.h"
 #include "WizardControls.h"
 #include "fmuEnterSerial.h"
 #include "fmuSelectClientType.h"

@@ -1,8 +1,8 @@
 #include "fmuEnterSerial.h"
 
 #include "DisconnectGuard.h"
-#include "FormControls.h"
-#include "Questions.h"
+#include "common/FormControls.h"
+#include "common/Questions.h"
 #include "RegistrationControls.h"
 #include "WizardControls.h"
 #include "fmuSelectClientType.h"

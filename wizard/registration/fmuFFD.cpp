@@ -1,8 +1,8 @@
 #include "fmuFFD.h"
 
 #include "DisconnectGuard.h"
-#include "FormControls.h"
-#include "Questions.h"
+#include "common/FormControls.h"
+#include "common/Questions.h"
 #include "RegistrationControls.h"
 #include "fmuOFDParams.h"
 #include "untController.h"

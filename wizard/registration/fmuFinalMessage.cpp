@@ -1,6 +1,6 @@
 #include "fmuFinalMessage.h"
 
-#include "FormControls.h"
+#include "common/FormControls.h"
 #include "untController.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "fmuFiscalizationBefore.h"
 
 #include "DisconnectGuard.h"
-#include "FormControls.h"
+#include "common/FormControls.h"
 #include "RegistrationControls.h"
 #include "fmuFiscalizationInfo.h"
 #include "untController.h"

@@ -1,16 +1,16 @@
 #include "fmuOFDParams.h"
 
 #include "DisconnectGuard.h"
-#include "ErrorReport.h"
-#include "FileDialogs.h"
-#include "FormControls.h"
+#include "common/ErrorReport.h"
+#include "common/FileDialogs.h"
+#include "common/FormControls.h"
 #include "OFDTemplates.h"
-#include "Questions.h"
+#include "common/Questions.h"
 #include "RegistrationControls.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 #include "fmuUserParams.h"
 #include "untController.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QComboBox>

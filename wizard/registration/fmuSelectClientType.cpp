@@ -1,6 +1,6 @@
 #include "fmuSelectClientType.h"
 
-#include "FormControls.h"
+#include "common/FormControls.h"
 #include "fmuFFD.h"
 #include "untController.h"
 

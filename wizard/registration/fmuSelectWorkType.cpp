@@ -1,7 +1,7 @@
 #include "fmuSelectWorkType.h"
 
 #include "DisconnectGuard.h"
-#include "FormControls.h"
+#include "common/FormControls.h"
 #include "RegistrationControls.h"
 #include "fmuCheckStatus.h"
 #include "fmuOFDParams.h"

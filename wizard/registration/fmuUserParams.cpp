@@ -1,10 +1,10 @@
 #include "fmuUserParams.h"
 
 #include "DisconnectGuard.h"
-#include "FormControls.h"
-#include "Questions.h"
+#include "common/FormControls.h"
+#include "common/Questions.h"
 #include "RegistrationControls.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 #include "fmuINN.h"
 #include "untController.h"
 #include "untWizardDriver.h"

@@ -1,17 +1,17 @@
 #include "fmuWorkMode.h"
 
 #include "DisconnectGuard.h"
-#include "ErrorReport.h"
-#include "FormControls.h"
-#include "Questions.h"
+#include "common/ErrorReport.h"
+#include "common/FormControls.h"
+#include "common/Questions.h"
 #include "RegistrationControls.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 #include "WizardControls.h"
 #include "fmuFiscalizationBefore.h"
-#include "fmuReasonCodes.h"
+#include "common/fmuReasonCodes.h"
 #include "untController.h"
 #include "untDialogs.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QCheckBox>

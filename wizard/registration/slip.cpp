@@ -1,7 +1,7 @@
 #include "slip.h"
 
 #include "RegParams.h"
-#include "fmuReasonCodes.h"
+#include "common/fmuReasonCodes.h"
 
 #include <QDateTime>
 

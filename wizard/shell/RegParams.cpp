@@ -1,7 +1,7 @@
 #include "RegParams.h"
 
-#include "untRNM.h"
-#include "untUtil.h"
+#include "common/untRNM.h"
+#include "common/untUtil.h"
 
 #include <iterator>
 

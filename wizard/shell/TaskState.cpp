@@ -1,6 +1,6 @@
 #include "TaskState.h"
 
-#include "Gettext.h"
+#include "common/Gettext.h"
 
 #include <QElapsedTimer>
 #include <QThread>

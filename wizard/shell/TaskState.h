@@ -13,7 +13,7 @@
 // false). Every kind of stop raises the stop flag, so a task that polls
 // CheckStopFlag ends at its next poll.
 
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 #include "ThreadString.h"
 
 #include <QDateTime>

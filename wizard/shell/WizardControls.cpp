@@ -1,6 +1,6 @@
 #include "WizardControls.h"
 
-#include "FormControls.h"
+#include "common/FormControls.h"
 
 #include <QProgressBar>
 

@@ -1,6 +1,6 @@
 #include "WorkThread.h"
 
-#include "Gettext.h"
+#include "common/Gettext.h"
 
 #include <QCoreApplication>
 

@@ -11,7 +11,7 @@
 // deadlock against it. OnCompleted of the ended run has been called when
 // they return.
 
-#include "NotifyThread.h"
+#include "common/NotifyThread.h"
 #include "TaskState.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "fmuMain.h"
 
-#include "FormControls.h"
-#include "VersionInfo.h"
-#include "ErrorReport.h"
+#include "common/FormControls.h"
+#include "common/VersionInfo.h"
+#include "common/ErrorReport.h"
 #include "untController.h"
 #include "untWizardDriver.h"
 

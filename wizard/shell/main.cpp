@@ -1,10 +1,10 @@
 // Regwise, the fiscalization wizard.
 
-#include "CommandLine.h"
-#include "ErrorReport.h"
+#include "common/CommandLine.h"
+#include "common/ErrorReport.h"
 #include "PageList.h"
-#include "StartupProbe.h"
-#include "untApplication.h"
+#include "common/StartupProbe.h"
+#include "common/untApplication.h"
 #include "fmuMain.h"
 #include "untDialogs.h"
 

@@ -1,6 +1,6 @@
 #include "untController.h"
 
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "fmuMain.h"
 #include "untWizardDriver.h"
 

@@ -1,6 +1,6 @@
 #include "untDialogs.h"
 
-#include "fmuReasonCodes.h"
+#include "common/fmuReasonCodes.h"
 
 TfmReasonCodes *CreateReasonCodesDialog(QWidget *Parent)
 {

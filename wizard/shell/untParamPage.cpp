@@ -1,6 +1,6 @@
 #include "untParamPage.h"
 
-#include "ControlParams.h"
+#include "common/ControlParams.h"
 
 TParamPage::TParamPage(QWidget *parent) : QWidget(parent) {}
 

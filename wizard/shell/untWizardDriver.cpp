@@ -1,6 +1,6 @@
 #include "untWizardDriver.h"
 
-#include "TableNumber.h"
+#include "driver/TableNumber.h"
 
 #include <QThread>
 

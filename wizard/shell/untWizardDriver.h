@@ -11,8 +11,8 @@
 // The test bench's facade (driver/untDriver.h) defines Driver() and
 // FreeDriver() as well; a program links one of the two layers, never both.
 
-#include "Tarvo.h"
-#include "TarvoError.h"
+#include "driver/Tarvo.h"
+#include "driver/TarvoError.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "fmuCashTotalizer.h"
 
 #include "CommandButtons.h"
-#include "Gettext.h"
-#include "untDriver.h"
+#include "common/Gettext.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "fmuDeviceStatus.h"
 
 #include "CommandButtons.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 #include "untStatusReport.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "fmuDump.h"
 
-#include "ErrorReport.h"
-#include "FileDialogs.h"
-#include "FileUtils.h"
-#include "Gettext.h"
-#include "Questions.h"
+#include "common/ErrorReport.h"
+#include "common/FileDialogs.h"
+#include "common/FileUtils.h"
+#include "common/Gettext.h"
+#include "common/Questions.h"
 #include "untControls.h"
 #include "untPages.h"
 

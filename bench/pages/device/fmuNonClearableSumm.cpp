@@ -1,9 +1,9 @@
 #include "fmuNonClearableSumm.h"
 
 #include "CommandButtons.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QComboBox>
 #include <QGridLayout>

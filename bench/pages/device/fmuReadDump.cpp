@@ -1,15 +1,15 @@
 #include "fmuReadDump.h"
 
 #include "CodedList.h"
-#include "ErrorReport.h"
-#include "FileDialogs.h"
-#include "FileUtils.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/FileDialogs.h"
+#include "common/FileUtils.h"
+#include "common/Gettext.h"
 #include "PageWorker.h"
 #include "fmuDump.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QComboBox>
 #include <QGridLayout>

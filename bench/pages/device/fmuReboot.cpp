@@ -1,7 +1,7 @@
 #include "fmuReboot.h"
 
 #include "CommandButtons.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>

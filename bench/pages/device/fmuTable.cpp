@@ -1,13 +1,13 @@
 #include "fmuTable.h"
 
 #include "CommandButtons.h"
-#include "ErrorReport.h"
-#include "FileDialogs.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/FileDialogs.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
-#include "Questions.h"
+#include "common/Questions.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

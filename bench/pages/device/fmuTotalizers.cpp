@@ -2,7 +2,7 @@
 
 #include "CommandButtons.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "untPages.h"
 
-#include "TarvoCurrency.h"
+#include "driver/TarvoCurrency.h"
 
 class TDriver;
 class TTarvo;

@@ -1,8 +1,8 @@
 #include "fmuWriteSerial.h"
 
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "untRegisterReport.h"
 
-#include "Gettext.h"
-#include "untDriver.h"
+#include "common/Gettext.h"
+#include "driver/untDriver.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>

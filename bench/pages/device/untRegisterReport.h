@@ -4,7 +4,7 @@
 // pacing of window messages inside a long loop on the GUI thread.
 
 #include "ReportPage.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 #include <QElapsedTimer>
 #include <QString>

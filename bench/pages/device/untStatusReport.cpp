@@ -1,9 +1,9 @@
 #include "untStatusReport.h"
 
-#include "Gettext.h"
-#include "Tarvo.h"
+#include "common/Gettext.h"
+#include "driver/Tarvo.h"
 #include "untFNDecode.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "Notifications.h"
 
-#include "BinUtils.h"
-#include "Checksums.h"
+#include "common/BinUtils.h"
+#include "common/Checksums.h"
 
 namespace {
 constexpr int RecordTag = 201;

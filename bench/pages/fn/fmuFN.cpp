@@ -2,11 +2,11 @@
 
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
-#include "Questions.h"
+#include "common/Questions.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 #include "untFNDecode.h"
 
 #include <QGridLayout>

@@ -1,14 +1,14 @@
 #include "fmuFNArchive.h"
 
 #include "CommandButtons.h"
-#include "FileDialogs.h"
+#include "common/FileDialogs.h"
 #include "FNNotificationRead.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
-#include "Questions.h"
-#include "VersionInfo.h"
+#include "common/Questions.h"
+#include "common/VersionInfo.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 #include "untFNNotificationArchive.h"
 
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 #include "fmuFNData.h"
 
-#include "BinUtils.h"
+#include "common/BinUtils.h"
 #include "CommandButtons.h"
-#include "ErrorReport.h"
-#include "FileDialogs.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/FileDialogs.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "PageWorker.h"
 #include "fmuSelectFNDocumentRange.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,15 +1,15 @@
 #include "fmuFNFiscalization.h"
 
-#include "BinUtils.h"
+#include "common/BinUtils.h"
 #include "CommandButtons.h"
-#include "ErrorReport.h"
+#include "common/ErrorReport.h"
 #include "FNReport.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
-#include "Questions.h"
-#include "fmuReasonCodes.h"
+#include "common/Questions.h"
+#include "common/fmuReasonCodes.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 #include "untFNDecode.h"
 
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "fmuFNOFD.h"
 
-#include "BinUtils.h"
+#include "common/BinUtils.h"
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
-#include "ServiceManager.h"
+#include "common/ServiceManager.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "CommandButtons.h"
 #include "PageHelpers.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untRNM.h"
+#include "driver/untDriver.h"
+#include "common/untRNM.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

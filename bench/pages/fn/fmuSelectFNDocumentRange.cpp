@@ -1,6 +1,6 @@
 #include "fmuSelectFNDocumentRange.h"
 
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "untControls.h"
 #include "untPages.h"
 

@@ -1,11 +1,11 @@
 #include "untFNNotificationArchive.h"
 
-#include "BinUtils.h"
-#include "Checksums.h"
-#include "CodePages.h"
-#include "FileUtils.h"
-#include "Gettext.h"
-#include "TarvoError.h"
+#include "common/BinUtils.h"
+#include "common/Checksums.h"
+#include "common/CodePages.h"
+#include "common/FileUtils.h"
+#include "common/Gettext.h"
+#include "driver/TarvoError.h"
 
 using namespace NotificationArchive;
 

@@ -1,9 +1,9 @@
 #include "ReceiptGenerator.h"
 
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptRun.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ReceiptRun.h"
 
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the generator (ReceiptGenerator.h) works from the record alone.
 
 #include "ReceiptLists.h"
-#include "TarvoCurrency.h"
+#include "driver/TarvoCurrency.h"
 
 #include <QString>
 

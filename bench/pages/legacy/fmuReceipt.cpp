@@ -1,14 +1,14 @@
 #include "fmuReceipt.h"
 
 #include "CommandButtons.h"
-#include "ErrorReport.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
 #include "fmuExPayments2.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 
 #include "untPages.h"
 
-#include "TarvoCurrency.h"
+#include "driver/TarvoCurrency.h"
 
 #include <QList>
 

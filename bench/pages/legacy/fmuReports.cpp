@@ -2,10 +2,10 @@
 
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #include "fmuTestMultiReceipt.h"
 
-#include "ErrorReport.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
 #include "PageWorker.h"
 #include "ReceiptGenerator.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "fmuTestReceipt.h"
 
 #include "CommandButtons.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "ReceiptRun.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QSpinBox>

@@ -3,11 +3,11 @@
 #include "CodedList.h"
 #include "CommandButtons.h"
 #include "ConnectionLists.h"
-#include "ControlParams.h"
-#include "ErrorReport.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

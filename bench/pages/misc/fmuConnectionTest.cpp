@@ -1,10 +1,10 @@
 #include "fmuConnectionTest.h"
 
-#include "ErrorReport.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
 #include "PageWorker.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

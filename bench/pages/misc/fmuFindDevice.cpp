@@ -1,9 +1,9 @@
 #include "fmuFindDevice.h"
 
-#include "ComPort.h"
-#include "Gettext.h"
+#include "common/ComPort.h"
+#include "common/Gettext.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>

@@ -1,11 +1,11 @@
 #include "fmuLogicDevice.h"
 
 #include "CommandButtons.h"
-#include "CompName.h"
+#include "common/CompName.h"
 #include "ConnectionLists.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QComboBox>
 #include <QGridLayout>

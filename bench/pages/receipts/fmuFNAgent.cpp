@@ -3,7 +3,7 @@
 #include "CommandButtons.h"
 #include "FNTagValues.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <algorithm>

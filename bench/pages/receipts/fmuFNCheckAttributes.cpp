@@ -5,9 +5,9 @@
 #include "FNAgentData.h" // TFNStrTag
 #include "FNTagValues.h"
 #include "PageHelpers.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "fmuFNKTN.h"
 
 #include "CommandButtons.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "ReceiptLists.h"
-#include "gs1_parser.h"
+#include "common/gs1_parser.h"
 #include "untControls.h"
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,17 +1,17 @@
 #include "fmuFNKTN2.h"
 
 #include "BarcodeMemo.h"
-#include "Checksums.h"
+#include "common/Checksums.h"
 #include "CommandButtons.h"
 #include "FNNotificationRead.h"
 #include "FNReport.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
-#include "gs1_parser.h"
+#include "common/gs1_parser.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

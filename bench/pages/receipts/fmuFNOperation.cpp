@@ -1,15 +1,15 @@
 #include "fmuFNOperation.h"
 
 #include "CommandButtons.h"
-#include "ErrorReport.h"
-#include "Gettext.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
 #include "FNAgentData.h"
 #include "fmuExPayments.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,13 +2,13 @@
 
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "Gettext.h"
+#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

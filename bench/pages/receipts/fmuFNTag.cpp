@@ -3,11 +3,11 @@
 #include "CodedList.h"
 #include "CommandButtons.h"
 #include "FNTagValues.h"
-#include "Gettext.h"
-#include "TarvoError.h"
+#include "common/Gettext.h"
+#include "driver/TarvoError.h"
 #include "untControls.h"
-#include "untDriver.h"
-#include "untUtil.h"
+#include "driver/untDriver.h"
+#include "common/untUtil.h"
 
 #include <QComboBox>
 #include <QDateEdit>

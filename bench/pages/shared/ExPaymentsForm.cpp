@@ -1,12 +1,12 @@
 #include "ExPaymentsForm.h"
 
-#include "ControlParams.h"
-#include "ErrorReport.h"
-#include "FormTranslate.h"
-#include "Gettext.h"
-#include "TarvoError.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
+#include "common/FormTranslate.h"
+#include "common/Gettext.h"
+#include "driver/TarvoError.h"
 #include "untControls.h"
-#include "untUtil.h"
+#include "common/untUtil.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "TarvoCurrency.h"
+#include "driver/TarvoCurrency.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,7 +1,7 @@
 #include "FNAgentData.h"
 
-#include "TarvoError.h"
-#include "untDriver.h"
+#include "driver/TarvoError.h"
+#include "driver/untDriver.h"
 
 namespace {
 

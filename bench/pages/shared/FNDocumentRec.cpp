@@ -1,7 +1,7 @@
 #include "FNDocumentRec.h"
 
-#include "Gettext.h"
-#include "Tarvo.h"
+#include "common/Gettext.h"
+#include "driver/Tarvo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The fiscal documents of the FN as the documents page lists them: one
 // record per document found (FNFindDocument) and its short type text.
 
-#include "TarvoCurrency.h"
+#include "driver/TarvoCurrency.h"
 
 #include <QDateTime>
 #include <QString>

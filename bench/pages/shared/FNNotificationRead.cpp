@@ -1,6 +1,6 @@
 #include "FNNotificationRead.h"
 
-#include "untDriver.h"
+#include "driver/untDriver.h"
 
 namespace {
 constexpr int NoData = 8; // the FN has no more of the requested data

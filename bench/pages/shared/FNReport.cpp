@@ -1,10 +1,10 @@
 #include "FNReport.h"
 
-#include "Gettext.h"
-#include "ReasonCodeTexts.h"
-#include "Tarvo.h"
-#include "TarvoError.h"
-#include "untUtil.h"
+#include "common/Gettext.h"
+#include "common/ReasonCodeTexts.h"
+#include "driver/Tarvo.h"
+#include "driver/TarvoError.h"
+#include "common/untUtil.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "FNTagValues.h"
 
-#include "Gettext.h"
-#include "TarvoError.h"
-#include "untUtil.h"
+#include "common/Gettext.h"
+#include "driver/TarvoError.h"
+#include "common/untUtil.h"
 
 QStringList SplitPhones(const QString &Text)
 {

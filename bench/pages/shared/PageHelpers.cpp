@@ -1,7 +1,7 @@
 #include "PageHelpers.h"
 
-#include "Tarvo.h"
-#include "TarvoError.h"
+#include "driver/Tarvo.h"
+#include "driver/TarvoError.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // page: the digits-only edits with a typing limit, the reading of unsigned
 // driver values and the numbered sums of a receipt.
 
-#include "untUtil.h" // StrToInt, StrToInt64
+#include "common/untUtil.h" // StrToInt, StrToInt64
 
 #include <QtGlobal>
 

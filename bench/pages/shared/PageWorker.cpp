@@ -1,6 +1,6 @@
 #include "PageWorker.h"
 
-#include "NotifyThread.h"
+#include "common/NotifyThread.h"
 
 #include <QScopeGuard>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "ReportPage.h"
 
-#include "ErrorReport.h"
-#include "FileDialogs.h"
+#include "common/ErrorReport.h"
+#include "common/FileDialogs.h"
 #include "FNReport.h"
-#include "TarvoError.h"
+#include "driver/TarvoError.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "fmuExPayments.h"
 
-#include "RegisteredDialog.h"
+#include "common/RegisteredDialog.h"
 
 TfmExPayments::TfmExPayments(QWidget *Parent, bool KeepFieldTexts)
     : TExPaymentsForm(Parent, "fmExPayments", 3, 13, KeepFieldTexts)

@@ -1,6 +1,6 @@
 #include "fmuExPayments2.h"
 
-#include "RegisteredDialog.h"
+#include "common/RegisteredDialog.h"
 
 TfmExPayments2::TfmExPayments2(QWidget *Parent, bool KeepFieldTexts)
     : TExPaymentsForm(Parent, "fmExPayments2", 5, 16, KeepFieldTexts)

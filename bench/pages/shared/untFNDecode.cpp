@@ -1,7 +1,7 @@
 #include "untFNDecode.h"
 
-#include "Gettext.h"
-#include "untUtil.h"
+#include "common/Gettext.h"
+#include "common/untUtil.h"
 
 namespace {
 

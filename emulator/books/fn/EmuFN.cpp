@@ -1,6 +1,6 @@
 #include "EmuFN.h"
 
-#include "Checksums.h"
+#include "common/Checksums.h"
 #include "EmuBytes.h"
 #include "EmuFNArchive.h"
 #include "EmuModels.h"

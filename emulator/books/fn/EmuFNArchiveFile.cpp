@@ -1,6 +1,6 @@
 #include "EmuFNArchiveFile.h"
 
-#include "Checksums.h"
+#include "common/Checksums.h"
 
 #include <QtEndian>
 

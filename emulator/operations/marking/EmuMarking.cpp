@@ -6,7 +6,7 @@
 #include "EmuSettings.h"
 #include "EmuState.h"
 #include "EmuTags.h"
-#include "gs1_parser.h"
+#include "common/gs1_parser.h"
 
 #include <QVariantList>
 #include <QVariantMap>

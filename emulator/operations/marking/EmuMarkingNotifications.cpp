@@ -1,6 +1,6 @@
 #include "EmuMarkingNotifications.h"
 
-#include "Checksums.h"
+#include "common/Checksums.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuMarking.h"

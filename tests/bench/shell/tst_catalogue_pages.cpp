@@ -7,11 +7,11 @@
 
 #include "PageTestSupport.h"
 
-#include "LangUtils.h"
-#include "PageCatalogue.h"
+#include "bench/shell/LangUtils.h"
+#include "bench/shell/PageCatalogue.h"
 #include "bench/shell/fmuMain.h"
-#include "fmuTabbedPage.h"
-#include "untPages.h"
+#include "bench/shell/fmuTabbedPage.h"
+#include "bench/shell/untPages.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>

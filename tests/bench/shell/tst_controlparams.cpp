@@ -1,7 +1,7 @@
 // Saving and restoring the input controls of a form.
 
-#include "ControlParams.h"
-#include "untControls.h"
+#include "common/ControlParams.h"
+#include "bench/shell/untControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

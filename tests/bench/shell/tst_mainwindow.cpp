@@ -3,15 +3,15 @@
 
 #include "PageTestSupport.h"
 
-#include "ControlParams.h"
-#include "ErrorReport.h"
-#include "LangUtils.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
+#include "bench/shell/LangUtils.h"
 #include "RecordingDriver.h"
-#include "TarvoComponent.h"
+#include "driver/TarvoComponent.h"
 #include "bench/shell/fmuMain.h"
-#include "fmuTabbedPage.h"
-#include "untControls.h"
-#include "untDriver.h"
+#include "bench/shell/fmuTabbedPage.h"
+#include "bench/shell/untControls.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QClipboard>

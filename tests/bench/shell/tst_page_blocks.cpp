@@ -3,12 +3,12 @@
 
 #include "PageTestSupport.h"
 
-#include "BitBoxes.h"
-#include "CommandButtons.h"
-#include "ErrorReport.h"
-#include "FNReport.h"
-#include "ReportPage.h"
-#include "untControls.h"
+#include "bench/shell/BitBoxes.h"
+#include "bench/shell/CommandButtons.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/shared/FNReport.h"
+#include "bench/pages/shared/ReportPage.h"
+#include "bench/shell/untControls.h"
 
 #include <QGridLayout>
 #include <QLabel>

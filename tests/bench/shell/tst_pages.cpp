@@ -3,14 +3,14 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "NotifyThread.h"
+#include "common/ErrorReport.h"
+#include "common/NotifyThread.h"
 
 #include <atomic>
-#include "TarvoError.h"
-#include "fmuTabbedPage.h"
-#include "untControls.h"
-#include "untPages.h"
+#include "driver/TarvoError.h"
+#include "bench/shell/fmuTabbedPage.h"
+#include "bench/shell/untControls.h"
+#include "bench/shell/untPages.h"
 
 #include <QCheckBox>
 #include <QPointer>

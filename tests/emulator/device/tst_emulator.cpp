@@ -2,11 +2,11 @@
 // driver objects and processes, and what it does when the memory file is
 // damaged or held by another program.
 
-#include "EmuFN.h"
-#include "EmuStore.h"
-#include "Tarvo.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/device/EmuStore.h"
+#include "driver/Tarvo.h"
 #include "VirtualDeviceSupport.h"
-#include "VirtualTarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QDataStream>
 #include <QFile>

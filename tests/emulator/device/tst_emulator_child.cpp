@@ -2,8 +2,8 @@
 // reads one table cell through its own driver object on the memory file
 // named by TARVO_VIRTUAL_DB.
 
-#include "Tarvo.h"
-#include "VirtualTarvo.h"
+#include "driver/Tarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QCoreApplication>
 

@@ -4,13 +4,13 @@
 
 #include "TestSupport.h"
 
-#include "EmuFN.h"
-#include "EmuMarking.h"
-#include "EmuModels.h"
-#include "EmuOFD.h"
-#include "EmuSettings.h"
-#include "EmuTags.h"
-#include "EmuUiInstall.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/operations/marking/EmuMarking.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/followers/ofd/EmuOFD.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/books/tags/EmuTags.h"
+#include "emulator/ui/EmuUiInstall.h"
 
 #include <QApplication>
 #include <QCheckBox>

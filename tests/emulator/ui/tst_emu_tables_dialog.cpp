@@ -4,10 +4,10 @@
 
 #include "TestSupport.h"
 
-#include "EmuModels.h"
-#include "EmuTables.h"
-#include "EmuTablesDialog.h"
-#include "EmuUiInstall.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/surface/tables/EmuTables.h"
+#include "emulator/ui/EmuTablesDialog.h"
+#include "emulator/ui/EmuUiInstall.h"
 
 #include <QApplication>
 #include <QListWidget>

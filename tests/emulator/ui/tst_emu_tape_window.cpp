@@ -4,10 +4,10 @@
 
 #include "TestSupport.h"
 
-#include "EmuStore.h"
-#include "EmuTape.h"
-#include "EmuTapeWindow.h"
-#include "EmuUiInstall.h"
+#include "emulator/device/EmuStore.h"
+#include "emulator/state/EmuTape.h"
+#include "emulator/ui/EmuTapeWindow.h"
+#include "emulator/ui/EmuUiInstall.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,11 +3,11 @@
 // announcing itself.
 
 #include "ConnectTestSupport.h"
-#include "EmuAnnounce.h"
-#include "TCPDeviceSearch.h"
-#include "Tarvo.h"
+#include "emulator/net/EmuAnnounce.h"
+#include "wizard/connect/TCPDeviceSearch.h"
+#include "driver/Tarvo.h"
 #include "TestSupport.h"
-#include "VirtualTarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QNetworkDatagram>
 #include <QTemporaryDir>

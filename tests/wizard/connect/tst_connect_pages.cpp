@@ -5,17 +5,17 @@
 // matters).
 
 #include "ConnectTestSupport.h"
-#include "EmuAnnounce.h"
+#include "emulator/net/EmuAnnounce.h"
 #include "RecordingDriver.h"
-#include "TarvoComponent.h"
-#include "VirtualTarvo.h"
+#include "driver/TarvoComponent.h"
+#include "emulator/core/VirtualTarvo.h"
 #include "WizardTestSupport.h"
-#include "fmuConnectDevice.h"
-#include "fmuSearchDevice.h"
-#include "fmuSelectPortType.h"
-#include "TCPDeviceSearch.h"
-#include "fmuTCPParams.h"
-#include "untWizardDriver.h"
+#include "wizard/connect/fmuConnectDevice.h"
+#include "wizard/connect/fmuSearchDevice.h"
+#include "wizard/connect/fmuSelectPortType.h"
+#include "wizard/connect/TCPDeviceSearch.h"
+#include "wizard/connect/fmuTCPParams.h"
+#include "wizard/shell/untWizardDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The rules of the wizard's connection pages that need no device: the
 // serial port naming rules and the speed codes.
 
-#include "SerialPorts.h"
-#include "TarvoBaudrate.h"
+#include "wizard/connect/SerialPorts.h"
+#include "wizard/connect/TarvoBaudrate.h"
 #include "TestSupport.h"
 
 #include <QSettings>

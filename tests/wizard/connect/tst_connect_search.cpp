@@ -3,10 +3,10 @@
 // vanishes and a search that is stopped.
 
 #include "ConnectTestSupport.h"
-#include "TarvoBaudrate.h"
-#include "TarvoSearchDevice.h"
+#include "wizard/connect/TarvoBaudrate.h"
+#include "wizard/connect/TarvoSearchDevice.h"
 #include "TestSupport.h"
-#include "VirtualTarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -4,11 +4,11 @@
 // the cancelled document on an error, and the record refreshed afterwards.
 
 #include "RecordingDriver.h"
-#include "RegParams.h"
-#include "TarvoComponent.h"
-#include "TarvoError.h"
-#include "untRegistration.h"
-#include "untWizardDriver.h"
+#include "wizard/shell/RegParams.h"
+#include "driver/TarvoComponent.h"
+#include "driver/TarvoError.h"
+#include "wizard/registration/untRegistration.h"
+#include "wizard/shell/untWizardDriver.h"
 
 #include <QtTest>
 

@@ -3,11 +3,11 @@
 // repeats while the device is busy, tag sending, the FFD version cells, the
 // disconnect guard and the driver version comparison.
 
-#include "CompareVersions.h"
-#include "DisconnectGuard.h"
+#include "wizard/shell/CompareVersions.h"
+#include "wizard/shell/DisconnectGuard.h"
 #include "RecordingDriver.h"
-#include "TarvoComponent.h"
-#include "untWizardDriver.h"
+#include "driver/TarvoComponent.h"
+#include "wizard/shell/untWizardDriver.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

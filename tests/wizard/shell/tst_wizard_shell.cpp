@@ -3,13 +3,13 @@
 // buttons' states, the driver settings button, closing; the page
 // collection; the controller's record reset; the caption and Z7 marker.
 
-#include "ControlParams.h"
-#include "FormControls.h"
+#include "common/ControlParams.h"
+#include "common/FormControls.h"
 #include "RecordingDriver.h"
-#include "TarvoComponent.h"
-#include "VersionInfo.h"
+#include "driver/TarvoComponent.h"
+#include "common/VersionInfo.h"
 #include "WizardTestSupport.h"
-#include "untWizardDriver.h"
+#include "wizard/shell/untWizardDriver.h"
 
 #include <QGridLayout>
 #include <QLabel>

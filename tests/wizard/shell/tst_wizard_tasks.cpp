@@ -2,7 +2,7 @@
 // task thread's start, completion, cancel and stop, including a stop from
 // the GUI thread while the worker waits for the GUI thread.
 
-#include "WorkThread.h"
+#include "wizard/shell/WorkThread.h"
 
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 // another test program running at the same time.
 
 #include "RecordingDriver.h"
-#include "TarvoComponent.h"
-#include "VersionInfo.h"
+#include "driver/TarvoComponent.h"
+#include "common/VersionInfo.h"
 #include "WizardTestSupport.h"
 
 #include <QDir>

@@ -6,13 +6,13 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "fmuCashTotalizer.h"
-#include "fmuNonClearableSumm.h"
-#include "fmuPrintCheckAttributeParams.h"
-#include "fmuTable.h"
-#include "fmuTotalizers.h"
-#include "fmuWorkTotalizer.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/device/fmuCashTotalizer.h"
+#include "bench/pages/device/fmuNonClearableSumm.h"
+#include "bench/pages/device/fmuPrintCheckAttributeParams.h"
+#include "bench/pages/device/fmuTable.h"
+#include "bench/pages/device/fmuTotalizers.h"
+#include "bench/pages/device/fmuWorkTotalizer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

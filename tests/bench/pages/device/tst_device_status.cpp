@@ -4,9 +4,9 @@
 
 #include "DeviceTestSupport.h"
 
-#include "ErrorReport.h"
-#include "fmuDeviceStatus.h"
-#include "fmuFullStatus.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/device/fmuDeviceStatus.h"
+#include "bench/pages/device/fmuFullStatus.h"
 
 #include <QLocale>
 #include <QPushButton>

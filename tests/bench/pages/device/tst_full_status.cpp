@@ -6,12 +6,12 @@
 #include "DeviceTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "EmuErrors.h"
-#include "EmuModels.h"
-#include "EmuRegisters.h"
-#include "EmuTables.h"
-#include "ErrorReport.h"
-#include "fmuFullStatus.h"
+#include "emulator/device/EmuErrors.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/books/registers/EmuRegisters.h"
+#include "emulator/surface/tables/EmuTables.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/device/fmuFullStatus.h"
 
 #include <QFile>
 #include <QLocale>

@@ -7,14 +7,14 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "fmuCashDrawer.h"
-#include "fmuDateTime.h"
-#include "fmuDump.h"
-#include "fmuReadDump.h"
-#include "fmuReboot.h"
-#include "fmuResetSettings.h"
-#include "fmuWriteSerial.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/device/fmuCashDrawer.h"
+#include "bench/pages/device/fmuDateTime.h"
+#include "bench/pages/device/fmuDump.h"
+#include "bench/pages/device/fmuReadDump.h"
+#include "bench/pages/device/fmuReboot.h"
+#include "bench/pages/device/fmuResetSettings.h"
+#include "bench/pages/device/fmuWriteSerial.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

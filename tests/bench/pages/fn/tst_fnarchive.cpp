@@ -6,13 +6,13 @@
 
 #include "PageTestSupport.h"
 
-#include "BinUtils.h"
-#include "Checksums.h"
-#include "CodePages.h"
-#include "ErrorReport.h"
-#include "TarvoError.h"
-#include "fmuFNArchive.h"
-#include "untFNNotificationArchive.h"
+#include "common/BinUtils.h"
+#include "common/Checksums.h"
+#include "common/CodePages.h"
+#include "common/ErrorReport.h"
+#include "driver/TarvoError.h"
+#include "bench/pages/fn/fmuFNArchive.h"
+#include "bench/pages/fn/untFNNotificationArchive.h"
 
 #include <QCheckBox>
 #include <QDir>

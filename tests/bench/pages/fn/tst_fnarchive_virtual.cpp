@@ -7,14 +7,14 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "EmuFN.h"
-#include "EmuFNArchiveFile.h"
-#include "EmuTables.h"
-#include "ErrorReport.h"
-#include "FNNotificationRead.h"
-#include "fmuFNArchive.h"
-#include "untDriver.h"
-#include "untFNNotificationArchive.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchiveFile.h"
+#include "emulator/surface/tables/EmuTables.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/shared/FNNotificationRead.h"
+#include "bench/pages/fn/fmuFNArchive.h"
+#include "driver/untDriver.h"
+#include "bench/pages/fn/untFNNotificationArchive.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "fmuFNData.h"
-#include "fmuSelectFNDocumentRange.h"
-#include "untDriver.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/fn/fmuFNData.h"
+#include "bench/pages/fn/fmuSelectFNDocumentRange.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QLabel>

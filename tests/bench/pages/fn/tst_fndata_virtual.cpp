@@ -7,14 +7,14 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "BinUtils.h"
-#include "EmuFN.h"
-#include "EmuFNArchive.h"
-#include "EmuOFD.h"
-#include "ErrorReport.h"
-#include "fmuFNData.h"
-#include "fmuFNOFD.h"
-#include "fmuFNOperation.h"
+#include "common/BinUtils.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/followers/ofd/EmuOFD.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/fn/fmuFNData.h"
+#include "bench/pages/fn/fmuFNOFD.h"
+#include "bench/pages/receipts/fmuFNOperation.h"
 
 #include <QComboBox>
 #include <QLineEdit>

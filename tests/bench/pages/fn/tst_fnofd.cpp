@@ -5,10 +5,10 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "FNReport.h"
-#include "fmuFNOFD.h"
-#include "untDriver.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/shared/FNReport.h"
+#include "bench/pages/fn/fmuFNOFD.h"
+#include "driver/untDriver.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -5,13 +5,13 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "fmuFN.h"
-#include "fmuFNFiscalization.h"
-#include "fmuReasonCodes.h"
-#include "fmuRNM.h"
-#include "untDriver.h"
-#include "untRNM.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/fn/fmuFN.h"
+#include "bench/pages/fn/fmuFNFiscalization.h"
+#include "common/fmuReasonCodes.h"
+#include "bench/pages/fn/fmuRNM.h"
+#include "driver/untDriver.h"
+#include "common/untRNM.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "ErrorReport.h"
-#include "fmuFN.h"
-#include "fmuFNFiscalization.h"
-#include "fmuRNM.h"
-#include "untDriver.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/fn/fmuFN.h"
+#include "bench/pages/fn/fmuFNFiscalization.h"
+#include "bench/pages/fn/fmuRNM.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,15 +6,15 @@
 
 #include "PageTestSupport.h"
 
-#include "ControlParams.h"
-#include "ErrorReport.h"
-#include "FNReport.h"
-#include "fmuExPayments.h"
-#include "fmuExPayments2.h"
-#include "fmuReceipt.h"
-#include "fmuReports.h"
-#include "fmuTestReceipt.h"
-#include "untDriver.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/shared/FNReport.h"
+#include "bench/pages/shared/fmuExPayments.h"
+#include "bench/pages/shared/fmuExPayments2.h"
+#include "bench/pages/legacy/fmuReceipt.h"
+#include "bench/pages/legacy/fmuReports.h"
+#include "bench/pages/legacy/fmuTestReceipt.h"
+#include "driver/untDriver.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,10 +6,10 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "ReceiptGenerator.h"
-#include "fmuTestMultiReceipt.h"
-#include "untDriver.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/legacy/ReceiptGenerator.h"
+#include "bench/pages/legacy/fmuTestMultiReceipt.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,13 +3,13 @@
 
 #include "PageTestSupport.h"
 
-#include "ControlParams.h"
-#include "ErrorReport.h"
-#include "fmuConnection.h"
-#include "fmuConnectionTest.h"
-#include "fmuFindDevice.h"
-#include "fmuLogicDevice.h"
-#include "untDriver.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/misc/fmuConnection.h"
+#include "bench/pages/misc/fmuConnectionTest.h"
+#include "bench/pages/misc/fmuFindDevice.h"
+#include "bench/pages/misc/fmuLogicDevice.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

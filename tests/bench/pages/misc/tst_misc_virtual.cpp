@@ -6,16 +6,16 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "EmuSettings.h"
-#include "EmuStatus.h"
-#include "EmuStore.h"
-#include "EmuTape.h"
-#include "ErrorReport.h"
-#include "fmuConnection.h"
-#include "fmuConnectionTest.h"
-#include "fmuFindDevice.h"
-#include "fmuLogicDevice.h"
-#include "untDriver.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/device/EmuStore.h"
+#include "emulator/state/EmuTape.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/misc/fmuConnection.h"
+#include "bench/pages/misc/fmuConnectionTest.h"
+#include "bench/pages/misc/fmuFindDevice.h"
+#include "bench/pages/misc/fmuLogicDevice.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

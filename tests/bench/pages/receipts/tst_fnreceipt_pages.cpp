@@ -7,14 +7,14 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "FNAgentData.h"
-#include "fmuFNKTN.h"
-#include "fmuFNKTN2.h"
-#include "fmuFNOperation.h"
-#include "fmuFNOperation2.h"
-#include "untDriver.h"
-#include "untRNM.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/shared/FNAgentData.h"
+#include "bench/pages/receipts/fmuFNKTN.h"
+#include "bench/pages/receipts/fmuFNKTN2.h"
+#include "bench/pages/receipts/fmuFNOperation.h"
+#include "bench/pages/receipts/fmuFNOperation2.h"
+#include "driver/untDriver.h"
+#include "common/untRNM.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -8,13 +8,13 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "EmuFN.h"
-#include "ErrorReport.h"
-#include "EmuTags.h"
-#include "fmuFNKTN.h"
-#include "fmuFNKTN2.h"
-#include "fmuFNOperation.h"
-#include "fmuFNOperation2.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "common/ErrorReport.h"
+#include "emulator/books/tags/EmuTags.h"
+#include "bench/pages/receipts/fmuFNKTN.h"
+#include "bench/pages/receipts/fmuFNKTN2.h"
+#include "bench/pages/receipts/fmuFNOperation.h"
+#include "bench/pages/receipts/fmuFNOperation2.h"
 
 #include <QComboBox>
 #include <QLineEdit>

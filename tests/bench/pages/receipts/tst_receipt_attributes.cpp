@@ -5,14 +5,14 @@
 
 #include "PageTestSupport.h"
 
-#include "ErrorReport.h"
-#include "FNAgentData.h"
-#include "FNTagValues.h"
-#include "TarvoError.h"
-#include "fmuFNAgent.h"
-#include "fmuFNCheckAttributes.h"
-#include "fmuFNTag.h"
-#include "untDriver.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/shared/FNAgentData.h"
+#include "bench/pages/shared/FNTagValues.h"
+#include "driver/TarvoError.h"
+#include "bench/pages/receipts/fmuFNAgent.h"
+#include "bench/pages/receipts/fmuFNCheckAttributes.h"
+#include "bench/pages/receipts/fmuFNTag.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

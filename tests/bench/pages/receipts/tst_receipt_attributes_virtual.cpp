@@ -6,12 +6,12 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "EmuTags.h"
-#include "ErrorReport.h"
-#include "fmuFNAgent.h"
-#include "fmuFNCheckAttributes.h"
-#include "fmuFNTag.h"
-#include "untDriver.h"
+#include "emulator/books/tags/EmuTags.h"
+#include "common/ErrorReport.h"
+#include "bench/pages/receipts/fmuFNAgent.h"
+#include "bench/pages/receipts/fmuFNCheckAttributes.h"
+#include "bench/pages/receipts/fmuFNTag.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "FNReport.h"
-#include "FormTranslate.h"
-#include "Gettext.h"
+#include "bench/pages/shared/FNReport.h"
+#include "common/FormTranslate.h"
+#include "common/Gettext.h"
 #include "RecordingDriver.h"
-#include "Tarvo.h"
+#include "driver/Tarvo.h"
 #include "TestSupport.h"
-#include "fmuReasonCodes.h"
-#include "untFNDecode.h"
+#include "common/fmuReasonCodes.h"
+#include "bench/pages/shared/untFNDecode.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "FNReport.h"
+#include "bench/pages/shared/FNReport.h"
 #include "RecordingDriver.h"
-#include "Tarvo.h"
-#include "TarvoCurrency.h"
+#include "driver/Tarvo.h"
+#include "driver/TarvoCurrency.h"
 #include "TestSupport.h"
-#include "untFNDecode.h"
+#include "bench/pages/shared/untFNDecode.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>

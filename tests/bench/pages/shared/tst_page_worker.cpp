@@ -1,5 +1,5 @@
-#include "PageWorker.h"
-#include "TarvoError.h"
+#include "bench/pages/shared/PageWorker.h"
+#include "driver/TarvoError.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -3,14 +3,14 @@
 // through the typed driver class the programs use.
 #include "VirtualDeviceSupport.h"
 
-#include "EmuFN.h"
-#include "EmuFNArchive.h"
-#include "EmuMarkingNotifications.h"
-#include "EmuModels.h"
-#include "EmuStatus.h"
-#include "EmuSettings.h"
-#include "EmuTables.h"
-#include "EmuTape.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/operations/marking/EmuMarkingNotifications.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/tables/EmuTables.h"
+#include "emulator/state/EmuTape.h"
 
 #include <QtTest>
 

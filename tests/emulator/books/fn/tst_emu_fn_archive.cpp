@@ -4,14 +4,14 @@
 // write leaving no file, and the reprint of a document.
 #include "VirtualDeviceSupport.h"
 
-#include "Checksums.h"
-#include "EmuFN.h"
-#include "EmuFNArchive.h"
-#include "EmuFNArchiveExport.h"
-#include "EmuFNArchiveFile.h"
-#include "EmuOFD.h"
-#include "EmuTags.h"
-#include "EmuTape.h"
+#include "common/Checksums.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/surface/archive/EmuFNArchiveExport.h"
+#include "emulator/books/fn/EmuFNArchiveFile.h"
+#include "emulator/followers/ofd/EmuOFD.h"
+#include "emulator/books/tags/EmuTags.h"
+#include "emulator/state/EmuTape.h"
 
 #include <QtEndian>
 #include <QtTest>

@@ -2,10 +2,10 @@
 // GetOperationReg) and ResetECR, read through the facade the pages use.
 #include "VirtualDeviceFixture.h"
 
-#include "EmuFN.h"
-#include "EmuModels.h"
-#include "EmuRegisters.h"
-#include "EmuStatus.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/books/registers/EmuRegisters.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>
 

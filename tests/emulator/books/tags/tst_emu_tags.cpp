@@ -2,8 +2,8 @@
 // composite tags, document and operation tags kept in the device memory.
 #include "VirtualDeviceSupport.h"
 
-#include "EmuCp866.h"
-#include "EmuTags.h"
+#include "emulator/device/EmuCp866.h"
+#include "emulator/books/tags/EmuTags.h"
 
 #include <QtTest>
 

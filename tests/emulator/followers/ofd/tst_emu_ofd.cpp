@@ -4,13 +4,13 @@
 // confirmation and the exchange state in table 20.
 #include "VirtualDeviceSupport.h"
 
-#include "EmuFN.h"
-#include "EmuFNArchive.h"
-#include "EmuOFD.h"
-#include "EmuSettings.h"
-#include "EmuStatus.h"
-#include "EmuTableSchema.h"
-#include "EmuTape.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/followers/ofd/EmuOFD.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/device/EmuTableSchema.h"
+#include "emulator/state/EmuTape.h"
 
 #include <QtTest>
 

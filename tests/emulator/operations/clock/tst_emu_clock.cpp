@@ -4,9 +4,9 @@
 // device memory for the next program.
 #include "VirtualDeviceFixture.h"
 
-#include "EmuFN.h"
-#include "EmuFNArchive.h"
-#include "EmuStatus.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>
 

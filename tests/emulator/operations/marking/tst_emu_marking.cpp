@@ -4,11 +4,11 @@
 // block and acknowledged, driven through the typed driver class.
 #include "VirtualDeviceSupport.h"
 
-#include "EmuFN.h"
-#include "EmuMarking.h"
-#include "EmuMarkingNotifications.h"
-#include "EmuSettings.h"
-#include "EmuStatus.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/operations/marking/EmuMarking.h"
+#include "emulator/operations/marking/EmuMarkingNotifications.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>
 

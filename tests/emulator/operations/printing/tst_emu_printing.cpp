@@ -2,13 +2,13 @@
 // exchange.
 #include "VirtualDeviceSupport.h"
 
-#include "EmuCp866.h"
-#include "EmuModels.h"
-#include "EmuSettings.h"
-#include "EmuStatus.h"
-#include "EmuStore.h"
-#include "EmuTape.h"
-#include "untDriver.h"
+#include "emulator/device/EmuCp866.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/device/EmuStore.h"
+#include "emulator/state/EmuTape.h"
+#include "driver/untDriver.h"
 
 #include <QtTest>
 

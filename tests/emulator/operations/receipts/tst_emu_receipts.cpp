@@ -6,11 +6,11 @@
 // "->", e.g. "CloseCheck Summ1=5 ->69").
 #include "VirtualDeviceSupport.h"
 
-#include "EmuFN.h"
-#include "EmuRegisters.h"
-#include "EmuStatus.h"
-#include "EmuTape.h"
-#include "TarvoMembers.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/registers/EmuRegisters.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/state/EmuTape.h"
+#include "driver/TarvoMembers.h"
 
 #include <QCoreApplication>
 #include <QProcess>

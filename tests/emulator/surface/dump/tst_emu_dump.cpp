@@ -4,9 +4,9 @@
 // in their field sizes, the firmware image the same for one firmware).
 #include "VirtualDeviceFixture.h"
 
-#include "EmuDump.h"
-#include "EmuStatus.h"
-#include "EmuTables.h"
+#include "emulator/surface/dump/EmuDump.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/surface/tables/EmuTables.h"
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 // answers, read through the driver classes the programs use.
 #include "VirtualDeviceSupport.h"
 
-#include "EmuModels.h"
-#include "EmuSettings.h"
-#include "EmuStatus.h"
-#include "TarvoError.h"
-#include "untDriver.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "driver/TarvoError.h"
+#include "driver/untDriver.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // driver classes the programs use.
 #include "VirtualDeviceSupport.h"
 
-#include "EmuModels.h"
-#include "EmuSettings.h"
-#include "EmuTables.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/tables/EmuTables.h"
 
 #include <QtTest>
 
