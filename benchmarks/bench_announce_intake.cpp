@@ -13,9 +13,9 @@
 // its memory in a temporary folder.
 
 #include "BenchApplication.h"
-#include "wizard/connect/TCPDeviceSearch.h"
 #include "driver/TarvoComponent.h"
 #include "emulator/core/VirtualTarvo.h"
+#include "wizard/connect/TCPDeviceSearch.h"
 #include "wizard/connect/fmuTCPParams.h"
 #include "wizard/shell/untWizardDriver.h"
 

@@ -6,10 +6,10 @@
 
 #include "BenchApplication.h"
 #include "BenchDriver.h"
-#include "driver/TarvoComponent.h"
-#include "emulator/core/VirtualTarvo.h"
 #include "bench/pages/misc/fmuConnectionTest.h"
+#include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,11 +8,11 @@
 #include "BenchApplication.h"
 #include "BenchDriver.h"
 #include "BenchGapProbe.h"
-#include "emulator/surface/dump/EmuDump.h"
-#include "driver/TarvoComponent.h"
-#include "emulator/core/VirtualTarvo.h"
 #include "bench/pages/device/fmuReadDump.h"
+#include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "emulator/surface/dump/EmuDump.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,9 +62,9 @@ int main(int argc, char *argv[])
         met &= ok;
         std::printf("run %d: %lld bytes in %lld ms (%d blocks), longest gap between events %lld ms: "
                     "targets < %lld ms, gap <= %lld ms %s\n",
-                    run, static_cast<long long>(bytes), static_cast<long long>(ms),
-                    int(bytes / EmuDump::BlockSize), static_cast<long long>(longestGap),
-                    static_cast<long long>(kTargetMs), static_cast<long long>(kGapTargetMs), ok ? "met" : "MISSED");
+                    run, static_cast<long long>(bytes), static_cast<long long>(ms), int(bytes / EmuDump::BlockSize),
+                    static_cast<long long>(longestGap), static_cast<long long>(kTargetMs),
+                    static_cast<long long>(kGapTargetMs), ok ? "met" : "MISSED");
     }
     FreeDriver();
     return met ? 0 : 2;

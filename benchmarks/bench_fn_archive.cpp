@@ -14,15 +14,15 @@
 // memory goes to a temporary folder, the driver's settings to Qt's test
 // folder.
 
-#include "emulator/device/EmuDevice.h"
+#include "driver/Tarvo.h"
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/fn/EmuFNArchive.h"
-#include "emulator/followers/ofd/EmuOFD.h"
-#include "emulator/device/EmuSettings.h"
-#include "emulator/surface/status/EmuStatus.h"
 #include "emulator/books/tags/EmuTags.h"
-#include "driver/Tarvo.h"
 #include "emulator/core/VirtualTarvo.h"
+#include "emulator/device/EmuDevice.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/followers/ofd/EmuOFD.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,8 +33,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -55,13 +55,13 @@ bool check(TTarvo &drv, int code, const char *what)
 // A receipt's body of about 300 bytes: three items and the totals.
 QByteArray receiptBody(int number)
 {
-    QByteArray body = EmuFNTlvString(1048, QStringLiteral("ООО \"ТЕСТОВЫЙ МАГАЗИН\""))
-        + EmuFNTlvString(1018, QStringLiteral("771234567890")) + EmuFNTlvUInt32(1042, quint32(number % kReceiptsPerShift))
-        + EmuFNTlvByte(1054, 1);
+    QByteArray body = EmuFNTlvString(1048, QStringLiteral("ООО \"ТЕСТОВЫЙ МАГАЗИН\"")) +
+                      EmuFNTlvString(1018, QStringLiteral("771234567890")) +
+                      EmuFNTlvUInt32(1042, quint32(number % kReceiptsPerShift)) + EmuFNTlvByte(1054, 1);
     for (int k = 0; k < 3; ++k)
-        body += EmuTlv(1059, EmuFNTlvString(1030, QStringLiteral("Товар номер %1").arg(k + 1))
-                                 + EmuFNTlvUInt32(1079, 10000) + EmuTlv(1023, QByteArray("\x00\x01", 2))
-                                 + EmuFNTlvByte(1199, 1) + EmuFNTlvUInt32(1043, 10000));
+        body += EmuTlv(1059, EmuFNTlvString(1030, QStringLiteral("Товар номер %1").arg(k + 1)) +
+                                 EmuFNTlvUInt32(1079, 10000) + EmuTlv(1023, QByteArray("\x00\x01", 2)) +
+                                 EmuFNTlvByte(1199, 1) + EmuFNTlvUInt32(1043, 10000));
     return body + EmuFNTlvUInt32(1020, 30000) + EmuFNTlvUInt32(1031, 30000);
 }
 
@@ -79,8 +79,8 @@ bool fill(TEmuDevice &dev, int count)
             doc.shift = 1 + (n - 1) / kReceiptsPerShift;
             doc.fields.insert(QStringLiteral("OperationType"), 1);
             doc.fields.insert(QStringLiteral("Summ1"), QStringLiteral("300.00"));
-            doc.tlv = receiptBody(n) + EmuFNTlvString(1041, fn) + EmuFNTlvTime(1012, doc.made)
-                + EmuFNTlvUInt32(1040, quint32(n));
+            doc.tlv = receiptBody(n) + EmuFNTlvString(1041, fn) + EmuFNTlvTime(1012, doc.made) +
+                      EmuFNTlvUInt32(1040, quint32(n));
             doc.fiscalSign = EmuFNFiscalSign(fn, doc.tlv);
             doc.tlv += EmuTlv(1077, QByteArray(6, '\x01'));
             doc.confirmed = n <= count - kQueue;
@@ -103,11 +103,13 @@ struct TOperation
 };
 
 const TOperation kOperations[] = {
-    {"FNFindDocument", [](TTarvo &drv, int n) {
+    {"FNFindDocument",
+     [](TTarvo &drv, int n) {
          drv.setDocumentNumber(n);
          return drv.FNFindDocument();
      }},
-    {"document as TLV (request + reads)", [](TTarvo &drv, int n) {
+    {"document as TLV (request + reads)",
+     [](TTarvo &drv, int n) {
          drv.setDocumentNumber(n);
          if (const int code = drv.FNRequestFiscalDocumentTLV())
              return code;
@@ -188,8 +190,8 @@ int main(int argc, char *argv[])
                 "sizes taking turns):\n",
                 kRounds, kCalls);
     TArchive small, large;
-    if (!open(&small, dir.filePath(QStringLiteral("small.sqlite")), 100)
-        || !open(&large, dir.filePath(QStringLiteral("large.sqlite")), 100000))
+    if (!open(&small, dir.filePath(QStringLiteral("small.sqlite")), 100) ||
+        !open(&large, dir.filePath(QStringLiteral("large.sqlite")), 100000))
         return 1;
     std::printf("  %-36s %12s %14s %7s %16s\n", "operation", "100 docs", "100,000 docs", "ratio", "CPU time ratio");
     bool met = true;

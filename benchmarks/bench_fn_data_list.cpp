@@ -9,11 +9,11 @@
 #include "BenchApplication.h"
 #include "BenchDriver.h"
 #include "BenchGapProbe.h"
-#include "emulator/device/EmuDevice.h"
+#include "bench/pages/fn/fmuFNData.h"
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/fn/EmuFNArchive.h"
 #include "emulator/core/VirtualTarvo.h"
-#include "bench/pages/fn/fmuFNData.h"
+#include "emulator/device/EmuDevice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,9 +43,9 @@ bool FillArchive(TEmuDevice &device)
             doc.number = n;
             doc.shift = (n - 1) / kShiftLength + 1;
             const int inShift = (n - 1) % kShiftLength;
-            doc.type = inShift == 0 ? EmuFNDocType::OpenShift
-                     : inShift == kShiftLength - 1 ? EmuFNDocType::CloseShift
-                                                   : EmuFNDocType::Receipt;
+            doc.type = inShift == 0                  ? EmuFNDocType::OpenShift
+                       : inShift == kShiftLength - 1 ? EmuFNDocType::CloseShift
+                                                     : EmuFNDocType::Receipt;
             doc.made = start.addSecs(qint64(n) * 60);
             doc.fields.insert(QStringLiteral("SessionNumber"), doc.shift);
             if (doc.type == EmuFNDocType::Receipt) {

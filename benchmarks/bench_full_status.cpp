@@ -7,10 +7,10 @@
 // the driver's settings to Qt's test folder.
 
 #include "BenchApplication.h"
-#include "driver/TarvoComponent.h"
-#include "emulator/core/VirtualTarvo.h"
 #include "bench/pages/device/fmuFullStatus.h"
+#include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,9 +68,8 @@ int main(int argc, char *argv[])
     TBenchApplication app(argc, argv);
 
     TCounts counts;
-    TarvoComponent::SetFactoryOverride([&counts]() -> ITarvo51 * {
-        return new TCountingTarvo(NewBenchVirtualTarvo(), &counts);
-    });
+    TarvoComponent::SetFactoryOverride(
+        [&counts]() -> ITarvo51 * { return new TCountingTarvo(NewBenchVirtualTarvo(), &counts); });
     if (Driver().Connect() != 0) {
         std::fprintf(stderr, "cannot connect to the virtual cash register: %s\n",
                      qPrintable(Driver().ResultCodeDescription()));

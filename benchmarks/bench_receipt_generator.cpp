@@ -8,12 +8,12 @@
 
 #include "BenchApplication.h"
 #include "BenchGapProbe.h"
-#include "emulator/books/fn/EmuFN.h"
 #include "bench/pages/legacy/ReceiptGenerator.h"
-#include "driver/TarvoComponent.h"
-#include "emulator/core/VirtualTarvo.h"
 #include "bench/pages/legacy/fmuTestMultiReceipt.h"
+#include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QApplication>
 #include <QCheckBox>

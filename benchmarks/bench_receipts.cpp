@@ -8,10 +8,10 @@
 // the target is judged on the wall clock. The device memory goes to a
 // temporary folder, the driver's settings to Qt's test folder.
 
-#include "emulator/device/EmuDevice.h"
-#include "emulator/books/fn/EmuFN.h"
 #include "driver/Tarvo.h"
+#include "emulator/books/fn/EmuFN.h"
 #include "emulator/core/VirtualTarvo.h"
+#include "emulator/device/EmuDevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

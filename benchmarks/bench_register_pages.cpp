@@ -7,11 +7,11 @@
 
 #include "BenchApplication.h"
 #include "BenchDriver.h"
-#include "driver/TarvoComponent.h"
-#include "emulator/core/VirtualTarvo.h"
 #include "bench/pages/device/fmuCashTotalizer.h"
 #include "bench/pages/device/fmuWorkTotalizer.h"
+#include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -47,10 +47,7 @@ QByteArray HexToBytes(const QString &text)
     return out;
 }
 
-QByteArray HexToStr(const QByteArray &S)
-{
-    return HexToBytes(QString::fromLatin1(S));
-}
+QByteArray HexToStr(const QByteArray &S) { return HexToBytes(QString::fromLatin1(S)); }
 
 quint64 BinToInt(const QByteArray &S, int Index, int Count)
 {

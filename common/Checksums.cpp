@@ -15,10 +15,7 @@ quint16 CRC16CCITTFalse(const QByteArray &Data)
     return crc;
 }
 
-quint16 NotificationCRC(const QByteArray &Data)
-{
-    return CRC16CCITTFalse(Data.left(2) + Data.mid(4));
-}
+quint16 NotificationCRC(const QByteArray &Data) { return CRC16CCITTFalse(Data.left(2) + Data.mid(4)); }
 
 quint16 StoredNotificationCRC(const QByteArray &Data)
 {

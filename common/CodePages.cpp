@@ -10,15 +10,9 @@ constexpr char kLost = '?';
 
 bool IsAscii(uint c) { return c < 0x80; }
 
-QStringEncoder Encoder(TCodePage Page)
-{
-    return QStringEncoder(CodePageName(Page), QStringConverter::Flag::Stateless);
-}
+QStringEncoder Encoder(TCodePage Page) { return QStringEncoder(CodePageName(Page), QStringConverter::Flag::Stateless); }
 
-QStringDecoder Decoder(TCodePage Page)
-{
-    return QStringDecoder(CodePageName(Page), QStringConverter::Flag::Stateless);
-}
+QStringDecoder Decoder(TCodePage Page) { return QStringDecoder(CodePageName(Page), QStringConverter::Flag::Stateless); }
 
 // The whole text at once; false when a character was lost (or did not give
 // one byte), and the caller goes character by character instead.
@@ -61,10 +55,7 @@ QByteArray EncodeEach(const QString &Text, TCodePage Page, bool *Ok)
 
 } // namespace
 
-const char *CodePageName(TCodePage Page)
-{
-    return Page == TCodePage::Windows1251 ? "windows-1251" : "IBM866";
-}
+const char *CodePageName(TCodePage Page) { return Page == TCodePage::Windows1251 ? "windows-1251" : "IBM866"; }
 
 bool CodePageAvailable(TCodePage Page) { return Encoder(Page).isValid() && Decoder(Page).isValid(); }
 

@@ -17,8 +17,8 @@ namespace {
 QString hostsFilePath()
 {
 #ifdef Q_OS_WIN
-    return qEnvironmentVariable("SystemRoot", QStringLiteral("C:/Windows"))
-        + QStringLiteral("/System32/drivers/etc/hosts");
+    return qEnvironmentVariable("SystemRoot", QStringLiteral("C:/Windows")) +
+           QStringLiteral("/System32/drivers/etc/hosts");
 #else
     return QStringLiteral("/etc/hosts");
 #endif
@@ -40,8 +40,7 @@ QStringList knownComputers()
 class TComputerDialog : public QDialog
 {
 public:
-    TComputerDialog(QWidget *parent, const QString &title, const QString &name)
-        : QDialog(parent)
+    TComputerDialog(QWidget *parent, const QString &title, const QString &name) : QDialog(parent)
     {
         setObjectName(QStringLiteral("fmCompName"));
         setWindowTitle(title);

@@ -36,10 +36,9 @@ bool isQtInternal(const QWidget *w) { return w->objectName().startsWith(QLatin1S
 // Input controls are leaves: their inner widgets are Qt's own.
 bool isInputControl(QWidget *w)
 {
-    return qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QLineEdit *>(w)
-        || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
-        || qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w)
-        || qobject_cast<QRadioButton *>(w) || qobject_cast<QSlider *>(w) || qobject_cast<QDial *>(w);
+    return qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+           qobject_cast<QTextEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w) ||
+           qobject_cast<QRadioButton *>(w) || qobject_cast<QSlider *>(w) || qobject_cast<QDial *>(w);
 }
 
 // Scroll areas other than QScrollArea (lists, views) hold no controls of the form.
@@ -148,8 +147,7 @@ void loadValue(const QString &name, QWidget *w, QSettings &s)
     }
 }
 
-template <class Apply>
-void walk(const QString &prefix, QWidget *control, Apply apply)
+template <class Apply> void walk(const QString &prefix, QWidget *control, Apply apply)
 {
     for (QWidget *child : childControls(control)) {
         if (ControlTag(child) == NoSaveTag)
@@ -192,10 +190,7 @@ TParamsKey::TParamsKey() : QSettings(screenedOrganization(), QStringLiteral("Tes
     beginGroup(QStringLiteral("Kelvar/A4/Param"));
 }
 
-bool TParamsKey::OpenedForReading() const
-{
-    return status() == QSettings::NoError && !allKeys().isEmpty();
-}
+bool TParamsKey::OpenedForReading() const { return status() == QSettings::NoError && !allKeys().isEmpty(); }
 
 int ControlTag(const QWidget *control) { return control->property(TagProperty).toInt(); }
 

@@ -26,8 +26,7 @@ void ReportException(std::exception_ptr error);
 
 // Runs fn; any exception it raises goes to the general error report.
 // Returns false when it raised.
-template <class F>
-bool Guarded(F &&fn)
+template <class F> bool Guarded(F &&fn)
 {
     try {
         fn();

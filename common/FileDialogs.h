@@ -35,9 +35,8 @@ bool AskFileName(QWidget *Parent, const TFileDialogRequest &Request, QString &Fi
 
 // The save dialog with its usual options: filters, the suffix added to a name
 // typed without one, the name first offered; Name is the dialog's objectName.
-bool AskSaveFileName(QWidget *Parent, QString &FileName, const QStringList &Filters,
-                     const QString &Suffix = QString(), const QString &Proposed = QString(),
-                     int *FilterIndex = nullptr, const char *Name = "SaveDialog");
+bool AskSaveFileName(QWidget *Parent, QString &FileName, const QStringList &Filters, const QString &Suffix = QString(),
+                     const QString &Proposed = QString(), int *FilterIndex = nullptr, const char *Name = "SaveDialog");
 
 // The open dialog: title (empty: the dialog's own), filters, the folder first
 // shown.

@@ -9,8 +9,7 @@
 namespace {
 [[noreturn]] void raiseFileError(const QFileDevice &file)
 {
-    throw EDriverError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()),
-                                                    file.errorString()));
+    throw EDriverError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }
 } // namespace
 

@@ -74,8 +74,8 @@ QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &text, bool 
     return edit;
 }
 
-QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *field,
-               int column, int span)
+QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *field, int column,
+               int span)
 {
     QWidget *parent = grid->parentWidget() ? grid->parentWidget() : field->parentWidget();
     QLabel *label = NewLabel(parent, labelName, caption, field);

@@ -27,8 +27,7 @@ class QWidget;
 namespace FormControls {
 
 // A control of type W, child of parent, named name.
-template <class W>
-W *NewControl(QWidget *parent, const char *name)
+template <class W> W *NewControl(QWidget *parent, const char *name)
 {
     auto *w = new W(parent);
     w->setObjectName(QLatin1String(name));

@@ -48,8 +48,8 @@ QString timeStamp()
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("%.2d.%.2d.%.4d %.2d:%.2d:%.2d.%.3d", d.day(), d.month(), d.year(),
-                             t.hour(), t.minute(), t.second(), t.msec());
+    return QString::asprintf("%.2d.%.2d.%.4d %.2d:%.2d:%.2d.%.3d", d.day(), d.month(), d.year(), t.hour(), t.minute(),
+                             t.second(), t.msec());
 }
 
 QString withParams(const QString &data, const QVariantList &params)
@@ -206,8 +206,8 @@ QString TLogFile::DefaultFileName()
     QString app = QCoreApplication::applicationName();
     if (app.isEmpty())
         app = QStringLiteral("Kelvar");
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/TALVEK/Tarvo/Logs/") + app + QStringLiteral(".log");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/TALVEK/Tarvo/Logs/") + app + QStringLiteral(".log");
 }
 
 void TLogFile::Trace(const QString &Data) { Write(TagTrace, Data); }
@@ -230,10 +230,7 @@ void TLogFile::Debug(const QString &Data, const QVariantList &Params, const QVar
     Write(TagDebug, withResult(withParams(Data, Params), Result));
 }
 
-void TLogFile::Debug(const QString &Data, const QVariant &Result)
-{
-    Write(TagDebug, withResult(Data, Result));
-}
+void TLogFile::Debug(const QString &Data, const QVariant &Result) { Write(TagDebug, withResult(Data, Result)); }
 
 void TLogFile::WriteData(const QString &Prefix, const QByteArray &Data)
 {
@@ -254,9 +251,9 @@ void TLogFile::Write(const char *LevelTag, const QString &Text)
         OpenFile();
     if (!FHandle.isOpen())
         return; // the file cannot be opened now; the next write tries again
-    const QString line = QLatin1Char('[') + timeStamp() + QStringLiteral("] ")
-        + QString::asprintf("[%.8lld] ", static_cast<long long>(CurrentThreadNumber()))
-        + QLatin1String(LevelTag) + Text + QStringLiteral("\r\n");
+    const QString line = QLatin1Char('[') + timeStamp() + QStringLiteral("] ") +
+                         QString::asprintf("[%.8lld] ", static_cast<long long>(CurrentThreadNumber())) +
+                         QLatin1String(LevelTag) + Text + QStringLiteral("\r\n");
     // The file is unbuffered, so the whole line goes out in one write.
     FHandle.write(line.toLocal8Bit());
     if (FMaxFileSize > 0 && FHandle.size() > qint64(FMaxFileSize) * BytesPerMiB)

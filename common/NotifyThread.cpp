@@ -7,8 +7,7 @@
 
 TNotifyThread::TNotifyThread(TThreadEvent onExecute, QObject *parent)
     : QThread(parent), FOnExecute(std::move(onExecute))
-{
-}
+{}
 
 // Destroying the thread waits through WaitFor, so a body that is handing
 // work to the GUI thread at that moment cannot deadlock the page that owns it.

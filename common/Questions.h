@@ -33,8 +33,8 @@ struct TQuestion
 {
     TQuestionKind Kind = TQuestionKind::Information;
     QString Title;
-    QString Text;               // line breaks as "\n"
-    bool DefaultAnswer = true;  // what Enter answers: true is OK or Yes
+    QString Text;              // line breaks as "\n"
+    bool DefaultAnswer = true; // what Enter answers: true is OK or Yes
 };
 
 // Answers a question in place of the user: true is OK or Yes (ignored for

@@ -40,9 +40,9 @@ TUnitState queryUnit(const QString &name)
     if (!isUnitName(name))
         return {};
     QProcess process;
-    process.start(QStringLiteral("systemctl"),
-                  {QStringLiteral("show"), QStringLiteral("--property=ActiveState,LoadState"),
-                   QStringLiteral("--"), name});
+    process.start(
+        QStringLiteral("systemctl"),
+        {QStringLiteral("show"), QStringLiteral("--property=ActiveState,LoadState"), QStringLiteral("--"), name});
     if (!process.waitForStarted(QueryTimeoutMs))
         return {};
     if (!process.waitForFinished(QueryTimeoutMs)) {
@@ -75,22 +75,10 @@ int stateCode(const TUnitState &state)
 }
 } // namespace
 
-int ServiceStateFromShow(const QByteArray &Output)
-{
-    return stateCode(parseShow(Output));
-}
+int ServiceStateFromShow(const QByteArray &Output) { return stateCode(parseShow(Output)); }
 
-int ServiceGetStatus(const QString &Name)
-{
-    return stateCode(queryUnit(Name));
-}
+int ServiceGetStatus(const QString &Name) { return stateCode(queryUnit(Name)); }
 
-bool ServiceInstalled(const QString &Name)
-{
-    return known(queryUnit(Name));
-}
+bool ServiceInstalled(const QString &Name) { return known(queryUnit(Name)); }
 
-bool ServiceRunning(const QString &Name)
-{
-    return ServiceGetStatus(Name) == ssRunning;
-}
+bool ServiceRunning(const QString &Name) { return ServiceGetStatus(Name) == ssRunning; }

@@ -2,10 +2,7 @@
 
 #include <array>
 
-QString Int64ToStr(qint64 Value)
-{
-    return QString::number(Value);
-}
+QString Int64ToStr(qint64 Value) { return QString::number(Value); }
 
 QString AddLeadingZeros(const QString &S, int Len)
 {

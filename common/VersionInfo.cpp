@@ -17,15 +17,9 @@ QString FormatModuleVersion(const QString &version)
     return QStringLiteral("%1.%2.%3").arg(part(0)).arg(part(1)).arg(part(3) & 0xFFFF);
 }
 
-QString GetModuleVersion()
-{
-    return FormatModuleVersion(QStringLiteral(KELVAR_VERSION));
-}
+QString GetModuleVersion() { return FormatModuleVersion(QStringLiteral(KELVAR_VERSION)); }
 
-QString GetModFileName()
-{
-    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-}
+QString GetModFileName() { return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString(); }
 
 QString GetModulePath()
 {

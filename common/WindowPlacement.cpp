@@ -35,7 +35,8 @@ QRect FitWindowToScreens(const QSize &size, const std::optional<QPoint> &positio
         x = position->x();
         y = position->y();
         const qint64 cx = x + width / 2, cy = y + height / 2;
-        const auto it = std::find_if(screens.cbegin(), screens.cend(), [&](const QRect &r) { return holds(r, cx, cy); });
+        const auto it =
+            std::find_if(screens.cbegin(), screens.cend(), [&](const QRect &r) { return holds(r, cx, cy); });
         if (it != screens.cend())
             area = &*it;
     }

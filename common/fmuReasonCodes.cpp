@@ -16,8 +16,7 @@ void SetReasonCodesDialog(TfmReasonCodes *Dialog) { RegisteredDialog<TfmReasonCo
 
 TfmReasonCodes *ReasonCodesDialog() { return RegisteredDialog<TfmReasonCodes>().data(); }
 
-TfmReasonCodes::TfmReasonCodes(QWidget *Parent, bool KeepBoxStates)
-    : QDialog(Parent), FKeepBoxStates(KeepBoxStates)
+TfmReasonCodes::TfmReasonCodes(QWidget *Parent, bool KeepBoxStates) : QDialog(Parent), FKeepBoxStates(KeepBoxStates)
 {
     CreateControls();
     TranslateForm(this);
@@ -74,10 +73,7 @@ void TfmReasonCodes::CreateControls()
     layout->addLayout(buttons);
 }
 
-QList<QCheckBox *> TfmReasonCodes::Boxes() const
-{
-    return scrlbx->widget()->findChildren<QCheckBox *>();
-}
+QList<QCheckBox *> TfmReasonCodes::Boxes() const { return scrlbx->widget()->findChildren<QCheckBox *>(); }
 
 QCheckBox *TfmReasonCodes::BoxForBit(int Bit) const
 {
@@ -129,23 +125,20 @@ void TfmReasonCodes::ScrollByWheel(QWheelEvent *Event)
     const QPoint angle = Event->angleDelta();
     // Some platforms already turn a Shift+wheel into a horizontal delta.
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
-    QScrollBar *bar = (Event->modifiers() & Qt::ShiftModifier) ? scrlbx->horizontalScrollBar()
-                                                                : scrlbx->verticalScrollBar();
+    QScrollBar *bar =
+        (Event->modifiers() & Qt::ShiftModifier) ? scrlbx->horizontalScrollBar() : scrlbx->verticalScrollBar();
     bar->setValue(bar->value() - delta);
     Event->accept();
 }
 
 bool TfmReasonCodes::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() == QEvent::Wheel && Watched->isWidgetType()
-        && scrlbx->viewport()->isAncestorOf(static_cast<QWidget *>(Watched))) {
+    if (Event->type() == QEvent::Wheel && Watched->isWidgetType() &&
+        scrlbx->viewport()->isAncestorOf(static_cast<QWidget *>(Watched))) {
         ScrollByWheel(static_cast<QWheelEvent *>(Event));
         return true;
     }
     return QDialog::eventFilter(Watched, Event);
 }
 
-void TfmReasonCodes::wheelEvent(QWheelEvent *Event)
-{
-    ScrollByWheel(Event);
-}
+void TfmReasonCodes::wheelEvent(QWheelEvent *Event) { ScrollByWheel(Event); }

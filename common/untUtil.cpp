@@ -22,38 +22,22 @@ QString StrToHex(const QByteArray &S, bool AddSpaces)
     return text;
 }
 
-QString BoolToYesNo(bool Flag)
-{
-    return Flag ? _("[да]") : _("[нет]");
-}
+QString BoolToYesNo(bool Flag) { return Flag ? _("[да]") : _("[нет]"); }
 
-QString GetBitStr(qint64 Value, int Bit)
-{
-    return BoolToYesNo(TestBit(Value, Bit));
-}
+QString GetBitStr(qint64 Value, int Bit) { return BoolToYesNo(TestBit(Value, Bit)); }
 
-QString GetINN(const QString &Value)
-{
-    return Value.isEmpty() ? _("не задан") : Value;
-}
+QString GetINN(const QString &Value) { return Value.isEmpty() ? _("не задан") : Value; }
 
-QString GetRNM(const QString &Value)
-{
-    return Value.isEmpty() ? _("не задан") : Value;
-}
+QString GetRNM(const QString &Value) { return Value.isEmpty() ? _("не задан") : Value; }
 
-QString GetSerialNumber(const QString &Value)
-{
-    return Value.isEmpty() ? _("не введен") : Value;
-}
+QString GetSerialNumber(const QString &Value) { return Value.isEmpty() ? _("не введен") : Value; }
 
 namespace {
 const double MaxAmount = 10995116277.0;
 
 QString fieldMessage(const QString &separator, const QString &fieldName)
 {
-    return _("Некорректное значение в поле") + separator + QLatin1Char('"') + fieldName
-        + QLatin1Char('"');
+    return _("Некорректное значение в поле") + separator + QLatin1Char('"') + fieldName + QLatin1Char('"');
 }
 } // namespace
 
@@ -102,15 +86,9 @@ QDateTime UnixToDateTime(qint64 Seconds)
     return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
 }
 
-int DecodeTCPPort(int Code)
-{
-    return ((Code & 0xF0) << 8) | 0x30 | (Code & 0x0F);
-}
+int DecodeTCPPort(int Code) { return ((Code & 0xF0) << 8) | 0x30 | (Code & 0x0F); }
 
-int EncodeTCPPort(int Port)
-{
-    return (((Port & 0xF000) >> 12) << 4) | (Port & 0x0F);
-}
+int EncodeTCPPort(int Port) { return (((Port & 0xF000) >> 12) << 4) | (Port & 0x0F); }
 
 namespace {
 [[noreturn]] void NotAnInteger(const QString &Text)

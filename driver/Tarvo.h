@@ -23,17 +23,16 @@ public:
 
     ITarvo51 *Component() const { return m_component.get(); }
 
-#define TARVO_PROPERTY(Name, Kind)                                                                  \
-    TarvoKindType<TarvoKind::Kind>::type Name() const                                               \
-    {                                                                                               \
-        return TarvoFromVariant<TarvoKindType<TarvoKind::Kind>::type>(                              \
-            m_component->GetProperty(TarvoMember::Name));                                           \
-    }                                                                                               \
-    void set##Name(const TarvoKindType<TarvoKind::Kind>::type &value)                               \
-    {                                                                                               \
-        m_component->SetProperty(TarvoMember::Name, TarvoToVariant(value));                         \
+#define TARVO_PROPERTY(Name, Kind)                                                                                     \
+    TarvoKindType<TarvoKind::Kind>::type Name() const                                                                  \
+    {                                                                                                                  \
+        return TarvoFromVariant<TarvoKindType<TarvoKind::Kind>::type>(m_component->GetProperty(TarvoMember::Name));    \
+    }                                                                                                                  \
+    void set##Name(const TarvoKindType<TarvoKind::Kind>::type &value)                                                  \
+    {                                                                                                                  \
+        m_component->SetProperty(TarvoMember::Name, TarvoToVariant(value));                                            \
     }
-#define TARVO_METHOD(Name) \
+#define TARVO_METHOD(Name)                                                                                             \
     int Name() { return m_component->Invoke(TarvoMember::Name); }
 #include "TarvoMembers.def"
 #undef TARVO_PROPERTY

@@ -24,9 +24,11 @@ QString platformFileName(const QString &configured)
 #if defined(Q_OS_WIN)
     return configured.endsWith(QLatin1String(".dll")) ? configured : configured + QLatin1String(".dll");
 #elif defined(Q_OS_MACOS)
-    return configured.contains(QLatin1Char('.')) ? configured : QLatin1String("lib") + configured + QLatin1String(".dylib");
+    return configured.contains(QLatin1Char('.')) ? configured
+                                                 : QLatin1String("lib") + configured + QLatin1String(".dylib");
 #else
-    return configured.contains(QLatin1String(".so")) ? configured : QLatin1String("lib") + configured + QLatin1String(".so");
+    return configured.contains(QLatin1String(".so")) ? configured
+                                                     : QLatin1String("lib") + configured + QLatin1String(".so");
 #endif
 }
 
@@ -70,8 +72,7 @@ ITarvoFactory *loadFactory(const QString &path)
         loader = new QPluginLoader(path);
     QObject *instance = loader->instance();
     if (!instance)
-        throw EDriverError(QString::fromUtf8("Класс не зарегистрирован: %1 (%2)")
-                               .arg(path, loader->errorString()));
+        throw EDriverError(QString::fromUtf8("Класс не зарегистрирован: %1 (%2)").arg(path, loader->errorString()));
     auto *factory = qobject_cast<ITarvoFactory *>(instance);
     if (!factory)
         throw EDriverError(QString::fromUtf8("Библиотека не является драйвером ККТ: %1").arg(path));

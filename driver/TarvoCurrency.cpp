@@ -187,9 +187,12 @@ TCurrency TCurrency::fromVariant(const QVariant &v)
 {
     TCurrency c;
     switch (::fromVariant(v, &c)) {
-    case TConversion::Ok: return c;
-    case TConversion::NotANumber: return TCurrency();
-    case TConversion::OutOfRange: break;
+    case TConversion::Ok:
+        return c;
+    case TConversion::NotANumber:
+        return TCurrency();
+    case TConversion::OutOfRange:
+        break;
     }
     refuse(v.toString());
 }

@@ -19,7 +19,12 @@ public:
     static constexpr qint64 MaxUnits = std::numeric_limits<qint64>::max() / Scale;
 
     constexpr TCurrency() = default;
-    static constexpr TCurrency fromRaw(qint64 raw) { TCurrency c; c.m_raw = raw; return c; }
+    static constexpr TCurrency fromRaw(qint64 raw)
+    {
+        TCurrency c;
+        c.m_raw = raw;
+        return c;
+    }
     // Whole units (an integer amount); false when outside the range.
     static bool tryFromUnits(qint64 units, TCurrency *out);
     // Rounded to four decimals half away from zero; false for infinity, NaN
@@ -45,8 +50,16 @@ public:
     constexpr bool operator<(const TCurrency &o) const { return m_raw < o.m_raw; }
     constexpr TCurrency operator+(const TCurrency &o) const { return fromRaw(m_raw + o.m_raw); }
     constexpr TCurrency operator-(const TCurrency &o) const { return fromRaw(m_raw - o.m_raw); }
-    TCurrency &operator+=(const TCurrency &o) { m_raw += o.m_raw; return *this; }
-    TCurrency &operator-=(const TCurrency &o) { m_raw -= o.m_raw; return *this; }
+    TCurrency &operator+=(const TCurrency &o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    TCurrency &operator-=(const TCurrency &o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
 
     // Converts what a QVariant holds (a TCurrency, an integer number of
     // units, a real number or a numeric text) to an amount. tryFromVariant

@@ -26,10 +26,7 @@ const QHash<QString, int> &nameIndex()
 
 } // namespace
 
-const TarvoMemberInfo &TarvoMemberInfoOf(TarvoMember m)
-{
-    return kMembers[int(m)];
-}
+const TarvoMemberInfo &TarvoMemberInfoOf(TarvoMember m) { return kMembers[int(m)]; }
 
 bool TarvoMemberByName(const QString &name, TarvoMember *out)
 {
@@ -44,16 +41,25 @@ bool TarvoMemberByName(const QString &name, TarvoMember *out)
 QVariant TarvoDefaultValue(TarvoKind kind)
 {
     switch (kind) {
-    case TarvoKind::INT: return QVariant(0);
-    case TarvoKind::BOOL: return QVariant(false);
-    case TarvoKind::STR: return QVariant(QString());
-    case TarvoKind::CUR: return QVariant::fromValue(TCurrency());
-    case TarvoKind::DATE: return QVariant(QDate(1899, 12, 30));
-    case TarvoKind::TIME: return QVariant(QTime(0, 0));
-    case TarvoKind::DATETIME: return QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    case TarvoKind::DBL: return QVariant(0.0);
+    case TarvoKind::INT:
+        return QVariant(0);
+    case TarvoKind::BOOL:
+        return QVariant(false);
+    case TarvoKind::STR:
+        return QVariant(QString());
+    case TarvoKind::CUR:
+        return QVariant::fromValue(TCurrency());
+    case TarvoKind::DATE:
+        return QVariant(QDate(1899, 12, 30));
+    case TarvoKind::TIME:
+        return QVariant(QTime(0, 0));
+    case TarvoKind::DATETIME:
+        return QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    case TarvoKind::DBL:
+        return QVariant(0.0);
     case TarvoKind::VAR:
-    case TarvoKind::Method: break;
+    case TarvoKind::Method:
+        break;
     }
     return QVariant();
 }
@@ -61,16 +67,25 @@ QVariant TarvoDefaultValue(TarvoKind kind)
 QVariant TarvoCoerce(TarvoKind kind, const QVariant &value)
 {
     switch (kind) {
-    case TarvoKind::INT: return QVariant(value.toInt());
-    case TarvoKind::BOOL: return QVariant(value.toBool());
-    case TarvoKind::STR: return QVariant(value.toString());
-    case TarvoKind::CUR: return QVariant::fromValue(TCurrency::fromVariant(value));
-    case TarvoKind::DATE: return QVariant(value.toDate());
-    case TarvoKind::TIME: return QVariant(value.toTime());
-    case TarvoKind::DATETIME: return QVariant(value.toDateTime());
-    case TarvoKind::DBL: return QVariant(value.toDouble());
+    case TarvoKind::INT:
+        return QVariant(value.toInt());
+    case TarvoKind::BOOL:
+        return QVariant(value.toBool());
+    case TarvoKind::STR:
+        return QVariant(value.toString());
+    case TarvoKind::CUR:
+        return QVariant::fromValue(TCurrency::fromVariant(value));
+    case TarvoKind::DATE:
+        return QVariant(value.toDate());
+    case TarvoKind::TIME:
+        return QVariant(value.toTime());
+    case TarvoKind::DATETIME:
+        return QVariant(value.toDateTime());
+    case TarvoKind::DBL:
+        return QVariant(value.toDouble());
     case TarvoKind::VAR:
-    case TarvoKind::Method: break;
+    case TarvoKind::Method:
+        break;
     }
     return value;
 }

@@ -25,17 +25,45 @@ constexpr int TarvoMemberCount = int(TarvoMember::Count);
 enum class TarvoKind : unsigned char { Method, INT, BOOL, STR, CUR, DATE, TIME, DATETIME, DBL, VAR };
 
 template <TarvoKind K> struct TarvoKindType;
-template <> struct TarvoKindType<TarvoKind::INT> { using type = int; };
-template <> struct TarvoKindType<TarvoKind::BOOL> { using type = bool; };
-template <> struct TarvoKindType<TarvoKind::STR> { using type = QString; };
-template <> struct TarvoKindType<TarvoKind::CUR> { using type = TCurrency; };
-template <> struct TarvoKindType<TarvoKind::DATE> { using type = QDate; };
-template <> struct TarvoKindType<TarvoKind::TIME> { using type = QTime; };
-template <> struct TarvoKindType<TarvoKind::DATETIME> { using type = QDateTime; };
-template <> struct TarvoKindType<TarvoKind::DBL> { using type = double; };
-template <> struct TarvoKindType<TarvoKind::VAR> { using type = QVariant; };
+template <> struct TarvoKindType<TarvoKind::INT>
+{
+    using type = int;
+};
+template <> struct TarvoKindType<TarvoKind::BOOL>
+{
+    using type = bool;
+};
+template <> struct TarvoKindType<TarvoKind::STR>
+{
+    using type = QString;
+};
+template <> struct TarvoKindType<TarvoKind::CUR>
+{
+    using type = TCurrency;
+};
+template <> struct TarvoKindType<TarvoKind::DATE>
+{
+    using type = QDate;
+};
+template <> struct TarvoKindType<TarvoKind::TIME>
+{
+    using type = QTime;
+};
+template <> struct TarvoKindType<TarvoKind::DATETIME>
+{
+    using type = QDateTime;
+};
+template <> struct TarvoKindType<TarvoKind::DBL>
+{
+    using type = double;
+};
+template <> struct TarvoKindType<TarvoKind::VAR>
+{
+    using type = QVariant;
+};
 
-struct TarvoMemberInfo {
+struct TarvoMemberInfo
+{
     const char *name;
     TarvoKind kind;
     bool isMethod() const { return kind == TarvoKind::Method; }

@@ -1,8 +1,8 @@
 #include "untDriver.h"
 
+#include "TableNumber.h"
 #include "common/BinUtils.h"
 #include "common/Gettext.h"
-#include "TableNumber.h"
 #include "common/untUtil.h"
 
 #include <QLocale>
@@ -96,10 +96,7 @@ int TDriver::GetModelID() { return ReadIntParam(32); }
 
 int TDriver::FSTableNumber() { return ReadIntParam(72); }
 
-bool TDriver::IsModelType2()
-{
-    return IsModelType2(GetModelID());
-}
+bool TDriver::IsModelType2() { return IsModelType2(GetModelID()); }
 
 bool TDriver::IsModelType2(int ModelID)
 {
@@ -197,7 +194,8 @@ QString TDriver::AmountToStr(const TCurrency &value)
 int TDriver::GetPrintStringWidth(int font)
 {
     const int savedPassword = Password();
-    struct Restore {
+    struct Restore
+    {
         TDriver *d;
         int password;
         ~Restore() { d->setPassword(password); }

@@ -9,8 +9,7 @@ const int DisabledMark = 1;
 
 // Depth first, children before the control itself; forms and dialogs owned
 // by the form are not part of its control tree.
-template <class Visit>
-void walkButtons(QWidget *control, Visit visit)
+template <class Visit> void walkButtons(QWidget *control, Visit visit)
 {
     for (QWidget *child : control->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (!child->isWindow())
@@ -19,10 +18,7 @@ void walkButtons(QWidget *control, Visit visit)
         visit(button);
 }
 
-bool canFocus(const QWidget *w)
-{
-    return w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
-}
+bool canFocus(const QWidget *w) { return w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus; }
 
 } // namespace
 

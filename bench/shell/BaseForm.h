@@ -32,8 +32,7 @@ void EnableControlsFocused(QWidget *root, bool value, QPointer<QPushButton> &foc
 // exception goes to the general error report (after the buttons are back).
 void RunCommandBracket(const std::function<void(bool)> &enableButtons, const std::function<void()> &body);
 
-template <class Base>
-class TBaseFormT : public Base
+template <class Base> class TBaseFormT : public Base
 {
 public:
     explicit TBaseFormT(QWidget *parent = nullptr, Qt::WindowFlags flags = {}) : Base(parent, flags) {}

@@ -49,8 +49,7 @@ public:
 
     // Calls slot on receiver whenever a box is checked or unchecked (by the
     // user or by SetMask).
-    template <class Receiver, class Slot>
-    void OnToggled(Receiver *receiver, Slot slot) const
+    template <class Receiver, class Slot> void OnToggled(Receiver *receiver, Slot slot) const
     {
         for (const TEntry &entry : FEntries)
             QObject::connect(entry.Box, &QCheckBox::toggled, receiver, slot);

@@ -17,8 +17,7 @@
 
 #include <cstddef>
 
-template <class Page>
-struct TCommandButton
+template <class Page> struct TCommandButton
 {
     const char *Name;    // objectName
     const char *Caption; // the button's text (UTF-8)
@@ -42,7 +41,8 @@ QList<QPushButton *> AddCommandButtons(Page *page, QGridLayout *grid, const TCom
     QList<QPushButton *> buttons;
     for (std::size_t i = 0; i < N; ++i) {
         const TCommandButton<Page> &entry = table[i];
-        QPushButton *button = AddCommandButton(grid, int(i), columns, row, column, entry.Name, entry.Caption, entry.Hint);
+        QPushButton *button =
+            AddCommandButton(grid, int(i), columns, row, column, entry.Name, entry.Caption, entry.Hint);
         QObject::connect(button, &QPushButton::clicked, page, entry.Handler);
         buttons << button;
     }

@@ -49,7 +49,8 @@ QString findLocaleFolder()
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("locale")),
 #ifdef KELVAR_LOCALE_RELDIR
         // An installed program: <prefix>/share/locale.
-        QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(KELVAR_LOCALE_RELDIR))),
+        QDir::cleanPath(
+            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(KELVAR_LOCALE_RELDIR))),
 #endif
     };
     // A folder counts when it holds this program's catalogue: a working
@@ -91,10 +92,7 @@ QString GetUserTalvekPath()
     return path;
 }
 
-QString GetLanguageParamsFileName()
-{
-    return QDir(GetUserTalvekPath()).filePath(QStringLiteral("locale.ini"));
-}
+QString GetLanguageParamsFileName() { return QDir(GetUserTalvekPath()).filePath(QStringLiteral("locale.ini")); }
 
 QString GetLanguage()
 {
@@ -130,7 +128,8 @@ void ActivateLanguage()
 
 void SetRunLanguage(const QString &lang)
 {
-    keptLanguage() = lang == QLatin1String(LangEnglish) ? QString::fromLatin1(LangEnglish) : QString::fromLatin1(LangRussian);
+    keptLanguage() =
+        lang == QLatin1String(LangEnglish) ? QString::fromLatin1(LangEnglish) : QString::fromLatin1(LangRussian);
 }
 
 void ResetKeptLanguage() { keptLanguage().reset(); }

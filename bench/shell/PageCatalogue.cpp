@@ -2,41 +2,41 @@
 
 #include "untPages.h"
 
-#include "fmuFN.h"
-#include "fmuFNArchive.h"
-#include "fmuFNKTN.h"
-#include "fmuFNKTN2.h"
-#include "fmuFNOperation.h"
-#include "fmuFNOperation2.h"
 #include "fmuCashDrawer.h"
 #include "fmuCashTotalizer.h"
-#include "fmuDateTime.h"
-#include "fmuNonClearableSumm.h"
-#include "fmuReadDump.h"
-#include "fmuReboot.h"
-#include "fmuResetSettings.h"
-#include "fmuTable.h"
-#include "fmuTotalizers.h"
-#include "fmuWorkTotalizer.h"
-#include "fmuWriteSerial.h"
 #include "fmuConnection.h"
 #include "fmuConnectionTest.h"
+#include "fmuDateTime.h"
 #include "fmuDeviceStatus.h"
+#include "fmuFN.h"
+#include "fmuFNAgent.h"
+#include "fmuFNArchive.h"
+#include "fmuFNCheckAttributes.h"
 #include "fmuFNData.h"
 #include "fmuFNFiscalization.h"
+#include "fmuFNKTN.h"
+#include "fmuFNKTN2.h"
 #include "fmuFNOFD.h"
+#include "fmuFNOperation.h"
+#include "fmuFNOperation2.h"
+#include "fmuFNTag.h"
 #include "fmuFindDevice.h"
 #include "fmuFullStatus.h"
 #include "fmuLogicDevice.h"
+#include "fmuNonClearableSumm.h"
+#include "fmuPrintCheckAttributeParams.h"
 #include "fmuRNM.h"
+#include "fmuReadDump.h"
+#include "fmuReboot.h"
 #include "fmuReceipt.h"
 #include "fmuReports.h"
+#include "fmuResetSettings.h"
+#include "fmuTable.h"
 #include "fmuTestMultiReceipt.h"
 #include "fmuTestReceipt.h"
-#include "fmuFNAgent.h"
-#include "fmuFNCheckAttributes.h"
-#include "fmuFNTag.h"
-#include "fmuPrintCheckAttributeParams.h"
+#include "fmuTotalizers.h"
+#include "fmuWorkTotalizer.h"
+#include "fmuWriteSerial.h"
 
 // Each page's header goes here, and its entry into its group below, in tab
 // order: the tab caption (the page's own caption, which the catalogue test
@@ -48,10 +48,14 @@ const TPageCatalogue &PageCatalogue()
 {
     static const TPageCatalogue catalogue = {
         // TfmDeviceStatus, TfmFullStatus
-        {"Состояние", "device", true,
+        {"Состояние",
+         "device",
+         true,
          {{"Запросы", CreatePage<TfmDeviceStatus>}, {"Полное состояние", CreatePage<TfmFullStatus>}}},
         // TfmFN, TfmFNFiscalization, TfmFNData, TfmFNOFD, TfmFNArchive, TfmRNM
-        {"ФН сервис", "fn", true,
+        {"ФН сервис",
+         "fn",
+         true,
          {{"Состояние ФН", CreatePage<TfmFN>},
           {"Фискализация ФН", CreatePage<TfmFNFiscalization>},
           {"Данные", CreatePage<TfmFNData>},
@@ -60,7 +64,9 @@ const TPageCatalogue &PageCatalogue()
           {"РНМ", CreatePage<TfmRNM>}}},
         // TfmFNOperation, TfmFNCheckAttributes, TfmFNTag, TfmFNOperation2, TfmFNKTN,
         // TfmFNKTN2, TfmFNAgent
-        {"ФН чеки (ФФД 1.05-1.2)", "receipts", true,
+        {"ФН чеки (ФФД 1.05-1.2)",
+         "receipts",
+         true,
          {{"Операции ФН", CreatePage<TfmFNOperation>},
           {"Атрибуты чека", CreatePage<TfmFNCheckAttributes>},
           {"Теги ОФД", CreatePage<TfmFNTag>},
@@ -69,7 +75,9 @@ const TPageCatalogue &PageCatalogue()
           {"КТ 2", CreatePage<TfmFNKTN2>},
           {"Агент", CreatePage<TfmFNAgent>}}},
         // TfmReceipt, TfmTestReceipt, TfmTestMultiReceipt
-        {"Чеки (ФФД 1.0)", "legacy", true,
+        {"Чеки (ФФД 1.0)",
+         "legacy",
+         true,
          {{"Регистрация (устаревш.)", CreatePage<TfmReceipt>},
           {"Тестовый чек", CreatePage<TfmTestReceipt>},
           {"Тестовые чеки", CreatePage<TfmTestMultiReceipt>}}},
@@ -84,7 +92,9 @@ const TPageCatalogue &PageCatalogue()
         // TfmTable, TfmTotalizers, TfmCashTotalizer, TfmWorkTotalizer, TfmFont,
         // TfmWares, TfmLoader, TfmNonClearableSumm, TfmPrintCheckAttributeParams,
         // TfmMinimizeEF
-        {"Параметры устройства", "device", true,
+        {"Параметры устройства",
+         "device",
+         true,
          {{"Таблицы", CreatePage<TfmTable>},
           {"Регистры", CreatePage<TfmTotalizers>},
           {"Денежные регистры", CreatePage<TfmCashTotalizer>},
@@ -94,7 +104,9 @@ const TPageCatalogue &PageCatalogue()
         // TfmFirmwareUpdate, TfmDateTime, TfmWriteSerial, TfmResetSettings,
         // TfmReadDump, TfmCashDrawer, TfmSDCard, TfmTaxOfficer, TfmTaxOfficer2,
         // TfmAuthKey, TfmReboot
-        {"Сервис", "device", true,
+        {"Сервис",
+         "device",
+         true,
          {{"Дата и время", CreatePage<TfmDateTime>},
           {"Программирование", CreatePage<TfmWriteSerial>},
           {"Обнуление", CreatePage<TfmResetSettings>},
@@ -106,7 +118,9 @@ const TPageCatalogue &PageCatalogue()
         // TfmExtendedService, TfmConnectionTest, TfmLogicDevice, TfmFindDevice,
         // TfmPrintServer, TfmCashControl, TfmPresenter, TfmIBMPrinter, TfmCommand,
         // TfmCashCore, TfmTest, TfmConnection
-        {"Прочее", "misc", true,
+        {"Прочее",
+         "misc",
+         true,
          {{"Проверка связи", CreatePage<TfmConnectionTest>},
           {"ЛУ", CreatePage<TfmLogicDevice>},
           {"Поиск устройства", CreatePage<TfmFindDevice>},

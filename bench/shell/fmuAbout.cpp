@@ -1,8 +1,8 @@
 #include "fmuAbout.h"
 
+#include "common/VersionInfo.h"
 #include "untControls.h"
 #include "untPages.h"
-#include "common/VersionInfo.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -30,12 +30,13 @@ TfmAbout::TfmAbout(QWidget *parent) : TBaseDialog(parent)
            NewLabel(this, "lblDriverVersion", version));
     AddRow(grid, 1, "lblTestVersionCaption", QStringLiteral("Версия теста драйвера:"),
            NewLabel(this, "lblTestVersion", version));
-    QLabel *lblWebSite = NewLabel(this, "lblWebSite",
-                                  QStringLiteral("<a href=\"%1\">%1</a>").arg(WebSiteAddress().toHtmlEscaped()));
+    QLabel *lblWebSite =
+        NewLabel(this, "lblWebSite", QStringLiteral("<a href=\"%1\">%1</a>").arg(WebSiteAddress().toHtmlEscaped()));
     lblWebSite->setTextFormat(Qt::RichText);
     lblWebSite->setTextInteractionFlags(Qt::TextBrowserInteraction);
     lblWebSite->setOpenExternalLinks(false);
-    connect(lblWebSite, &QLabel::linkActivated, this, [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    connect(lblWebSite, &QLabel::linkActivated, this,
+            [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
     AddRow(grid, 2, "lblWebSiteCaption", QStringLiteral("Web-сайт: "), lblWebSite);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);

@@ -1,17 +1,17 @@
 #include "fmuMain.h"
 
+#include "LangUtils.h"
 #include "common/ComPort.h"
 #include "common/ControlParams.h"
 #include "common/ErrorReport.h"
-#include "LangUtils.h"
 #include "common/Questions.h"
 #include "common/VersionInfo.h"
 #include "common/WindowPlacement.h"
+#include "common/untUtil.h"
+#include "driver/untDriver.h"
 #include "fmuAbout.h"
 #include "fmuTabbedPage.h"
 #include "untControls.h"
-#include "driver/untDriver.h"
-#include "common/untUtil.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -93,8 +93,7 @@ bool isDigits(const QString &text)
 
 } // namespace
 
-TfmMain::TfmMain(const TPageCatalogue &catalogue, QWidget *parent)
-    : TBaseMainWindow(parent), FCatalogue(catalogue)
+TfmMain::TfmMain(const TPageCatalogue &catalogue, QWidget *parent) : TBaseMainWindow(parent), FCatalogue(catalogue)
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Тест драйвера"));
@@ -419,8 +418,8 @@ void TfmMain::PagesChanged(QObject *, TChangeType changeType)
 
 QString TfmMain::GetDefCaption() const
 {
-    return _("Тест драйвера") + QLatin1Char(' ') + _("кассовой техники") + QLatin1Char(' ') + GetModuleVersion()
-        + QStringLiteral(" (%1-bit)").arg(QSysInfo::WordSize);
+    return _("Тест драйвера") + QLatin1Char(' ') + _("кассовой техники") + QLatin1Char(' ') + GetModuleVersion() +
+           QStringLiteral(" (%1-bit)").arg(QSysInfo::WordSize);
 }
 
 void TfmMain::UpdateCaption()
@@ -432,7 +431,8 @@ void TfmMain::UpdateCaption()
         TDriver &d = Driver();
         switch (d.ConnectionType()) {
         case 0:
-            caption += QStringLiteral(" [Serial: COM%1 Baudrate %2]").arg(d.ComNumber()).arg(IntToBaudRate(d.BaudRate()));
+            caption +=
+                QStringLiteral(" [Serial: COM%1 Baudrate %2]").arg(d.ComNumber()).arg(IntToBaudRate(d.BaudRate()));
             break;
         case 1:
         case 2:

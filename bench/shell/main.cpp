@@ -1,20 +1,21 @@
 // KelvarTst, the driver test bench.
 
-#include "common/CommandLine.h"
 #include "LangUtils.h"
 #include "PageCatalogue.h"
+#include "common/CommandLine.h"
 #include "common/StartupProbe.h"
+#include "common/fmuReasonCodes.h"
+#include "common/untApplication.h"
 #include "fmuExPayments.h"
 #include "fmuExPayments2.h"
 #include "fmuMain.h"
-#include "common/fmuReasonCodes.h"
-#include "common/untApplication.h"
 
 int main(int argc, char *argv[])
 {
     TCommandLine options;
-    if (const auto exitCode = ParseCommandLine(argc, argv, QStringLiteral("KelvarTst"),
-                                               QStringLiteral("Test bench of the fiscal cash register driver."), options))
+    if (const auto exitCode =
+            ParseCommandLine(argc, argv, QStringLiteral("KelvarTst"),
+                             QStringLiteral("Test bench of the fiscal cash register driver."), options))
         return *exitCode;
     if (!options.Language.isEmpty())
         SetRunLanguage(options.Language);

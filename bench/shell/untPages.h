@@ -85,8 +85,7 @@ public:
     void Clear();
 
     // The first page in list order that is a T (or a descendant), else null.
-    template <class T>
-    T *PageByClass() const
+    template <class T> T *PageByClass() const
     {
         for (TPage *page : FList)
             if (auto *p = dynamic_cast<T *>(page))
@@ -108,8 +107,7 @@ private:
 // the user's language (activates it and translates the page's texts).
 QWidget *ApplyUserLanguage(QWidget *form);
 
-template <class T>
-TPage *CreatePage(QWidget *owner)
+template <class T> TPage *CreatePage(QWidget *owner)
 {
     auto *page = new T(owner);
     ApplyUserLanguage(page);

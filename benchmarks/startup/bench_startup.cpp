@@ -10,8 +10,8 @@
 //
 //   bench_startup [runs]      (default 7 runs of each)
 
-#include "common/StartupProbe.h"
 #include "StartupRunner.h"
+#include "common/StartupProbe.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -37,9 +37,15 @@ int runFloor(int argc, char **argv, int count)
     for (int i = 0; window.findChildren<QWidget *>().size() + 1 < count; ++i) {
         QWidget *w = nullptr;
         switch (i % 3) {
-        case 0: w = new QLabel(QStringLiteral("Поле %1:").arg(i)); break;
-        case 1: w = new QLineEdit(QString::number(i)); break;
-        default: w = new QPushButton(QStringLiteral("Кнопка %1").arg(i)); break;
+        case 0:
+            w = new QLabel(QStringLiteral("Поле %1:").arg(i));
+            break;
+        case 1:
+            w = new QLineEdit(QString::number(i));
+            break;
+        default:
+            w = new QPushButton(QStringLiteral("Кнопка %1").arg(i));
+            break;
         }
         grid->addWidget(w, i / 3, i % 3);
     }

@@ -9,15 +9,16 @@
 #include <QSettings>
 #include <QThread>
 
-
 namespace {
 
 // Driver properties that the driver keeps between runs, like a real driver
 // keeps its connection settings.
 const TarvoMember kSavedProperties[] = {
-    TarvoMember::ConnectionType, TarvoMember::ComNumber, TarvoMember::BaudRate, TarvoMember::Timeout,
-    TarvoMember::IPAddress, TarvoMember::TCPPort, TarvoMember::ComputerName, TarvoMember::ConnectionTimeout,
-    TarvoMember::UseIPAddress, TarvoMember::TCPConnectionTimeout,
+    TarvoMember::ConnectionType, TarvoMember::ComNumber,
+    TarvoMember::BaudRate,       TarvoMember::Timeout,
+    TarvoMember::IPAddress,      TarvoMember::TCPPort,
+    TarvoMember::ComputerName,   TarvoMember::ConnectionTimeout,
+    TarvoMember::UseIPAddress,   TarvoMember::TCPConnectionTimeout,
 };
 
 struct TInitialValue
@@ -183,8 +184,8 @@ void TVirtualTarvo::finish(TarvoMember member, const TEmuMethod *method, TEmuCal
     if ((code == EmuCode::DatabaseError || code == EmuCode::DatabaseBusy) && !m_device->memoryError().isEmpty())
         description += QStringLiteral(": ") + m_device->memoryError();
     QMutexLocker lock(&m_propMutex);
-    if (code != EmuCode::Ok && code != EmuCode::DatabaseError && code != EmuCode::DatabaseBusy
-        && !m_resultDetail.isEmpty())
+    if (code != EmuCode::Ok && code != EmuCode::DatabaseError && code != EmuCode::DatabaseBusy &&
+        !m_resultDetail.isEmpty())
         description += QStringLiteral(": ") + m_resultDetail;
     // A command with a protocol code reaches the device even when it is the
     // driver's own (Connect asks the device who it is).
@@ -214,6 +215,5 @@ void TVirtualTarvo::setResultDetail(const QString &detail)
     QMutexLocker lock(&m_propMutex);
     m_resultDetail = detail;
 }
-
 
 void TVirtualTarvo::closeLink() { EmuCloseLink(*this); }

@@ -65,8 +65,4 @@ bool EmuParseHex(const QString &text, QByteArray *bytes)
     return true;
 }
 
-QString EmuBytesToHex(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
+QString EmuBytesToHex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }

@@ -83,20 +83,20 @@ struct TEmuCall
 using TEmuHandler = int (*)(TEmuCall &call);
 
 enum TEmuFlag : unsigned {
-    EmuWrites = 0,        // default: may change the device's memory
-    EmuReadOnly = 1,      // only reads the device's memory
-    EmuOffline = 2,       // the driver's own work: needs no link to the device
-    EmuNoMemory = 4,      // touches neither the device nor its memory
-    EmuOwnExchange = 8,   // the driver's own work that probes devices: the
-                          // bytes its handler sets are shown, none when it
-                          // sets none
+    EmuWrites = 0,      // default: may change the device's memory
+    EmuReadOnly = 1,    // only reads the device's memory
+    EmuOffline = 2,     // the driver's own work: needs no link to the device
+    EmuNoMemory = 4,    // touches neither the device nor its memory
+    EmuOwnExchange = 8, // the driver's own work that probes devices: the
+                        // bytes its handler sets are shown, none when it
+                        // sets none
 };
 
 struct TEmuMethod
 {
     TEmuHandler handler = nullptr;
     unsigned flags = 0;
-    int command = -1;     // the protocol command code shown in the exchange
+    int command = -1; // the protocol command code shown in the exchange
 };
 
 // A handler for each driver method. Each device area adds its own

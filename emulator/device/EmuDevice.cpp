@@ -157,9 +157,9 @@ bool TEmuDevice::flush(QString *error, bool *busy)
         if (it != m_values.constEnd() && !TEmuStore::isStorable(it.value(), &why))
             return refused(QStringLiteral("value \"%1\": %2").arg(key, why));
         const bool ok = it == m_values.constEnd()
-            ? m_store.exec(QStringLiteral("DELETE FROM kv WHERE key = ?"), {key})
-            : m_store.exec(QStringLiteral("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)"),
-                           {key, TEmuStore::encode(it.value())});
+                            ? m_store.exec(QStringLiteral("DELETE FROM kv WHERE key = ?"), {key})
+                            : m_store.exec(QStringLiteral("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)"),
+                                           {key, TEmuStore::encode(it.value())});
         if (!ok)
             return storeFailed();
     }
@@ -168,10 +168,13 @@ bool TEmuDevice::flush(QString *error, bool *busy)
         const int table = int(k >> 48), row = int((k >> 16) & 0xFFFFFFFF), field = int(k & 0xFFFF);
         if (it != m_cells.constEnd() && !TEmuStore::isStorable(it.value(), &why))
             return refused(QStringLiteral("table %1, row %2, field %3: %4").arg(table).arg(row).arg(field).arg(why));
-        const bool ok = it == m_cells.constEnd()
-            ? m_store.exec(QStringLiteral("DELETE FROM cells WHERE tbl = ? AND row = ? AND field = ?"), {table, row, field})
-            : m_store.exec(QStringLiteral("INSERT OR REPLACE INTO cells (tbl, row, field, value) VALUES (?, ?, ?, ?)"),
-                           {table, row, field, TEmuStore::encode(it.value())});
+        const bool ok =
+            it == m_cells.constEnd()
+                ? m_store.exec(QStringLiteral("DELETE FROM cells WHERE tbl = ? AND row = ? AND field = ?"),
+                               {table, row, field})
+                : m_store.exec(
+                      QStringLiteral("INSERT OR REPLACE INTO cells (tbl, row, field, value) VALUES (?, ?, ?, ?)"),
+                      {table, row, field, TEmuStore::encode(it.value())});
         if (!ok)
             return storeFailed();
     }
@@ -250,10 +253,7 @@ QStringList TEmuDevice::keys(const QString &prefix) const
     return out;
 }
 
-QVariant TEmuDevice::cell(int table, int row, int field) const
-{
-    return m_cells.value(cellKey(table, row, field));
-}
+QVariant TEmuDevice::cell(int table, int row, int field) const { return m_cells.value(cellKey(table, row, field)); }
 
 void TEmuDevice::setCell(int table, int row, int field, const QVariant &value)
 {
@@ -275,10 +275,7 @@ void TEmuDevice::clearTable(int table)
     m_clearedTables.insert(table);
 }
 
-void TEmuDevice::addReloadListener(std::function<void()> listener)
-{
-    m_reloadListeners.append(std::move(listener));
-}
+void TEmuDevice::addReloadListener(std::function<void()> listener) { m_reloadListeners.append(std::move(listener)); }
 
 int TEmuDevice::takeFault(const QString &method)
 {
@@ -298,7 +295,4 @@ void TEmuDevice::setFault(const QString &method, int code, bool always)
     setValue(QStringLiteral("fault.") + method, QVariantList{code, always});
 }
 
-void TEmuDevice::clearFault(const QString &method)
-{
-    removeValue(QStringLiteral("fault.") + method);
-}
+void TEmuDevice::clearFault(const QString &method) { removeValue(QStringLiteral("fault.") + method); }

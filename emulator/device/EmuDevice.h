@@ -76,9 +76,15 @@ public:
     // "shift.", "settings.").
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     int intValue(const QString &key, int defaultValue = 0) const { return value(key, defaultValue).toInt(); }
-    qint64 int64Value(const QString &key, qint64 defaultValue = 0) const { return value(key, defaultValue).toLongLong(); }
+    qint64 int64Value(const QString &key, qint64 defaultValue = 0) const
+    {
+        return value(key, defaultValue).toLongLong();
+    }
     bool boolValue(const QString &key, bool defaultValue = false) const { return value(key, defaultValue).toBool(); }
-    QString strValue(const QString &key, const QString &defaultValue = QString()) const { return value(key, defaultValue).toString(); }
+    QString strValue(const QString &key, const QString &defaultValue = QString()) const
+    {
+        return value(key, defaultValue).toString();
+    }
     void setValue(const QString &key, const QVariant &value);
     void removeValue(const QString &key);
     QStringList keys(const QString &prefix) const;

@@ -48,19 +48,19 @@ struct TEmuFirmware
 
 struct TEmuModel
 {
-    int id;                   // UModel and model parameter 32
-    const char *name;         // UDescription: what the device calls itself
-    const char *description;  // longer text for the settings dialog
-    int majorType;            // UMajorType / UMinorType
+    int id;                  // UModel and model parameter 32
+    const char *name;        // UDescription: what the device calls itself
+    const char *description; // longer text for the settings dialog
+    int majorType;           // UMajorType / UMinorType
     int minorType;
-    int protocolMajor;        // UMajorProtocolVersion / UMinorProtocolVersion
+    int protocolMajor; // UMajorProtocolVersion / UMinorProtocolVersion
     int protocolMinor;
-    TEmuFirmware firmware;    // ECRSoftVersion, ECRBuild, ECRSoftDate
-    TEmuFirmware fmFirmware;  // fiscal memory; empty version: none fitted
-    bool hasEKLZ;             // an electronic control tape (old models only)
-    int maxRegistrations;     // fiscalizations the fiscal memory or FN allows
-    int fmRecords;            // shift records the fiscal memory holds (0: none)
-    QVector<TEmuFont> fonts;  // font 1 first
+    TEmuFirmware firmware;   // ECRSoftVersion, ECRBuild, ECRSoftDate
+    TEmuFirmware fmFirmware; // fiscal memory; empty version: none fitted
+    bool hasEKLZ;            // an electronic control tape (old models only)
+    int maxRegistrations;    // fiscalizations the fiscal memory or FN allows
+    int fmRecords;           // shift records the fiscal memory holds (0: none)
+    QVector<TEmuFont> fonts; // font 1 first
     QVector<TEmuParamValue> overrides;
 
     // The complete parameter list, sorted by number (filled by EmuModels()).

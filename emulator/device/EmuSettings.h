@@ -17,31 +17,31 @@ struct TEmuSettingInfo
 };
 
 namespace EmuSetting {
-inline const char *const Model = "Model";                 // model identifier (see EmuModels)
-inline const char *const SerialNumber = "SerialNumber";   // factory number of the device
-inline const char *const FNPresent = "FNPresent";         // a fiscal storage is fitted
-inline const char *const FFDVersion = "FFDVersion";       // FFD code: 2 = 1.05, 3 = 1.1, 4 = 1.2
-inline const char *const LinkDelayMs = "LinkDelayMs";     // extra time every command takes
-inline const char *const ComNumber = "ComNumber";         // the virtual serial port's COM number
-inline const char *const BaudRate = "BaudRate";           // its speed code (1 = 4800)
-inline const char *const TcpHost = "TcpHost";             // address the device answers on over TCP
-inline const char *const TcpPort = "TcpPort";             // its TCP port
-inline const char *const Announce = "Announce";           // UDP announcements on the loopback address
-inline const char *const PrintSpeed = "PrintSpeed";       // printer lines per second, 0: at once
-inline const char *const BatteryVoltage = "BatteryVoltage";             // volts
-inline const char *const PowerSourceVoltage = "PowerSourceVoltage";     // volts
+inline const char *const Model = "Model";                                   // model identifier (see EmuModels)
+inline const char *const SerialNumber = "SerialNumber";                     // factory number of the device
+inline const char *const FNPresent = "FNPresent";                           // a fiscal storage is fitted
+inline const char *const FFDVersion = "FFDVersion";                         // FFD code: 2 = 1.05, 3 = 1.1, 4 = 1.2
+inline const char *const LinkDelayMs = "LinkDelayMs";                       // extra time every command takes
+inline const char *const ComNumber = "ComNumber";                           // the virtual serial port's COM number
+inline const char *const BaudRate = "BaudRate";                             // its speed code (1 = 4800)
+inline const char *const TcpHost = "TcpHost";                               // address the device answers on over TCP
+inline const char *const TcpPort = "TcpPort";                               // its TCP port
+inline const char *const Announce = "Announce";                             // UDP announcements on the loopback address
+inline const char *const PrintSpeed = "PrintSpeed";                         // printer lines per second, 0: at once
+inline const char *const BatteryVoltage = "BatteryVoltage";                 // volts
+inline const char *const PowerSourceVoltage = "PowerSourceVoltage";         // volts
 inline const char *const PrinterHeadTemperature = "PrinterHeadTemperature"; // degrees Celsius
-inline const char *const SensorDrift = "SensorDrift";     // the three readings above wander a little
-inline const char *const FMFlagsEx = "FMFlagsEx";         // cash core: the settable extended flags
+inline const char *const SensorDrift = "SensorDrift";                       // the three readings above wander a little
+inline const char *const FMFlagsEx = "FMFlagsEx";                           // cash core: the settable extended flags
 // Answer of the online check of marking codes: 0 valid, 1 invalid, 2 none.
 inline const char *const KMServerAnswer = "KMServerAnswer";
-inline const char *const RebootMs = "RebootMs";           // how long a restart keeps the device silent
+inline const char *const RebootMs = "RebootMs";             // how long a restart keeps the device silent
 inline const char *const DrawerOpenSecs = "DrawerOpenSecs"; // an opened cash drawer is shut after this, 0: never
 // The simulated OFD (see EmuOFD): 0 acknowledges documents by itself,
 // OFDDelaySecs after they were made; 1 only on demand; 2 not reachable.
 inline const char *const OFDMode = "OFDMode";
-inline const char *const OFDDelaySecs = "OFDDelaySecs";   // how long the OFD takes to acknowledge
-inline const char *const OFDError = "OFDError";           // 0, or the error code 1-6 the OFD answers with
+inline const char *const OFDDelaySecs = "OFDDelaySecs"; // how long the OFD takes to acknowledge
+inline const char *const OFDError = "OFDError";         // 0, or the error code 1-6 the OFD answers with
 } // namespace EmuSetting
 
 const QVector<TEmuSettingInfo> &EmuSettingsTable();

@@ -23,10 +23,7 @@ const char *const kSchema[] = {
 
 TEmuStore::TEmuStore() = default;
 
-TEmuStore::~TEmuStore()
-{
-    close();
-}
+TEmuStore::~TEmuStore() { close(); }
 
 void TEmuStore::close()
 {
@@ -56,8 +53,8 @@ bool TEmuStore::fail(const char *what)
 {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
     m_busy = (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
-    m_error = QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
-                                           m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("cannot open"));
+    m_error = QStringLiteral("%1: %2").arg(QString::fromUtf8(what), m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                                                         : QStringLiteral("cannot open"));
     return false;
 }
 
@@ -79,8 +76,8 @@ bool TEmuStore::open(const QString &path)
     // WAL lets readers of other processes go on while one writes; NORMAL
     // sync keeps every commit atomic and durable against a program crash.
     QVector<QVariantList> mode, rows;
-    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &mode) || !exec(QStringLiteral("PRAGMA synchronous=NORMAL"))
-        || !exec(QStringLiteral("PRAGMA quick_check"), {}, &rows)) {
+    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &mode) ||
+        !exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !exec(QStringLiteral("PRAGMA quick_check"), {}, &rows)) {
         close();
         return false;
     }
@@ -141,8 +138,8 @@ sqlite3_stmt *TEmuStore::prepare(const QString &sql)
         return cached;
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
-        != SQLITE_OK)
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK)
         return nullptr;
     m_statements.insert(sql, stmt);
     return stmt;
@@ -194,17 +191,23 @@ bool TEmuStore::exec(const QString &sql, const QVariantList &params, QVector<QVa
         const int n = sqlite3_column_count(stmt);
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(stmt, c))); break;
-            case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_INTEGER:
+                row << QVariant(qint64(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row << QVariant(sqlite3_column_double(stmt, c));
+                break;
             case SQLITE_TEXT:
                 row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
                                                   sqlite3_column_bytes(stmt, c)));
                 break;
             case SQLITE_BLOB:
-                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                           sqlite3_column_bytes(stmt, c)));
+                row << QVariant(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c)));
                 break;
-            default: row << QVariant(); break;
+            default:
+                row << QVariant();
+                break;
             }
         }
         rows->append(row);
@@ -217,10 +220,7 @@ bool TEmuStore::exec(const QString &sql, const QVariantList &params, QVector<QVa
     return ok;
 }
 
-qint64 TEmuStore::lastInsertId() const
-{
-    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
-}
+qint64 TEmuStore::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
 // --- Stored values ----------------------------------------------------------
 
@@ -261,8 +261,8 @@ bool storable(const QVariant &value, int depth, QString *why)
         return false;
     };
     if (!storableType(id))
-        return refuse(QStringLiteral("a value of type %1 cannot be stored")
-                          .arg(QString::fromLatin1(value.metaType().name())));
+        return refuse(
+            QStringLiteral("a value of type %1 cannot be stored").arg(QString::fromLatin1(value.metaType().name())));
     if (id == QMetaType::QDateTime && value.toDateTime().timeSpec() == Qt::TimeZone)
         return refuse(QStringLiteral("a date and time in a named time zone cannot be stored"));
     if (id != QMetaType::QVariantList && id != QMetaType::QVariantMap)
@@ -476,7 +476,9 @@ private:
         if (nested && depth >= TEmuStore::MaxValueNesting)
             return fail(QStringLiteral("lists nested too deep"));
         switch (type) {
-        case QMetaType::UnknownType: *value = QVariant(); return true;
+        case QMetaType::UnknownType:
+            *value = QVariant();
+            return true;
         case QMetaType::Bool: {
             qint8 b = 0;
             if (!get(&b))
@@ -484,11 +486,16 @@ private:
             *value = QVariant(b != 0);
             return true;
         }
-        case QMetaType::Int: return readPlain<qint32>(value);
-        case QMetaType::UInt: return readPlain<quint32>(value);
-        case QMetaType::LongLong: return readPlain<qint64>(value);
-        case QMetaType::ULongLong: return readPlain<quint64>(value);
-        case QMetaType::Double: return readPlain<double>(value);
+        case QMetaType::Int:
+            return readPlain<qint32>(value);
+        case QMetaType::UInt:
+            return readPlain<quint32>(value);
+        case QMetaType::LongLong:
+            return readPlain<qint64>(value);
+        case QMetaType::ULongLong:
+            return readPlain<quint64>(value);
+        case QMetaType::Double:
+            return readPlain<double>(value);
         case QMetaType::QString: {
             QString s;
             if (!readString(&s))
@@ -503,7 +510,8 @@ private:
             *value = b;
             return true;
         }
-        case QMetaType::QStringList: return readStringList(value);
+        case QMetaType::QStringList:
+            return readStringList(value);
         case QMetaType::QDate: {
             QDate d;
             if (!readDate(&d))
@@ -525,8 +533,10 @@ private:
             *value = dt;
             return true;
         }
-        case QMetaType::QVariantList: return readList(value, depth);
-        case QMetaType::QVariantMap: return readMap(value, depth);
+        case QMetaType::QVariantList:
+            return readList(value, depth);
+        case QMetaType::QVariantMap:
+            return readMap(value, depth);
         }
         return fail(QStringLiteral("stored type %1 is not one the device keeps").arg(type));
     }
@@ -537,10 +547,7 @@ private:
 
 } // namespace
 
-bool TEmuStore::isStorable(const QVariant &value, QString *why)
-{
-    return storable(value, 0, why);
-}
+bool TEmuStore::isStorable(const QVariant &value, QString *why) { return storable(value, 0, why); }
 
 QByteArray TEmuStore::encode(const QVariant &value)
 {

@@ -36,7 +36,7 @@ public:
     // True when the last failure was a lock held too long by another program.
     bool lastErrorWasBusy() const { return m_busy; }
 
-    bool beginWrite();   // BEGIN IMMEDIATE, waiting for other writers
+    bool beginWrite(); // BEGIN IMMEDIATE, waiting for other writers
     bool commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }

@@ -31,27 +31,45 @@ struct TEmuFieldInfo
     int number = 0;
     const char *name = "";
     bool isString = false;
-    int size = 1;                 // bytes (characters for a string field)
-    qint64 minValue = 0;          // number fields only
+    int size = 1;        // bytes (characters for a string field)
+    qint64 minValue = 0; // number fields only
     qint64 maxValue = 0;
-    QVariant defaultValue;        // qint64 for number fields, QString for string fields
+    QVariant defaultValue;                     // qint64 for number fields, QString for string fields
     QVariant (*rowDefault)(int row) = nullptr; // a default that depends on the row
-    bool readOnly = false;        // device state: WriteTable refuses, import skips,
-                                  // InitTable keeps; areas write it with EmuSetTableValue
-    const char *setting = nullptr; // the field shows this device setting (EmuSettings)
-    const char *key = nullptr;     // the field shows this named device value
-    int octet = 0;                 // 1..4: the field is that byte of a dotted IPv4 setting
+    bool readOnly = false;                     // device state: WriteTable refuses, import skips,
+                                               // InitTable keeps; areas write it with EmuSetTableValue
+    const char *setting = nullptr;             // the field shows this device setting (EmuSettings)
+    const char *key = nullptr;                 // the field shows this named device value
+    int octet = 0;                             // 1..4: the field is that byte of a dotted IPv4 setting
 
     QVariant defaultFor(int row) const { return rowDefault ? rowDefault(row) : defaultValue; }
     bool isBound() const { return setting || key; }
 
-    TEmuFieldInfo ro() const { TEmuFieldInfo f = *this; f.readOnly = true; return f; }
+    TEmuFieldInfo ro() const
+    {
+        TEmuFieldInfo f = *this;
+        f.readOnly = true;
+        return f;
+    }
     TEmuFieldInfo bySetting(const char *name, int byte = 0) const
     {
-        TEmuFieldInfo f = *this; f.setting = name; f.octet = byte; return f;
+        TEmuFieldInfo f = *this;
+        f.setting = name;
+        f.octet = byte;
+        return f;
     }
-    TEmuFieldInfo byKey(const char *name) const { TEmuFieldInfo f = *this; f.key = name; return f; }
-    TEmuFieldInfo perRow(QVariant (*fn)(int row)) const { TEmuFieldInfo f = *this; f.rowDefault = fn; return f; }
+    TEmuFieldInfo byKey(const char *name) const
+    {
+        TEmuFieldInfo f = *this;
+        f.key = name;
+        return f;
+    }
+    TEmuFieldInfo perRow(QVariant (*fn)(int row)) const
+    {
+        TEmuFieldInfo f = *this;
+        f.rowDefault = fn;
+        return f;
+    }
 };
 
 struct TEmuTableInfo
@@ -90,10 +108,10 @@ const TEmuTableInfo *FindTable(const TEmuDevice &device, int number);
 
 // Table and field numbers that other device areas and the programs rely on.
 namespace EmuTableNo {
-constexpr int CashRegister = 1;  // 16 print compression, 29 line spacing
-constexpr int Operators = 2;     // 30 rows: 1 password, 2 name (row 30: system administrator)
+constexpr int CashRegister = 1; // 16 print compression, 29 line spacing
+constexpr int Operators = 2;    // 30 rows: 1 password, 2 name (row 30: system administrator)
 constexpr int PaymentNames = 5;
-constexpr int Taxes = 6;         // 1 rate in hundredths of a percent, 2 name
+constexpr int Taxes = 6; // 1 rate in hundredths of a percent, 2 name
 constexpr int Departments = 7;
 constexpr int DocumentFonts = 8; // 24 font numbers, one per document element
 constexpr int Service = 10;      // 4 FFD version (view), 7, 10, 11, 14, 15, 29, 32
@@ -110,13 +128,13 @@ constexpr int Automat = 24;      // 1 automat number (model parameter 75)
 
 // Tables of the alternative layout that differ from the classic one.
 namespace EmuAltTableNo {
-constexpr int Core = 13;         // 21 extended work modes, 22 reasons for a change (32 bits)
-constexpr int Automat = 16;      // 1 automat number (model parameter 75)
-constexpr int Network = 24;      // the fields of the classic table 16
+constexpr int Core = 13;    // 21 extended work modes, 22 reasons for a change (32 bits)
+constexpr int Automat = 16; // 1 automat number (model parameter 75)
+constexpr int Network = 24; // the fields of the classic table 16
 } // namespace EmuAltTableNo
 
 namespace EmuServiceField {
-constexpr int FFDVersion = 4;    // the FFD version the firmware works with (read only)
+constexpr int FFDVersion = 4;       // the FFD version the firmware works with (read only)
 constexpr int FFDVersionToSet = 29; // alternative layout: writing it sets the version
 constexpr int AltTableLayout = 32;
 } // namespace EmuServiceField
@@ -155,13 +173,13 @@ constexpr int PortKM = 6;
 
 // Table 20, the state of the OFD exchange (read only, kept by EmuOFD).
 namespace EmuOfdStatusField {
-constexpr int Status = 1;        // the exchange status bits (FNGetInfoExchangeStatus)
+constexpr int Status = 1; // the exchange status bits (FNGetInfoExchangeStatus)
 constexpr int QueueCount = 2;
-constexpr int QueueFirst = 3;    // number of the first document in the queue
+constexpr int QueueFirst = 3;     // number of the first document in the queue
 constexpr int QueueFirstMade = 4; // its date and time, "dd.MM.yyyy HH:mm"
-constexpr int LastAnswer = 5;    // when the OFD last answered, "dd.MM.yyyy HH:mm"
+constexpr int LastAnswer = 5;     // when the OFD last answered, "dd.MM.yyyy HH:mm"
 constexpr int ErrorFlag = 6;
 constexpr int ErrorCode = 7;
-constexpr int FirstLogLine = 8;  // 8-17 the log, oldest line first
+constexpr int FirstLogLine = 8; // 8-17 the log, oldest line first
 constexpr int LogLines = 10;
 } // namespace EmuOfdStatusField

@@ -61,7 +61,8 @@ void writeBound(TEmuDevice &device, const TEmuFieldInfo &f, const QVariant &valu
     if (f.octet) {
         QVector<int> bytes = ipv4Bytes(current.toString());
         bytes[f.octet - 1] = int(value.toLongLong());
-        EmuSetSettingValue(device, name, QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]));
+        EmuSetSettingValue(device, name,
+                           QStringLiteral("%1.%2.%3.%4").arg(bytes[0]).arg(bytes[1]).arg(bytes[2]).arg(bytes[3]));
     } else if (current.typeId() == QMetaType::Bool) {
         EmuSetSettingValue(device, name, value.toLongLong() != 0);
     } else if (f.isString) {
@@ -91,7 +92,6 @@ void storeValue(TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo 
     else
         device.setCell(t.storedAs(), row, f.number, value);
 }
-
 
 } // namespace
 
@@ -200,7 +200,12 @@ QString EmuFieldDescription(const TEmuFieldInfo &f)
 void EmuInitTables(TEmuDevice &device)
 {
     for (const TEmuTableInfo &t : EmuDeviceTables::Schema(device)) {
-        struct TKept { int row; int field; QVariant value; };
+        struct TKept
+        {
+            int row;
+            int field;
+            QVariant value;
+        };
         QVector<TKept> kept;
         for (const TEmuFieldInfo &f : t.fields) {
             if (f.isBound()) {

@@ -28,10 +28,7 @@ struct TPresenceFacts
     bool announce = false;
 };
 
-QVariant setting(const TEmuDevice &device, const char *name)
-{
-    return EmuSettingValue(device, QLatin1String(name));
-}
+QVariant setting(const TEmuDevice &device, const char *name) { return EmuSettingValue(device, QLatin1String(name)); }
 
 // Refreshes facts from the device that the process's driver objects use.
 // False when no driver object uses it (nothing to make known, and its memory

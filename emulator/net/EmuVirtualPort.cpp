@@ -19,9 +19,9 @@ void EmuPublishVirtualPort(int comNumber)
     const QString friendlyName = QStringLiteral("Виртуальная ККТ (%1)").arg(port);
     QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
     settings.beginGroup(kPortsGroup);
-    if (settings.childGroups() == QStringList{port} && settings.childKeys().isEmpty()
-        && settings.value(port + QStringLiteral("/FriendlyName")).toString() == friendlyName
-        && settings.value(port + QStringLiteral("/HardwareId")).toString() == kHardwareId)
+    if (settings.childGroups() == QStringList{port} && settings.childKeys().isEmpty() &&
+        settings.value(port + QStringLiteral("/FriendlyName")).toString() == friendlyName &&
+        settings.value(port + QStringLiteral("/HardwareId")).toString() == kHardwareId)
         return;
     settings.remove(QString()); // the whole group
     settings.setValue(port + QStringLiteral("/FriendlyName"), friendlyName);

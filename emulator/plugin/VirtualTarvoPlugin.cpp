@@ -1,7 +1,7 @@
 // The loadable component: a factory of virtual cash register driver objects.
 #include "EmuUiInstall.h"
-#include "driver/ITarvo51.h"
 #include "VirtualTarvo.h"
+#include "driver/ITarvo51.h"
 
 #include <QObject>
 

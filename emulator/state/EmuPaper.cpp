@@ -51,10 +51,7 @@ int holdLines(TEmuDevice &dev, const QStringList &lines, int font)
 
 } // namespace
 
-QVariantList EmuHeldLines(const TEmuDevice &dev)
-{
-    return dev.value(QLatin1String(kHeldKey)).toList();
-}
+QVariantList EmuHeldLines(const TEmuDevice &dev) { return dev.value(QLatin1String(kHeldKey)).toList(); }
 
 int EmuPaperReady(const TEmuDevice &dev)
 {
@@ -99,10 +96,7 @@ bool EmuFontMetrics(const TEmuDevice &device, int font, int *printWidth, int *ch
     return true;
 }
 
-int EmuFontCount(const TEmuDevice &device)
-{
-    return EmuModelFontCount(EmuCurrentModel(device));
-}
+int EmuFontCount(const TEmuDevice &device) { return EmuModelFontCount(EmuCurrentModel(device)); }
 
 int EmuFontChars(const TEmuDevice &device, int font)
 {

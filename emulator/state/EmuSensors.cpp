@@ -12,9 +12,9 @@ namespace {
 constexpr qint64 kStepMs = 3000;
 
 // How far each reading strays from its setting at most.
-constexpr double kBatterySwing = 0.04;      // volts
-constexpr double kPowerSourceSwing = 0.3;   // volts
-constexpr double kTemperatureSwing = 2.0;   // degrees
+constexpr double kBatterySwing = 0.04;    // volts
+constexpr double kPowerSourceSwing = 0.3; // volts
+constexpr double kTemperatureSwing = 2.0; // degrees
 
 // A pseudo-random number in [-1, 1] for point `step` of sensor `sensor`
 // (the finaliser of SplitMix64: every bit of the input stirs every bit of

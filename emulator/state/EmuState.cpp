@@ -26,4 +26,3 @@ bool EmuShiftExpired(const TEmuDevice &device)
     const QDateTime openedAt = device.value(EmuKey::ShiftOpenedAt).toDateTime();
     return openedAt.isValid() && openedAt.secsTo(EmuDeviceNow(device)) > kDayInSeconds;
 }
-

@@ -8,14 +8,13 @@
 
 namespace {
 
-const char *const kSchema =
-    "CREATE TABLE IF NOT EXISTS tape ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT,"  // never reused, so readers can follow by id
-    " document INTEGER NOT NULL DEFAULT 0,"
-    " font INTEGER NOT NULL DEFAULT 0,"
-    " text TEXT NOT NULL DEFAULT '',"
-    " kind INTEGER NOT NULL DEFAULT 0,"
-    " time TEXT NOT NULL)";
+const char *const kSchema = "CREATE TABLE IF NOT EXISTS tape ("
+                            " id INTEGER PRIMARY KEY AUTOINCREMENT," // never reused, so readers can follow by id
+                            " document INTEGER NOT NULL DEFAULT 0,"
+                            " font INTEGER NOT NULL DEFAULT 0,"
+                            " text TEXT NOT NULL DEFAULT '',"
+                            " kind INTEGER NOT NULL DEFAULT 0,"
+                            " time TEXT NOT NULL)";
 
 const char *const kColumns = "id, document, font, text, kind, time";
 
@@ -85,8 +84,8 @@ QVector<TEmuTapeRecord> select(TEmuStore &store, const QString &sql, const QVari
 bool EmuTapeEnsureSchema(TEmuStore &store)
 {
     // The index finds the last cut without scanning the whole tape.
-    return store.ensureSchema(QString::fromLatin1(kSchema))
-        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS tape_kind ON tape (kind, id)"));
+    return store.ensureSchema(QString::fromLatin1(kSchema)) &&
+           store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS tape_kind ON tape (kind, id)"));
 }
 
 int EmuTapePrint(TEmuDevice &device, const QString &line, int font, int document)
@@ -122,10 +121,9 @@ int EmuTapePicture(TEmuDevice &device, const QString &caption, int document)
 
 QVector<TEmuTapeRecord> EmuTapeReadLast(TEmuStore &store, int count, qint64 afterId, bool *ok)
 {
-    QVector<TEmuTapeRecord> out =
-        select(store,
-               QStringLiteral("SELECT %1 FROM tape WHERE id > ? ORDER BY id DESC LIMIT ?").arg(QLatin1String(kColumns)),
-               {afterId, std::max(0, count)}, ok);
+    QVector<TEmuTapeRecord> out = select(
+        store, QStringLiteral("SELECT %1 FROM tape WHERE id > ? ORDER BY id DESC LIMIT ?").arg(QLatin1String(kColumns)),
+        {afterId, std::max(0, count)}, ok);
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -160,10 +158,10 @@ qint64 EmuTapeLastId(TEmuStore &store)
 int EmuTapeCountLines(TEmuStore &store, qint64 afterId, bool *ok)
 {
     QVector<QVariantList> rows;
-    const bool done = EmuTapeEnsureSchema(store)
-        && store.exec(QStringLiteral("SELECT COUNT(*) FROM tape WHERE kind = ? AND id > ?"), {EmuTapeKind::Line, afterId},
-                      &rows)
-        && !rows.isEmpty();
+    const bool done = EmuTapeEnsureSchema(store) &&
+                      store.exec(QStringLiteral("SELECT COUNT(*) FROM tape WHERE kind = ? AND id > ?"),
+                                 {EmuTapeKind::Line, afterId}, &rows) &&
+                      !rows.isEmpty();
     if (ok)
         *ok = done;
     return done ? rows.first().value(0).toInt() : 0;
@@ -186,9 +184,9 @@ bool EmuTapeLineAt(TEmuStore &store, qint64 afterId, int index, TEmuTapeRecord *
 qint64 EmuTapeLastCutId(TEmuStore &store)
 {
     QVector<QVariantList> rows;
-    if (!EmuTapeEnsureSchema(store)
-        || !store.exec(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM tape WHERE kind = ?"), {EmuTapeKind::Cut}, &rows)
-        || rows.isEmpty())
+    if (!EmuTapeEnsureSchema(store) ||
+        !store.exec(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM tape WHERE kind = ?"), {EmuTapeKind::Cut}, &rows) ||
+        rows.isEmpty())
         return 0;
     return rows.first().value(0).toLongLong();
 }

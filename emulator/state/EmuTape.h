@@ -25,10 +25,10 @@ class TEmuDevice;
 class TEmuStore;
 
 namespace EmuTapeKind {
-constexpr int Line = 0;     // a printed text line
-constexpr int Feed = 1;     // an empty line of paper fed
-constexpr int Cut = 2;      // the cutter: text "full" or "partial"
-constexpr int Picture = 3;  // a graphic or barcode: text is its caption
+constexpr int Line = 0;    // a printed text line
+constexpr int Feed = 1;    // an empty line of paper fed
+constexpr int Cut = 2;     // the cutter: text "full" or "partial"
+constexpr int Picture = 3; // a graphic or barcode: text is its caption
 } // namespace EmuTapeKind
 
 constexpr int EmuTapeDefaultMaxLines = 20000;
@@ -36,7 +36,7 @@ constexpr int EmuTapeDefaultMaxLines = 20000;
 struct TEmuTapeRecord
 {
     qint64 id = 0;
-    int document = 0;   // number of the document the line belongs to, 0 when none
+    int document = 0; // number of the document the line belongs to, 0 when none
     int font = 0;
     QString text;
     int kind = EmuTapeKind::Line;

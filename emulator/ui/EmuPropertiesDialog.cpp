@@ -33,7 +33,7 @@
 
 namespace {
 
-const char *const kFaultPrefix = "fault.";  // device-memory keys of TEmuDevice's faults
+const char *const kFaultPrefix = "fault."; // device-memory keys of TEmuDevice's faults
 
 // Connection types the driver knows; only 0 and 6 reach the virtual device.
 const struct
@@ -48,7 +48,8 @@ const struct
 };
 
 // The speed list: the position is the driver's speed code.
-const char *const kSpeeds[] = {"2400", "4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
+const char *const kSpeeds[] = {"2400",  "4800",   "9600",   "19200",  "38400",
+                               "57600", "115200", "230400", "460800", "921600"};
 
 const struct
 {
@@ -292,7 +293,8 @@ TEmuPropertiesDialog::TEmuPropertiesDialog(TEmuDriverObject &driver, QWidget *pa
 
     loadConnection();
     if (!loadDevice())
-        showError(QStringLiteral("Не удалось прочитать память виртуальной ККТ: %1").arg(m_driver.device().memoryError()));
+        showError(
+            QStringLiteral("Не удалось прочитать память виртуальной ККТ: %1").arg(m_driver.device().memoryError()));
     fillFaultList();
     updateConnectionControls();
     updateFaultCodeText();

@@ -33,8 +33,8 @@ const TEmuModel &storedModel(TEmuStore &store)
 {
     QVector<QVariantList> rows;
     int id = EmuDefaultModelId;
-    if (store.exec(QStringLiteral("SELECT value FROM kv WHERE key = ?"), {QStringLiteral("settings.Model")}, &rows)
-        && !rows.isEmpty())
+    if (store.exec(QStringLiteral("SELECT value FROM kv WHERE key = ?"), {QStringLiteral("settings.Model")}, &rows) &&
+        !rows.isEmpty())
         id = TEmuStore::decode(rows.first().value(0).toByteArray()).toInt();
     return EmuModelById(id);
 }
@@ -152,8 +152,8 @@ void TEmuTapeWindow::reload()
         return;
     m_lineChars = std::max(1, fontChars(storedModel(*m_store), 1));
     const QFontMetrics fm(memTape->font());
-    memTape->setMinimumWidth(fm.horizontalAdvance(QString(m_lineChars + 2, QLatin1Char('0')))
-                             + memTape->verticalScrollBar()->sizeHint().width() + 2 * memTape->frameWidth());
+    memTape->setMinimumWidth(fm.horizontalAdvance(QString(m_lineChars + 2, QLatin1Char('0'))) +
+                             memTape->verticalScrollBar()->sizeHint().width() + 2 * memTape->frameWidth());
     m_dataVersion = m_store->dataVersion();
     bool ok = false;
     const QVector<TEmuTapeRecord> records = EmuTapeReadLast(*m_store, ShownLines, 0, &ok);
@@ -293,5 +293,6 @@ void EmuOpenTapeWindowOnConnect(const QString &memoryPath)
         return;
     opened = true;
     // Connect runs inside a device command: open the window after it.
-    QMetaObject::invokeMethod(app, [memoryPath] { EmuShowTapeWindow(memoryPath); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [memoryPath] { EmuShowTapeWindow(memoryPath); }, Qt::QueuedConnection);
 }

@@ -3,9 +3,9 @@
 // never wrapped; what is accepted prints and reads back as the same amount.
 
 #include "FuzzSupport.h"
+#include "common/untUtil.h"
 #include "driver/TarvoCurrency.h"
 #include "driver/TarvoError.h"
-#include "common/untUtil.h"
 
 #include <algorithm>
 #include <cmath>

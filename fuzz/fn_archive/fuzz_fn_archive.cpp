@@ -3,8 +3,8 @@
 // one that is taken writes back as a file that is taken again and writes
 // the same bytes once more.
 
-#include "emulator/books/fn/EmuFNArchiveFile.h"
 #include "FuzzSupport.h"
+#include "emulator/books/fn/EmuFNArchiveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,8 +1,8 @@
 // Hex text as typed by the user or read from files: HexToBytes and
 // HexToStr read any text; the hex text of any bytes reads back as them.
 
-#include "common/BinUtils.h"
 #include "FuzzSupport.h"
+#include "common/BinUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

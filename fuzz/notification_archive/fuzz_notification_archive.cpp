@@ -4,8 +4,8 @@
 // what was read it gives the same bytes.
 
 #include "FuzzSupport.h"
-#include "driver/TarvoError.h"
 #include "bench/pages/fn/untFNNotificationArchive.h"
+#include "driver/TarvoError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

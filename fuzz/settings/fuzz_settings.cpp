@@ -4,8 +4,8 @@
 // screen lets through never makes QSettings crash or allocate without
 // limit, and loading never puts a control outside what it can show.
 
-#include "common/ControlParams.h"
 #include "FuzzSupport.h"
+#include "common/ControlParams.h"
 #include "common/SettingsScreen.h"
 
 #include <QApplication>
@@ -47,9 +47,9 @@ struct TForm
     TForm()
     {
         const std::pair<QWidget *, const char *> names[] = {
-            {edt, "edtText"}, {mem, "memText"}, {txt, "txtText"}, {se, "seValue"}, {dse, "dseValue"},
-            {cb, "cbChoice"}, {chk, "chkFlag"}, {grp, "grpRadio"}, {rb1, "rbFirst"}, {rb2, "rbSecond"},
-            {sl, "slValue"}, {dial, "dialValue"}, {dte, "dteWhen"}};
+            {edt, "edtText"}, {mem, "memText"},    {txt, "txtText"},  {se, "seValue"},  {dse, "dseValue"},
+            {cb, "cbChoice"}, {chk, "chkFlag"},    {grp, "grpRadio"}, {rb1, "rbFirst"}, {rb2, "rbSecond"},
+            {sl, "slValue"},  {dial, "dialValue"}, {dte, "dteWhen"}};
         for (const auto &n : names)
             n.first->setObjectName(QLatin1String(n.second));
         root.setObjectName(QStringLiteral("fmFuzz"));

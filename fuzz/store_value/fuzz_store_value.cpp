@@ -2,8 +2,8 @@
 // Anything may be in the file; a value it accepts must write back into a
 // blob it accepts again, unchanged.
 
-#include "emulator/device/EmuStore.h"
 #include "FuzzSupport.h"
+#include "emulator/device/EmuStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,9 +3,9 @@
 // was and says why; one that is taken is taken again, unchanged, when it is
 // exported and imported once more.
 
+#include "FuzzSupport.h"
 #include "emulator/device/EmuDevice.h"
 #include "emulator/surface/tables/EmuTables.h"
-#include "FuzzSupport.h"
 
 #include <QTemporaryDir>
 

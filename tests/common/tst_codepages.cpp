@@ -45,8 +45,14 @@ void TestCodePages::encode_data()
                                   << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xB8") << true;
     QTest::newRow("866 letters") << QStringLiteral("Привет, Ёё") << d
                                  << QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2, \xF0\xF1") << true;
-    QTest::newRow("number sign 1251") << QStringLiteral("№1") << w << QByteArray("\xB9" "1") << true;
-    QTest::newRow("number sign 866") << QStringLiteral("№1") << d << QByteArray("\xFC" "1") << true;
+    QTest::newRow("number sign 1251") << QStringLiteral("№1") << w
+                                      << QByteArray("\xB9"
+                                                    "1")
+                                      << true;
+    QTest::newRow("number sign 866") << QStringLiteral("№1") << d
+                                     << QByteArray("\xFC"
+                                                   "1")
+                                     << true;
     QTest::newRow("box drawing 866") << QStringLiteral("┌─┐") << d << QByteArray("\xDA\xC4\xBF") << true;
     // Lost characters become "?", not the converter's substitute byte.
     QTest::newRow("box drawing lacks in 1251") << QStringLiteral("a─b") << w << QByteArray("a?b") << false;
@@ -79,8 +85,8 @@ void TestCodePages::decode_data()
                                   << QStringLiteral("Привет");
     QTest::newRow("same byte, two pages 866") << QByteArray("\xC4") << TCodePage::Ibm866 << QStringLiteral("─");
     QTest::newRow("same byte, two pages 1251") << QByteArray("\xC4") << TCodePage::Windows1251 << QStringLiteral("Д");
-    QTest::newRow("zero byte is a character") << QByteArray("a\0b", 3) << TCodePage::Windows1251
-                                              << QString::fromLatin1("a\0b", 3);
+    QTest::newRow("zero byte is a character")
+        << QByteArray("a\0b", 3) << TCodePage::Windows1251 << QString::fromLatin1("a\0b", 3);
 }
 
 void TestCodePages::decode()

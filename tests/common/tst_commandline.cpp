@@ -50,19 +50,19 @@ private slots:
         const QString version = QStringLiteral(KELVAR_VERSION);
         for (const QString &program : {QStringLiteral("KelvarTst"), QStringLiteral("Regwise")}) {
             const QByteArray p = program.toUtf8();
-            QTest::newRow(p + " --version") << program << QStringList{"--version"} << 0 << program + ' ' + version
-                                            << QString();
+            QTest::newRow(p + " --version")
+                << program << QStringList{"--version"} << 0 << program + ' ' + version << QString();
             QTest::newRow(p + " --help") << program << QStringList{"--help"} << 0 << "--driver <library>" << QString();
-            QTest::newRow(p + " help after Qt's option") << program << QStringList{"-platform", "offscreen", "-h"} << 0
-                                                         << "--lang <ru|en>" << QString();
-            QTest::newRow(p + " unknown option") << program << QStringList{"--frobnicate"} << 2 << QString()
-                                                 << "Unknown option 'frobnicate'";
-            QTest::newRow(p + " bad language") << program << QStringList{"--lang", "de", "--version"} << 2
-                                               << QString() << "--lang takes ru or en, not 'de'";
+            QTest::newRow(p + " help after Qt's option")
+                << program << QStringList{"-platform", "offscreen", "-h"} << 0 << "--lang <ru|en>" << QString();
+            QTest::newRow(p + " unknown option")
+                << program << QStringList{"--frobnicate"} << 2 << QString() << "Unknown option 'frobnicate'";
+            QTest::newRow(p + " bad language") << program << QStringList{"--lang", "de", "--version"} << 2 << QString()
+                                               << "--lang takes ru or en, not 'de'";
             QTest::newRow(p + " missing driver") << program << QStringList{"--driver", "/nonexistent/libX.so"} << 2
                                                  << QString() << "no driver library at '/nonexistent/libX.so'";
-            QTest::newRow(p + " stray argument") << program << QStringList{"stray"} << 2 << QString()
-                                                 << "unexpected argument 'stray'";
+            QTest::newRow(p + " stray argument")
+                << program << QStringList{"stray"} << 2 << QString() << "unexpected argument 'stray'";
         }
     }
 

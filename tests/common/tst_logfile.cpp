@@ -1,7 +1,7 @@
 #include "common/LogFile.h"
+#include "common/untLogger.h"
 #include "driver/TarvoCurrency.h"
 #include "driver/TarvoError.h"
-#include "common/untLogger.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,9 +14,9 @@ using LogCall = std::function<void(TLogFile &)>;
 Q_DECLARE_METATYPE(LogCall)
 
 namespace {
-const QRegularExpression LinePattern(
-    QStringLiteral("^\\[(\\d\\d)\\.(\\d\\d)\\.(\\d{4}) (\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{3})\\] "
-                   "\\[(\\d{8,})\\] (.*)$"));
+const QRegularExpression
+    LinePattern(QStringLiteral("^\\[(\\d\\d)\\.(\\d\\d)\\.(\\d{4}) (\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{3})\\] "
+                               "\\[(\\d{8,})\\] (.*)$"));
 
 QByteArray readAll(const QString &fileName)
 {
@@ -106,22 +106,18 @@ void TestLogFile::lineFormat_data()
     QTest::newRow("error") << LogCall([](TLogFile &l) { l.Error("abc"); }) << "[ERROR] abc";
     QTest::newRow("debug") << LogCall([](TLogFile &l) { l.Debug("абв"); }) << "[DEBUG] абв";
     QTest::newRow("error with exception")
-        << LogCall([](TLogFile &l) { l.Error("Connect", EDriverError("Нет связи")); })
-        << "[ERROR] Connect Нет связи";
-    QTest::newRow("parameters")
-        << LogCall([](TLogFile &l) { l.Debug("Print", QVariantList{5, QStringLiteral("a\n")}); })
-        << "[DEBUG] Print(5, 'a'#$0A)";
-    QTest::newRow("mixed parameters")
-        << LogCall([](TLogFile &l) {
-               l.Info("Pay", QVariantList{QVariant::fromValue(TCurrency::fromRaw(125000)),
-                                          QByteArray("\x02OK"), QVariant(), qint64(1) << 40});
-           })
-        << "[ INFO] Pay(12.5, #$02'OK', NULL, 1099511627776)";
-    QTest::newRow("parameters and result")
-        << LogCall([](TLogFile &l) { l.Debug("Get", QVariantList{1, true}, QStringLiteral("")); })
-        << "[DEBUG] Get(1, true)=''";
-    QTest::newRow("result only")
-        << LogCall([](TLogFile &l) { l.Debug("Count", QVariant(42)); }) << "[DEBUG] Count=42";
+        << LogCall([](TLogFile &l) { l.Error("Connect", EDriverError("Нет связи")); }) << "[ERROR] Connect Нет связи";
+    QTest::newRow("parameters") << LogCall([](TLogFile &l) {
+        l.Debug("Print", QVariantList{5, QStringLiteral("a\n")});
+    }) << "[DEBUG] Print(5, 'a'#$0A)";
+    QTest::newRow("mixed parameters") << LogCall([](TLogFile &l) {
+        l.Info("Pay", QVariantList{QVariant::fromValue(TCurrency::fromRaw(125000)), QByteArray("\x02OK"), QVariant(),
+                                   qint64(1) << 40});
+    }) << "[ INFO] Pay(12.5, #$02'OK', NULL, 1099511627776)";
+    QTest::newRow("parameters and result") << LogCall([](TLogFile &l) {
+        l.Debug("Get", QVariantList{1, true}, QStringLiteral(""));
+    }) << "[DEBUG] Get(1, true)=''";
+    QTest::newRow("result only") << LogCall([](TLogFile &l) { l.Debug("Count", QVariant(42)); }) << "[DEBUG] Count=42";
 }
 
 void TestLogFile::lineFormat()
@@ -139,9 +135,9 @@ void TestLogFile::lineFormat()
     const auto m = LinePattern.match(lines.first());
     QVERIFY2(m.hasMatch(), qPrintable(lines.first()));
     QCOMPARE(m.captured(9), text);
-    const QDateTime stamp(QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()),
-                          QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                                m.captured(7).toInt()));
+    const QDateTime stamp(
+        QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()),
+        QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt()));
     QVERIFY2(stamp >= before, qPrintable(lines.first()));
 }
 
@@ -149,12 +145,17 @@ void TestLogFile::strToText_data()
 {
     QTest::addColumn<QString>("s");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "" << "''";
-    QTest::newRow("plain") << "abc" << "'abc'";
-    QTest::newRow("line break") << "abc\r\n" << "'abc'#$0D#$0A";
-    QTest::newRow("control inside") << "a\tb" << "'a'#$09'b'";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("plain") << "abc"
+                           << "'abc'";
+    QTest::newRow("line break") << "abc\r\n"
+                                << "'abc'#$0D#$0A";
+    QTest::newRow("control inside") << "a\tb"
+                                    << "'a'#$09'b'";
     QTest::newRow("control only") << QString(QChar(0x1F)) << "#$1F";
-    QTest::newRow("space and Cyrillic") << " да" << "' да'";
+    QTest::newRow("space and Cyrillic") << " да"
+                                        << "' да'";
 }
 
 void TestLogFile::strToText()
@@ -215,8 +216,7 @@ void TestLogFile::logger()
     QCOMPARE(logTexts(GlobalLogger().FileName()),
              QStringList({"[ INFO] Drv start", "[ERROR] Drv open (Порт занят)", "[ERROR] Drv close",
                           "[DEBUG] Drv Connect", "[DEBUG] Drv Port: 'COM1'",
-                          "[ INFO] Drv " + QString(60, QLatin1Char('-')), "[DEBUG] -> 02 0A",
-                          "[DEBUG] <- "}));
+                          "[ INFO] Drv " + QString(60, QLatin1Char('-')), "[DEBUG] -> 02 0A", "[DEBUG] <- "}));
 }
 
 void TestLogFile::settingsCloseTheFile()
@@ -264,9 +264,7 @@ void TestLogFile::rotation()
     log.setMaxFileSize(1);
     log.setMaxFileCount(2);
     log.setEnabled(true);
-    const auto bigLine = [](char marker) {
-        return QLatin1Char(marker) + QString(1048576, QLatin1Char('x'));
-    };
+    const auto bigLine = [](char marker) { return QLatin1Char(marker) + QString(1048576, QLatin1Char('x')); };
     // The first line's text cut after the marker letter of a big line.
     const auto firstText = [](const QString &file) {
         const QStringList texts = logTexts(file);

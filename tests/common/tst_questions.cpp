@@ -4,9 +4,9 @@
 
 #include "common/Questions.h"
 
+#include "TestSupport.h"
 #include "common/ErrorReport.h"
 #include "driver/TarvoError.h"
-#include "TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,16 +74,16 @@ void TestQuestions::box_data()
     const auto yn = TQuestionKind::YesNo;
     QTest::newRow("OK default, Enter") << ok << true << true << okCancel << int(QMessageBox::Ok)
                                        << int(QMessageBox::Warning) << true;
-    QTest::newRow("Cancel default, Enter") << ok << false << true << okCancel << int(QMessageBox::Cancel)
-                                           << int(QMessageBox::Warning) << false;
-    QTest::newRow("Cancel default, OK pressed") << ok << false << false << okCancel << int(QMessageBox::Cancel)
-                                                << int(QMessageBox::Warning) << true;
+    QTest::newRow("Cancel default, Enter")
+        << ok << false << true << okCancel << int(QMessageBox::Cancel) << int(QMessageBox::Warning) << false;
+    QTest::newRow("Cancel default, OK pressed")
+        << ok << false << false << okCancel << int(QMessageBox::Cancel) << int(QMessageBox::Warning) << true;
     QTest::newRow("Yes default, Enter") << yn << true << true << yesNo << int(QMessageBox::Yes)
                                         << int(QMessageBox::Question) << true;
     QTest::newRow("No default, Enter") << yn << false << true << yesNo << int(QMessageBox::No)
                                        << int(QMessageBox::Question) << false;
-    QTest::newRow("Yes default, No pressed") << yn << true << false << yesNo << int(QMessageBox::Yes)
-                                             << int(QMessageBox::Question) << false;
+    QTest::newRow("Yes default, No pressed")
+        << yn << true << false << yesNo << int(QMessageBox::Yes) << int(QMessageBox::Question) << false;
     QTest::newRow("information") << TQuestionKind::Information << true << true << int(QMessageBox::Ok)
                                  << int(QMessageBox::Ok) << int(QMessageBox::Information) << true;
     QTest::newRow("warning") << TQuestionKind::Warning << true << true << int(QMessageBox::Ok) << int(QMessageBox::Ok)

@@ -94,8 +94,9 @@ void TestReasonCodes::boxesAndTexts()
 
     // Report texts drop the leading number.
     QCOMPARE(ReasonCodeExText(0), QString::fromUtf8("Замена фискального накопителя"));
-    QCOMPARE(ReasonCodeExText(9), QString::fromUtf8(
-        "Перевод ККТ из автоматического режима в неавтоматический режим (осуществление расчетов кассиром)"));
+    QCOMPARE(ReasonCodeExText(9),
+             QString::fromUtf8(
+                 "Перевод ККТ из автоматического режима в неавтоматический режим (осуществление расчетов кассиром)"));
     QCOMPARE(ReasonCodeExText(21), QString::fromUtf8("Изменение версии ФФД"));
     QCOMPARE(ReasonCodeExText(31), QString::fromUtf8("Иные причины"));
     QVERIFY(ReasonCodeExText(22).isEmpty());
@@ -163,13 +164,12 @@ void TestReasonCodes::wheelScrolls()
     QScrollBar *still = shift ? vertical : horizontal;
     QTRY_VERIFY(moved->maximum() >= 240);
 
-    QWidget *target = overBox ? static_cast<QWidget *>(dialog.BoxForBit(0))
-                              : dialog.ScrollBox()->viewport();
+    QWidget *target = overBox ? static_cast<QWidget *>(dialog.BoxForBit(0)) : dialog.ScrollBox()->viewport();
     const QPointF pos(5, 5);
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
     auto wheel = [&](int delta) {
-        QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     };
 

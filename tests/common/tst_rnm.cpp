@@ -21,18 +21,30 @@ void TestRNM::generate_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("rnm");
 
-    QTest::newRow("full-width inputs")
-        << "0000012345" << "007707083893" << "00000000000012345678" << "0000012345028441";
-    QTest::newRow("short inputs are zero-padded in front")
-        << "12345" << "7707083893" << "12345678" << "0000012345028441";
-    QTest::newRow("ordinal 1 gives nine zeros and 1")
-        << "1" << "" << "" << "0000000001059332";
-    QTest::newRow("empty inputs count as zeros")
-        << "" << "" << "" << "0000000000027160";
-    QTest::newRow("12-digit INN")
-        << "42" << "500100732259" << "2005" << "0000000042040850";
-    QTest::newRow("long inputs are cut to their first characters")
-        << "12345678901" << "1234567890123" << "123456789012345678901" << "1234567890044827";
+    QTest::newRow("full-width inputs") << "0000012345"
+                                       << "007707083893"
+                                       << "00000000000012345678"
+                                       << "0000012345028441";
+    QTest::newRow("short inputs are zero-padded in front") << "12345"
+                                                           << "7707083893"
+                                                           << "12345678"
+                                                           << "0000012345028441";
+    QTest::newRow("ordinal 1 gives nine zeros and 1") << "1"
+                                                      << ""
+                                                      << ""
+                                                      << "0000000001059332";
+    QTest::newRow("empty inputs count as zeros") << ""
+                                                 << ""
+                                                 << ""
+                                                 << "0000000000027160";
+    QTest::newRow("12-digit INN") << "42"
+                                  << "500100732259"
+                                  << "2005"
+                                  << "0000000042040850";
+    QTest::newRow("long inputs are cut to their first characters") << "12345678901"
+                                                                   << "1234567890123"
+                                                                   << "123456789012345678901"
+                                                                   << "1234567890044827";
 }
 
 void TestRNM::generate()

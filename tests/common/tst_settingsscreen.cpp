@@ -54,29 +54,32 @@ void TestSettingsScreen::findsStoredValues_data()
     const QString variant = QStringLiteral("\"k\" holds a stored Qt value (@Variant)");
     QTest::newRow("text") << QByteArray("hello") << QString() << int(QMetaType::QString);
     QTest::newRow("at sign inside a text") << QByteArray("user@example.com") << QString() << int(QMetaType::QString);
-    QTest::newRow("doubled at sign is text") << QByteArray("@@Variant" INT_VARIANT) << QString() << int(QMetaType::QString);
-    QTest::newRow("escaped at sign is dropped") << QByteArray("\\@Variant" INT_VARIANT) << QString() << int(QMetaType::QString);
+    QTest::newRow("doubled at sign is text")
+        << QByteArray("@@Variant" INT_VARIANT) << QString() << int(QMetaType::QString);
+    QTest::newRow("escaped at sign is dropped")
+        << QByteArray("\\@Variant" INT_VARIANT) << QString() << int(QMetaType::QString);
     QTest::newRow("bytes") << QByteArray("@ByteArray(\\x1\\x2)") << QString() << int(QMetaType::QByteArray);
     QTest::newRow("date and time") << QByteArray("@DateTime" DATE_TIME) << QString() << int(QMetaType::QDateTime);
     QTest::newRow("variant") << QByteArray("@Variant" INT_VARIANT) << variant << int(QMetaType::Int);
     QTest::newRow("quoted variant") << QByteArray("\"@Variant" INT_VARIANT "\"") << variant << int(QMetaType::Int);
     QTest::newRow("variant after spaces") << QByteArray("   @Variant" INT_VARIANT) << variant << int(QMetaType::Int);
-    QTest::newRow("variant in a list") << QByteArray("a, @Variant" INT_VARIANT) << variant << int(QMetaType::QVariantList);
+    QTest::newRow("variant in a list") << QByteArray("a, @Variant" INT_VARIANT) << variant
+                                       << int(QMetaType::QVariantList);
     QTest::newRow("hex-escaped at sign") << QByteArray("\\x40Variant" INT_VARIANT) << variant << int(QMetaType::Int);
-    QTest::newRow("hex escape wrapping to an at sign") << QByteArray("\\x10040Variant" INT_VARIANT) << variant
-                                                       << int(QMetaType::Int);
+    QTest::newRow("hex escape wrapping to an at sign")
+        << QByteArray("\\x10040Variant" INT_VARIANT) << variant << int(QMetaType::Int);
     // QSettings builds every line's value, also one whose key comes again
     // later or is empty (and so can never be asked for).
-    QTest::newRow("variant under a repeated key") << QByteArray("@Variant" INT_VARIANT "\nk=plain") << variant
-                                                  << int(QMetaType::QString);
-    QTest::newRow("variant under an empty key") << QByteArray("plain\n = @Variant" INT_VARIANT)
-                                                << QStringLiteral("\"\" holds a stored Qt value (@Variant)")
-                                                << int(QMetaType::QString);
-    QTest::newRow("variant after a comment") << QByteArray("plain ; note\nz=@Variant" INT_VARIANT)
-                                             << QStringLiteral("\"z\" holds a stored Qt value (@Variant)")
-                                             << int(QMetaType::QString);
-    QTest::newRow("text across a quoted line break") << QByteArray("\"a\nb=@Variant" INT_VARIANT "\"") << QString()
-                                                     << int(QMetaType::QString);
+    QTest::newRow("variant under a repeated key")
+        << QByteArray("@Variant" INT_VARIANT "\nk=plain") << variant << int(QMetaType::QString);
+    QTest::newRow("variant under an empty key")
+        << QByteArray("plain\n = @Variant" INT_VARIANT) << QStringLiteral("\"\" holds a stored Qt value (@Variant)")
+        << int(QMetaType::QString);
+    QTest::newRow("variant after a comment")
+        << QByteArray("plain ; note\nz=@Variant" INT_VARIANT)
+        << QStringLiteral("\"z\" holds a stored Qt value (@Variant)") << int(QMetaType::QString);
+    QTest::newRow("text across a quoted line break")
+        << QByteArray("\"a\nb=@Variant" INT_VARIANT "\"") << QString() << int(QMetaType::QString);
     QTest::newRow("octal-escaped at sign") << QByteArray("\\0100Variant" INT_VARIANT) << variant << int(QMetaType::Int);
     QTest::newRow("date and time holding an int")
         << QByteArray("@DateTime(\\0\\0\\0\\x2\\0\\0\\0\\0\\x1)")

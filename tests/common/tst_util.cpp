@@ -1,13 +1,13 @@
+#include "TestSupport.h"
 #include "common/BinUtils.h"
 #include "common/ComPort.h"
 #include "common/CompName.h"
 #include "common/FileUtils.h"
 #include "common/ServiceManager.h"
 #include "common/StringUtils.h"
-#include "driver/TarvoError.h"
-#include "TestSupport.h"
 #include "common/VersionInfo.h"
 #include "common/untUtil.h"
+#include "driver/TarvoError.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -127,8 +127,7 @@ void TestUtil::exRound()
     QFETCH(double, step);
     QFETCH(double, value);
     QFETCH(double, expected);
-    QVERIFY2(qAbs(ExRound(step, value) - expected) < 1e-9,
-             qPrintable(QString::number(ExRound(step, value), 'g', 17)));
+    QVERIFY2(qAbs(ExRound(step, value) - expected) < 1e-9, qPrintable(QString::number(ExRound(step, value), 'g', 17)));
 }
 
 void TestUtil::checkIntStr_data()
@@ -184,9 +183,15 @@ void TestUtil::bytesToHex_data()
     QTest::addColumn<QString>("separated");
     QTest::addColumn<QString>("spaceAfterEach");
     QTest::addColumn<QString>("packed");
-    QTest::newRow("empty") << QByteArray() << "" << "" << "";
-    QTest::newRow("one") << QByteArray("\x0A") << "0A" << "0A " << "0A";
-    QTest::newRow("three") << QByteArray("\x00\xFF\x1b", 3) << "00 FF 1B" << "00 FF 1B " << "00FF1B";
+    QTest::newRow("empty") << QByteArray() << ""
+                           << ""
+                           << "";
+    QTest::newRow("one") << QByteArray("\x0A") << "0A"
+                         << "0A "
+                         << "0A";
+    QTest::newRow("three") << QByteArray("\x00\xFF\x1b", 3) << "00 FF 1B"
+                           << "00 FF 1B "
+                           << "00FF1B";
 }
 
 void TestUtil::bytesToHex()
@@ -234,8 +239,7 @@ void TestUtil::intToBin_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("two bytes") << quint64(0x0201) << 2 << QByteArray("\x01\x02");
     QTest::newRow("cut to low byte") << quint64(0x1FF) << 1 << QByteArray("\xFF");
-    QTest::newRow("eight bytes") << quint64(0x1122334455667788) << 8
-                                 << QByteArray("\x88\x77\x66\x55\x44\x33\x22\x11");
+    QTest::newRow("eight bytes") << quint64(0x1122334455667788) << 8 << QByteArray("\x88\x77\x66\x55\x44\x33\x22\x11");
     QTest::newRow("zero count") << quint64(5) << 0 << QByteArray();
     QTest::newRow("nine") << quint64(5) << 9 << QByteArray();
 }
@@ -373,8 +377,7 @@ void TestUtil::unixTime_data()
     QTest::newRow("origin") << QDateTime(QDate(1970, 1, 1), QTime(0, 0)) << qint64(0);
     QTest::newRow("2000") << QDateTime(QDate(2000, 1, 1), QTime(0, 0)) << qint64(946684800);
     QTest::newRow("before 1970") << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59)) << qint64(-1);
-    QTest::newRow("past 32 bits") << QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8))
-                                  << qint64(2147483648LL);
+    QTest::newRow("past 32 bits") << QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8)) << qint64(2147483648LL);
 }
 
 void TestUtil::unixTime()
@@ -418,10 +421,14 @@ void TestUtil::moduleVersion_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("build is the fourth part") << "1.2.3.4" << "1.2.4";
-    QTest::newRow("no build") << "1.0.0" << "1.0.0";
-    QTest::newRow("none") << "" << "0.0.0";
-    QTest::newRow("build in 16 bits") << "2.5.9.70000" << "2.5.4464";
+    QTest::newRow("build is the fourth part") << "1.2.3.4"
+                                              << "1.2.4";
+    QTest::newRow("no build") << "1.0.0"
+                              << "1.0.0";
+    QTest::newRow("none") << ""
+                          << "0.0.0";
+    QTest::newRow("build in 16 bits") << "2.5.9.70000"
+                                      << "2.5.4464";
 }
 
 void TestUtil::moduleVersion()
@@ -481,8 +488,7 @@ void TestUtil::hostsFile()
             "\n"
             "::1 localhost ip6-localhost\n");
     f.close();
-    QCOMPARE(ReadHostNames(path),
-             QStringList({"localhost", "alpha", "alpha.lan", "ip6-localhost"}));
+    QCOMPARE(ReadHostNames(path), QStringList({"localhost", "alpha", "alpha.lan", "ip6-localhost"}));
     QVERIFY(ReadHostNames(dir.filePath(QStringLiteral("none"))).isEmpty());
 }
 
@@ -496,8 +502,7 @@ void TestUtil::browseComputer_data()
     QTest::newRow("typed, confirmed") << " kassa-7 " << false << true << true << "kassa-7";
     QTest::newRow("typed, cancelled") << "kassa-7" << false << false << false << "start";
     // The machine's own name heads the list.
-    QTest::newRow("picked from the list") << "" << true << true << true
-                                          << QSysInfo::machineHostName();
+    QTest::newRow("picked from the list") << "" << true << true << true << QSysInfo::machineHostName();
 }
 
 void TestUtil::browseComputer()
@@ -540,14 +545,22 @@ void TestUtil::strToFloat_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("point in the C locale") << "C" << "2.5" << true << 2.5;
-    QTest::newRow("blanks around") << "C" << " 0.001 " << true << 0.001;
-    QTest::newRow("comma in the Russian locale") << "ru_RU" << "1,5" << true << 1.5;
-    QTest::newRow("point in the Russian locale") << "ru_RU" << "1.5" << false << 0.0;
-    QTest::newRow("group separator") << "C" << "1,000" << false << 0.0;
-    QTest::newRow("empty") << "C" << "" << false << 0.0;
-    QTest::newRow("infinity") << "C" << "inf" << false << 0.0;
-    QTest::newRow("beyond the currency range") << "C" << "1e300" << true << 1e300;
+    QTest::newRow("point in the C locale") << "C"
+                                           << "2.5" << true << 2.5;
+    QTest::newRow("blanks around") << "C"
+                                   << " 0.001 " << true << 0.001;
+    QTest::newRow("comma in the Russian locale") << "ru_RU"
+                                                 << "1,5" << true << 1.5;
+    QTest::newRow("point in the Russian locale") << "ru_RU"
+                                                 << "1.5" << false << 0.0;
+    QTest::newRow("group separator") << "C"
+                                     << "1,000" << false << 0.0;
+    QTest::newRow("empty") << "C"
+                           << "" << false << 0.0;
+    QTest::newRow("infinity") << "C"
+                              << "inf" << false << 0.0;
+    QTest::newRow("beyond the currency range") << "C"
+                                               << "1e300" << true << 1e300;
 }
 
 void TestUtil::strToFloat()

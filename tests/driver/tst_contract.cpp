@@ -35,8 +35,10 @@ void TestContract::currencyParseAndFormat_data()
     QTest::newRow("garbage") << "12a" << false << qint64(0) << "";
     QTest::newRow("two points") << "1.2.3" << false << qint64(0) << "";
     QTest::newRow("empty") << "" << false << qint64(0) << "";
-    QTest::newRow("largest") << "922337203685477.5807" << true << std::numeric_limits<qint64>::max() << "922337203685477.58";
-    QTest::newRow("smallest") << "-922337203685477.5808" << true << std::numeric_limits<qint64>::min() << "-922337203685477.58";
+    QTest::newRow("largest") << "922337203685477.5807" << true << std::numeric_limits<qint64>::max()
+                             << "922337203685477.58";
+    QTest::newRow("smallest") << "-922337203685477.5808" << true << std::numeric_limits<qint64>::min()
+                              << "-922337203685477.58";
     QTest::newRow("one above the largest") << "922337203685477.5808" << false << qint64(0) << "";
     QTest::newRow("rounds above the largest") << "922337203685477.58075" << false << qint64(0) << "";
     QTest::newRow("one below the smallest") << "-922337203685477.5809" << false << qint64(0) << "";

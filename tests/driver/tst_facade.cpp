@@ -51,18 +51,19 @@ void TestFacade::tableOperations_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("table");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("read int, plain table") << "int" << 17
-        << QStringList{"RowNumber=2", "TableNumber=17", "FieldNumber=3", "ReadTable()"};
-    QTest::newRow("read int, FN table renumbered") << "int" << 18
-        << QStringList{"RowNumber=2", "ModelParamNumber=72", "ReadModelParamValue()", "TableNumber=14",
-                       "FieldNumber=3", "ReadTable()"};
-    QTest::newRow("read str, OFD table renumbered") << "str" << 19
-        << QStringList{"RowNumber=2", "ModelParamNumber=73", "ReadModelParamValue()", "TableNumber=14",
-                       "FieldNumber=3", "ReadTable()"};
-    QTest::newRow("read int, embedded devices table renumbered") << "int" << 24
-        << QStringList{"RowNumber=2", "ModelParamNumber=75", "ReadModelParamValue()", "TableNumber=14",
-                       "FieldNumber=3", "ReadTable()"};
-    QTest::newRow("write int is never renumbered") << "write" << 18
+    QTest::newRow("read int, plain table")
+        << "int" << 17 << QStringList{"RowNumber=2", "TableNumber=17", "FieldNumber=3", "ReadTable()"};
+    QTest::newRow("read int, FN table renumbered")
+        << "int" << 18 << QStringList{"RowNumber=2",    "ModelParamNumber=72", "ReadModelParamValue()",
+                                      "TableNumber=14", "FieldNumber=3",       "ReadTable()"};
+    QTest::newRow("read str, OFD table renumbered")
+        << "str" << 19 << QStringList{"RowNumber=2",    "ModelParamNumber=73", "ReadModelParamValue()",
+                                      "TableNumber=14", "FieldNumber=3",       "ReadTable()"};
+    QTest::newRow("read int, embedded devices table renumbered")
+        << "int" << 24 << QStringList{"RowNumber=2",    "ModelParamNumber=75", "ReadModelParamValue()",
+                                      "TableNumber=14", "FieldNumber=3",       "ReadTable()"};
+    QTest::newRow("write int is never renumbered")
+        << "write" << 18
         << QStringList{"TableNumber=18", "RowNumber=2", "FieldNumber=3", "ValueOfFieldInteger=7", "WriteTable()"};
 }
 
@@ -85,7 +86,7 @@ void TestFacade::tableOperations()
     // A failing call ends the operation with the silent abort.
     rec->setResult(operation == QLatin1String("write") ? TarvoMember::WriteTable : TarvoMember::ReadTable, 93);
     QVERIFY_THROWS_EXCEPTION(EAbort, operation == QLatin1String("write") ? drv->WriteTableInt(table, 2, 3, 7)
-                                                                       : void(drv->ReadTableInt(table, 2, 3)));
+                                                                         : void(drv->ReadTableInt(table, 2, 3)));
 }
 
 void TestFacade::readTableDefReturnsDefaultOnFailure()
@@ -153,7 +154,8 @@ void TestFacade::printTextSplitsLines_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("printed");
     const QString hundred = QString(40, 'a') + QString(40, 'b') + QString(20, 'c');
-    QTest::newRow("long line in pieces") << hundred << QStringList{QString(40, 'a'), QString(40, 'b'), QString(20, 'c')};
+    QTest::newRow("long line in pieces") << hundred
+                                         << QStringList{QString(40, 'a'), QString(40, 'b'), QString(20, 'c')};
     QTest::newRow("empty line kept") << "one\n\nthree" << QStringList{"one", "", "three"};
     QTest::newRow("CRLF breaks") << "one\r\ntwo" << QStringList{"one", "two"};
     QTest::newRow("exact width") << QString(40, 'x') << QStringList{QString(40, 'x')};
@@ -237,13 +239,26 @@ void TestFacade::tagOperations()
     drv->AddTagByte(1057, 4);
     drv->SendSTLVTagOperation(1224);
     drv->SendTagUnixTime(1273, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-    COMPARE_CALLS(rec->log(), (QStringList{
-        "TagNumber=1224", "FNBeginSTLVTag()",
-        "TagNumber=1225", "TagType=7", "TagValueStr=ООО Поставщик", "FNAddTag()",
-        "TagNumber=1191", "TagType=3", "TagValueVLN=100", "FNAddTag()",
-        "TagNumber=1057", "TagType=0", "TagValueInt=4", "FNAddTag()",
-        "TagNumber=1224", "FNSendSTLVTagOperation()",
-        "TagNumber=1273", "TagType=6", "TagValueDateTime=2026-01-02 03:04:05", "FNSendTag()"}));
+    COMPARE_CALLS(rec->log(), (QStringList{"TagNumber=1224",
+                                           "FNBeginSTLVTag()",
+                                           "TagNumber=1225",
+                                           "TagType=7",
+                                           "TagValueStr=ООО Поставщик",
+                                           "FNAddTag()",
+                                           "TagNumber=1191",
+                                           "TagType=3",
+                                           "TagValueVLN=100",
+                                           "FNAddTag()",
+                                           "TagNumber=1057",
+                                           "TagType=0",
+                                           "TagValueInt=4",
+                                           "FNAddTag()",
+                                           "TagNumber=1224",
+                                           "FNSendSTLVTagOperation()",
+                                           "TagNumber=1273",
+                                           "TagType=6",
+                                           "TagValueDateTime=2026-01-02 03:04:05",
+                                           "FNSendTag()"}));
     rec->setResult(TarvoMember::FNSendTagOperation, 2);
     QVERIFY_THROWS_EXCEPTION(EAbort, drv->SendTagStrOperation(1191, QStringLiteral("x")));
 }

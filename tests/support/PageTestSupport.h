@@ -31,10 +31,7 @@ inline QString ReportLine(const QString &label, const QString &value, int width 
 }
 
 // A report separator: a space and length hyphens.
-inline QString ReportSeparator(int length = 40)
-{
-    return QLatin1Char(' ') + QString(length, QLatin1Char('-'));
-}
+inline QString ReportSeparator(int length = 40) { return QLatin1Char(' ') + QString(length, QLatin1Char('-')); }
 
 // The driver member named name; ends the test program when there is none.
 inline TarvoMember Member(const QString &name)

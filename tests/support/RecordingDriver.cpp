@@ -96,14 +96,16 @@ bool SameCalls(const QStringList &actual, const QStringList &expected, QString *
     while (first < actual.size() && first < expected.size() && actual[first] == expected[first])
         ++first;
     QString text = QStringLiteral("call logs differ at line %1 (actual %2 lines, expected %3)\n")
-                       .arg(first + 1).arg(actual.size()).arg(expected.size());
+                       .arg(first + 1)
+                       .arg(actual.size())
+                       .arg(expected.size());
     const int from = std::max(0, first - 2);
     const int to = std::max(actual.size(), expected.size());
     for (int i = from; i < to && i < first + 12; ++i) {
         const QString a = actual.value(i, QStringLiteral("<none>"));
         const QString e = expected.value(i, QStringLiteral("<none>"));
-        text += QStringLiteral("%1 %2 | %3\n").arg(a == e ? QStringLiteral("  ") : QStringLiteral("!!"),
-                                                  a.leftJustified(40), e);
+        text += QStringLiteral("%1 %2 | %3\n")
+                    .arg(a == e ? QStringLiteral("  ") : QStringLiteral("!!"), a.leftJustified(40), e);
     }
     if (difference)
         *difference = text;

@@ -63,9 +63,9 @@ private:
 // side from the first differing line, so a failing test says what went wrong.
 bool SameCalls(const QStringList &actual, const QStringList &expected, QString *difference);
 
-#define COMPARE_CALLS(actual, expected)                                          \
-    do {                                                                         \
-        QString difference_;                                                     \
-        if (!SameCalls((actual), (expected), &difference_))                      \
-            QFAIL(qPrintable(difference_));                                      \
+#define COMPARE_CALLS(actual, expected)                                                                                \
+    do {                                                                                                               \
+        QString difference_;                                                                                           \
+        if (!SameCalls((actual), (expected), &difference_))                                                            \
+            QFAIL(qPrintable(difference_));                                                                            \
     } while (false)

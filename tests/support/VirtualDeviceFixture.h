@@ -16,10 +16,10 @@
 
 #include "VirtualDeviceSupport.h"
 
-#include "driver/TarvoComponent.h"
 #include "TestSupport.h"
-#include "emulator/core/VirtualTarvo.h"
+#include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
+#include "emulator/core/VirtualTarvo.h"
 
 #include <QStringList>
 

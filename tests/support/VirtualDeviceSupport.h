@@ -11,11 +11,11 @@
 // test then links bench_driver); TVirtualDeviceFixture (VirtualDeviceFixture.h)
 // puts the device behind Driver() for page tests.
 
-#include "emulator/device/EmuDevice.h"
-#include "emulator/books/fn/EmuFN.h"
-#include "emulator/device/EmuSettings.h"
 #include "driver/Tarvo.h"
+#include "emulator/books/fn/EmuFN.h"
 #include "emulator/core/VirtualTarvo.h"
+#include "emulator/device/EmuDevice.h"
+#include "emulator/device/EmuSettings.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -16,11 +16,7 @@
 #include <optional>
 
 // The first page of class T in the running wizard.
-template <class T>
-T *Page()
-{
-    return Controller().FindPage<T>();
-}
+template <class T> T *Page() { return Controller().FindPage<T>(); }
 
 // A test class derives from this beside QObject. OpenWizard shows the main
 // window over the test's pages and records what the general error report
@@ -48,8 +44,7 @@ protected:
     QString Header() const { return FWindow->findChild<QLabel *>(QStringLiteral("pnlTop"))->text(); }
     TParamPage *Shown() const { return FWindow->Pages().GetItem(FWindow->PageIndex()); }
     // A control of the current page by name.
-    template <class W>
-    W *Control(const char *Name) const
+    template <class W> W *Control(const char *Name) const
     {
         return Controller().CurrentPage->findChild<W *>(QLatin1String(Name));
     }

@@ -5,7 +5,6 @@
 #include <QSerialPortInfo>
 #include <QSettings>
 
-
 namespace {
 
 // Linux serial device families and the first COM number of each; a family
@@ -80,10 +79,7 @@ int TSerialPorts::ComNumberOf(const QString &FriendlyName)
     return ok ? value : -1;
 }
 
-int TSerialPorts::VendorIDOf(const QString &HWStr)
-{
-    return hexAfter(HWStr.toLower(), QStringLiteral("vid_"));
-}
+int TSerialPorts::VendorIDOf(const QString &HWStr) { return hexAfter(HWStr.toLower(), QStringLiteral("vid_")); }
 
 int TSerialPorts::ProductIDOf(const QString &HWStr)
 {

@@ -18,10 +18,10 @@ class QSerialPortInfo;
 
 struct TSerialPortRec
 {
-    QString Name;          // "COM" + ComNumber
-    QString FriendlyName;  // display name, "... (COMn)"
-    QString HWStr;         // hardware identifier
-    int ComNumber = -1;    // -1 when the display name carries no COM number
+    QString Name;         // "COM" + ComNumber
+    QString FriendlyName; // display name, "... (COMn)"
+    QString HWStr;        // hardware identifier
+    int ComNumber = -1;   // -1 when the display name carries no COM number
 
     // Vendor and product numbers read from HWStr (0 when absent).
     int VendorID() const;

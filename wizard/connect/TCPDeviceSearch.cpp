@@ -10,8 +10,8 @@ namespace {
 // An address as a device announces it: IPv4 in dotted decimal, or IPv6.
 bool IsAddress(const QString &Text)
 {
-    static const QRegularExpression ipv4(
-        QStringLiteral("^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])){3}\\z"));
+    static const QRegularExpression ipv4(QStringLiteral(
+        "^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])){3}\\z"));
     if (Text.contains(QLatin1Char('.')) && !Text.contains(QLatin1Char(':')))
         return ipv4.match(Text).hasMatch();
     QHostAddress address;

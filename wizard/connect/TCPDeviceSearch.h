@@ -34,8 +34,7 @@ class TTCPSearchItem
 public:
     TTCPSearchItem(TTCPSearchItems *Owner, const QString &Serial, const QString &IP, int Port)
         : FOwner(Owner), FSerial(Serial), FPort(Port), FIP(IP)
-    {
-    }
+    {}
     TTCPSearchItems *Owner() const { return FOwner; }
     const QString &Serial() const { return FSerial; }
     int Port() const { return FPort; }

@@ -1,7 +1,7 @@
 #include "TarvoSearchDevice.h"
 
-#include "common/NotifyThread.h"
 #include "TarvoBaudrate.h"
+#include "common/NotifyThread.h"
 #include "driver/TarvoError.h"
 
 namespace {
@@ -31,10 +31,7 @@ private:
 
 TTarvoSearchDevice::TTarvoSearchDevice() { Init(); }
 
-TTarvoSearchDevice::TTarvoSearchDevice(std::shared_ptr<ITarvo51> Component) : FDevice(std::move(Component))
-{
-    Init();
-}
+TTarvoSearchDevice::TTarvoSearchDevice(std::shared_ptr<ITarvo51> Component) : FDevice(std::move(Component)) { Init(); }
 
 void TTarvoSearchDevice::Init()
 {

@@ -20,18 +20,18 @@ class TNotifyThread;
 
 struct TSearchParamsRec
 {
-    int PortNumber = 0;  // COM number
-    int Baudrate = 0;    // bits per second (the speed found)
-    int Timeout = 0;     // milliseconds
+    int PortNumber = 0; // COM number
+    int Baudrate = 0;   // bits per second (the speed found)
+    int Timeout = 0;    // milliseconds
 };
 
 struct TSearchState
 {
     bool Finished = false;
     bool Succeded = false;
-    QString Text;        // shown to the user
-    int DeviceID = 0;    // the device's model number (UModel)
-    bool Added = false;  // the page has listed this result
+    QString Text;       // shown to the user
+    int DeviceID = 0;   // the device's model number (UModel)
+    bool Added = false; // the page has listed this result
 };
 
 class ISearchDevice
@@ -88,5 +88,5 @@ private:
     std::atomic_bool FCancel{false};
     QString Name;
     QString Serial;
-    mutable QMutex FLock;  // guards FParams, FState, Name and Serial
+    mutable QMutex FLock; // guards FParams, FState, Name and Serial
 };

@@ -1,8 +1,8 @@
 #include "fmuConnectDevice.h"
 
 #include "CompareVersions.h"
-#include "common/FormControls.h"
 #include "WizardControls.h"
+#include "common/FormControls.h"
 #include "fmuSelectPortType.h"
 #include "untController.h"
 #include "untWizardDriver.h"

@@ -1,10 +1,10 @@
 #include "fmuSearchDevice.h"
 
 #include "DisconnectGuard.h"
-#include "common/ErrorReport.h"
-#include "common/FormControls.h"
 #include "TarvoBaudrate.h"
 #include "WizardControls.h"
+#include "common/ErrorReport.h"
+#include "common/FormControls.h"
 #include "untController.h"
 #include "untWizardDriver.h"
 

@@ -1,10 +1,10 @@
 #include "fmuSelectPortType.h"
 
 #include "common/FormControls.h"
+#include "common/untUtil.h"
 #include "fmuSearchDevice.h"
 #include "fmuTCPParams.h"
 #include "untController.h"
-#include "common/untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QGridLayout>

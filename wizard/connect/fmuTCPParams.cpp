@@ -1,13 +1,13 @@
 #include "fmuTCPParams.h"
 
 #include "DisconnectGuard.h"
+#include "TCPDeviceSearch.h"
+#include "WizardControls.h"
 #include "common/ErrorReport.h"
 #include "common/FormControls.h"
 #include "common/Gettext.h"
-#include "TCPDeviceSearch.h"
-#include "WizardControls.h"
-#include "untController.h"
 #include "common/untUtil.h"
+#include "untController.h"
 #include "untWizardDriver.h"
 
 #include <QGridLayout>
@@ -41,11 +41,12 @@ TfmTCPParams::TfmTCPParams(QWidget *parent) : TParamPage(parent)
 
     edtIP = NewEdit(this, "edtIP");
     const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])");
-    edtIP->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("(%1(\\.%1){0,3})?").arg(octet)), edtIP));
+    edtIP->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(%1(\\.%1){0,3})?").arg(octet)), edtIP));
     edtIP->setMaximumWidth(200);
     edtTCPPort = NewEdit(this, "edtTCPPort");
-    edtTCPPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), edtTCPPort));
+    edtTCPPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), edtTCPPort));
     edtTCPPort->setMaximumWidth(200);
     btnCheckConnection = NewButton(this, "btnCheckConnection", QStringLiteral("Проверить связь c ККТ"));
     lblInfo = NewLabel(this, "lblInfo", QString());
@@ -128,8 +129,9 @@ void TfmTCPParams::StartListening()
         FListenRetry->stop();
         return;
     }
-    lblUDPInfo->setText(_("Порт UDP %1 занят другой программой: устройства в сети появятся в списке, когда он освободится")
-                            .arg(FSearch->Port()));
+    lblUDPInfo->setText(
+        _("Порт UDP %1 занят другой программой: устройства в сети появятся в списке, когда он освободится")
+            .arg(FSearch->Port()));
     FListenRetry->start();
 }
 
@@ -173,7 +175,8 @@ void TfmTCPParams::CheckConnection()
     const QString name = driver.UDescription().trimmed();
     const QString serial = driver.SerialNumber().trimmed();
     lblInfo->setText(
-        LabelText(QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"").arg(name, serial)));
+        LabelText(QStringLiteral("Найдено устройство %1, Зав. номер: %2\r\nДля продолжения нажмите \"Далее\"")
+                      .arg(name, serial)));
     Controller().KKTName = name;
     Controller().KKTSN = serial;
     Controller().EnableNext(true);

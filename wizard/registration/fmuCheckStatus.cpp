@@ -1,9 +1,9 @@
 #include "fmuCheckStatus.h"
 
 #include "DisconnectGuard.h"
+#include "WizardControls.h"
 #include "common/ErrorReport.h"
 #include "common/FormControls.h"
-#include "WizardControls.h"
 #include "fmuEnterSerial.h"
 #include "fmuSelectClientType.h"
 #include "untController.h"

@@ -1,10 +1,10 @@
 #include "fmuEnterSerial.h"
 
 #include "DisconnectGuard.h"
-#include "common/FormControls.h"
-#include "common/Questions.h"
 #include "RegistrationControls.h"
 #include "WizardControls.h"
+#include "common/FormControls.h"
+#include "common/Questions.h"
 #include "fmuSelectClientType.h"
 #include "untController.h"
 #include "untWizardDriver.h"

@@ -1,9 +1,9 @@
 #include "fmuFFD.h"
 
 #include "DisconnectGuard.h"
+#include "RegistrationControls.h"
 #include "common/FormControls.h"
 #include "common/Questions.h"
-#include "RegistrationControls.h"
 #include "fmuOFDParams.h"
 #include "untController.h"
 #include "untWizardDriver.h"

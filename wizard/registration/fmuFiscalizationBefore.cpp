@@ -1,8 +1,8 @@
 #include "fmuFiscalizationBefore.h"
 
 #include "DisconnectGuard.h"
-#include "common/FormControls.h"
 #include "RegistrationControls.h"
+#include "common/FormControls.h"
 #include "fmuFiscalizationInfo.h"
 #include "untController.h"
 #include "untRegistration.h"

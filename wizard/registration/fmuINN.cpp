@@ -1,11 +1,11 @@
 #include "fmuINN.h"
 
 #include "DisconnectGuard.h"
+#include "RegistrationControls.h"
+#include "WizardControls.h"
 #include "common/FormControls.h"
 #include "common/Questions.h"
-#include "RegistrationControls.h"
 #include "driver/TarvoError.h"
-#include "WizardControls.h"
 #include "fmuWorkMode.h"
 #include "untController.h"
 #include "untWizardDriver.h"

@@ -1,16 +1,16 @@
 #include "fmuOFDParams.h"
 
 #include "DisconnectGuard.h"
+#include "OFDTemplates.h"
+#include "RegistrationControls.h"
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
 #include "common/FormControls.h"
-#include "OFDTemplates.h"
 #include "common/Questions.h"
-#include "RegistrationControls.h"
+#include "common/untUtil.h"
 #include "driver/TarvoError.h"
 #include "fmuUserParams.h"
 #include "untController.h"
-#include "common/untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "fmuSelectWorkType.h"
 
 #include "DisconnectGuard.h"
-#include "common/FormControls.h"
 #include "RegistrationControls.h"
+#include "common/FormControls.h"
 #include "fmuCheckStatus.h"
 #include "fmuOFDParams.h"
 #include "untController.h"

@@ -1,9 +1,9 @@
 #include "fmuUserParams.h"
 
 #include "DisconnectGuard.h"
+#include "RegistrationControls.h"
 #include "common/FormControls.h"
 #include "common/Questions.h"
-#include "RegistrationControls.h"
 #include "driver/TarvoError.h"
 #include "fmuINN.h"
 #include "untController.h"

@@ -1,17 +1,17 @@
 #include "fmuWorkMode.h"
 
 #include "DisconnectGuard.h"
+#include "RegistrationControls.h"
+#include "WizardControls.h"
 #include "common/ErrorReport.h"
 #include "common/FormControls.h"
 #include "common/Questions.h"
-#include "RegistrationControls.h"
-#include "driver/TarvoError.h"
-#include "WizardControls.h"
-#include "fmuFiscalizationBefore.h"
 #include "common/fmuReasonCodes.h"
+#include "common/untUtil.h"
+#include "driver/TarvoError.h"
+#include "fmuFiscalizationBefore.h"
 #include "untController.h"
 #include "untDialogs.h"
-#include "common/untUtil.h"
 #include "untWizardDriver.h"
 
 #include <QCheckBox>

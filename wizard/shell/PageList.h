@@ -13,8 +13,7 @@ class TParamPage;
 
 using TPageFactory = std::function<TParamPage *()>;
 
-template <class T>
-TPageFactory PageFactory()
+template <class T> TPageFactory PageFactory()
 {
     return [] { return new T; };
 }

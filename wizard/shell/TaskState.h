@@ -13,8 +13,8 @@
 // false). Every kind of stop raises the stop flag, so a task that polls
 // CheckStopFlag ends at its next poll.
 
-#include "driver/TarvoError.h"
 #include "ThreadString.h"
+#include "driver/TarvoError.h"
 
 #include <QDateTime>
 #include <QMutex>

@@ -23,8 +23,8 @@ void TWorkThread::Execute()
         FThread.reset();
     }
     FThread = std::make_unique<TNotifyThread>([this](TNotifyThread *) { RunBody(); });
-    QObject::connect(FThread.get(), &QThread::finished, FReceiver.get(), [this, run] { Terminated(run); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        FThread.get(), &QThread::finished, FReceiver.get(), [this, run] { Terminated(run); }, Qt::QueuedConnection);
     // Started at once, not only when the worker gets going: a Stop right
     // after Execute must still reach the task.
     FStarted = true;

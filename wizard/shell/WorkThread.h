@@ -11,8 +11,8 @@
 // deadlock against it. OnCompleted of the ended run has been called when
 // they return.
 
-#include "common/NotifyThread.h"
 #include "TaskState.h"
+#include "common/NotifyThread.h"
 
 #include <QObject>
 #include <QString>

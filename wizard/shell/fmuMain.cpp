@@ -1,8 +1,8 @@
 #include "fmuMain.h"
 
+#include "common/ErrorReport.h"
 #include "common/FormControls.h"
 #include "common/VersionInfo.h"
-#include "common/ErrorReport.h"
 #include "untController.h"
 #include "untWizardDriver.h"
 
@@ -14,9 +14,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace FormControls;
@@ -118,8 +118,8 @@ QString TfmMain::MainCaption(bool Z7Mode)
 {
     // The program's word size is shown as it is built (32-bit on the
     // original target, 64-bit on most Linux systems).
-    QString caption = QStringLiteral("Regwise ") + GetModuleVersion() +
-                      QStringLiteral(" (%1-bit)").arg(QT_POINTER_SIZE * 8);
+    QString caption =
+        QStringLiteral("Regwise ") + GetModuleVersion() + QStringLiteral(" (%1-bit)").arg(QT_POINTER_SIZE * 8);
     if (Z7Mode)
         caption += QStringLiteral(" [Z7]");
     return caption;
@@ -161,10 +161,10 @@ void TfmMain::CreateControls()
     btnHome = NewIconButton(pnlBottom, "btnHome",
                             QIcon::fromTheme(QStringLiteral("go-home"), DrawnIcon(TIconKind::Home, iconColor)),
                             QStringLiteral("Вернуться в начало"));
-    btnMenu = NewIconButton(pnlBottom, "btnMenu",
-                            QIcon::fromTheme(QStringLiteral("preferences-system"),
-                                             DrawnIcon(TIconKind::Settings, iconColor)),
-                            QStringLiteral("Настройки драйвера"));
+    btnMenu =
+        NewIconButton(pnlBottom, "btnMenu",
+                      QIcon::fromTheme(QStringLiteral("preferences-system"), DrawnIcon(TIconKind::Settings, iconColor)),
+                      QStringLiteral("Настройки драйвера"));
     pnlButtons = NewControl<QWidget>(pnlBottom, "pnlButtons");
     auto *buttons = new QHBoxLayout(pnlButtons);
     buttons->setContentsMargins(0, 0, 0, 0);

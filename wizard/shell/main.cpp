@@ -1,8 +1,8 @@
 // Regwise, the fiscalization wizard.
 
+#include "PageList.h"
 #include "common/CommandLine.h"
 #include "common/ErrorReport.h"
-#include "PageList.h"
 #include "common/StartupProbe.h"
 #include "common/untApplication.h"
 #include "fmuMain.h"
@@ -13,8 +13,9 @@
 int main(int argc, char *argv[])
 {
     TCommandLine options;
-    if (const auto exitCode = ParseCommandLine(argc, argv, QStringLiteral("Regwise"),
-                                               QStringLiteral("Fiscalization wizard for cash registers with an FN."), options))
+    if (const auto exitCode =
+            ParseCommandLine(argc, argv, QStringLiteral("Regwise"),
+                             QStringLiteral("Fiscalization wizard for cash registers with an FN."), options))
         return *exitCode;
     // The wizard's forms are written in Russian only.
     if (options.Language == QLatin1String("EN"))

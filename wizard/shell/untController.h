@@ -24,22 +24,18 @@ public:
     QString SerialNumber;          // not used
     QString IP;                    // device address for the LAN check
     bool DHCP = false;
-    int TCPPort = 0;               // device TCP port for the LAN check
-    QString KKTName;               // device model name
-    QString KKTSN;                 // device factory number
-    bool Yur = false;              // legal entity (false: individual entrepreneur)
+    int TCPPort = 0;  // device TCP port for the LAN check
+    QString KKTName;  // device model name
+    QString KKTSN;    // device factory number
+    bool Yur = false; // legal entity (false: individual entrepreneur)
     bool IsRNDIS = false;
-    int NetType = 0;               // 0 Ethernet, 1 Wi-Fi, 2 RNDIS
-    bool IsComConnection = false;  // serial connection (false: TCP)
+    int NetType = 0;              // 0 Ethernet, 1 Wi-Fi, 2 RNDIS
+    bool IsComConnection = false; // serial connection (false: TCP)
     TRegParams RegParams;
-    bool Z7Mode = false;           // "Z7.ini" lies beside the program
+    bool Z7Mode = false; // "Z7.ini" lies beside the program
 
     // Names the page class that follows Next.
-    template <class T>
-    void SetNextPage()
-    {
-        NextPageClass = &T::staticMetaObject;
-    }
+    template <class T> void SetNextPage() { NextPageClass = &T::staticMetaObject; }
 
     void EnableHome(bool Enable);
     void EnableNext(bool Enable);
@@ -58,11 +54,7 @@ public:
     // no such page, raises EDriverError saying so: the page stays, instead
     // of Next leading back to the start page without a word.
     void SetNextPageWorkType();
-    template <class T>
-    T *FindPage() const
-    {
-        return static_cast<T *>(FindPageByClass(&T::staticMetaObject));
-    }
+    template <class T> T *FindPage() const { return static_cast<T *>(FindPageByClass(&T::staticMetaObject)); }
 
     // Resets the registration record for a new run: the texts of the user,
     // the OFD and the tax office become empty, the masks and codes 255, the

@@ -50,10 +50,7 @@ int TParamPages::PageIndexByClass(const QMetaObject *Class) const
     return -1;
 }
 
-TParamPage *TParamPages::PageByClass(const QMetaObject *Class) const
-{
-    return FList.value(PageIndexByClass(Class));
-}
+TParamPage *TParamPages::PageByClass(const QMetaObject *Class) const { return FList.value(PageIndexByClass(Class)); }
 
 void TParamPages::CloseEvent()
 {

@@ -74,11 +74,7 @@ public:
     // The first page of class Class or derived from it, or null.
     TParamPage *PageByClass(const QMetaObject *Class) const;
     int PageIndexByClass(const QMetaObject *Class) const;
-    template <class T>
-    T *PageByClass() const
-    {
-        return static_cast<T *>(PageByClass(&T::staticMetaObject));
-    }
+    template <class T> T *PageByClass() const { return static_cast<T *>(PageByClass(&T::staticMetaObject)); }
 
     // Calls CloseEvent on every page in index order.
     void CloseEvent();

@@ -1,8 +1,8 @@
 #include "fmuCashDrawer.h"
 
 #include "CommandButtons.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QSpinBox>

@@ -1,8 +1,8 @@
 #include "fmuDateTime.h"
 
 #include "CommandButtons.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -84,24 +84,15 @@ TfmDateTime::TfmDateTime(QWidget *parent) : TPage(parent)
 QString TfmDateTime::DateTimeText(const QDateTime &Now)
 {
     const QLocale locale;
-    return locale.toString(Now.date(), QLocale::ShortFormat) + QStringLiteral("  ")
-        + locale.toString(Now.time(), locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed());
+    return locale.toString(Now.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+           locale.toString(Now.time(), locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed());
 }
 
-void TfmDateTime::ShowDateTime()
-{
-    lblDateTime->setText(DateTimeText(QDateTime::currentDateTime()));
-}
+void TfmDateTime::ShowDateTime() { lblDateTime->setText(DateTimeText(QDateTime::currentDateTime())); }
 
-void TfmDateTime::btnCurrentDateClick()
-{
-    dtpDate->setDate(QDate::currentDate());
-}
+void TfmDateTime::btnCurrentDateClick() { dtpDate->setDate(QDate::currentDate()); }
 
-void TfmDateTime::btnCurrentTimeClick()
-{
-    dtpTime->setTime(QTime::currentTime());
-}
+void TfmDateTime::btnCurrentTimeClick() { dtpTime->setTime(QTime::currentTime()); }
 
 void TfmDateTime::btnSetDateClick()
 {

@@ -2,10 +2,10 @@
 
 #include "CommandButtons.h"
 #include "common/Gettext.h"
-#include "untControls.h"
-#include "driver/untDriver.h"
-#include "untStatusReport.h"
 #include "common/untUtil.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
+#include "untStatusReport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -113,8 +113,8 @@ void TfmDeviceStatus::btnModelParamsClick()
             driver.setModelParamIndex(index);
             if (driver.ReadModelParam() != 0)
                 break;
-            const QString label = QString::number(driver.ModelParamNumber()).rightJustified(4, QLatin1Char(' '))
-                + QLatin1String(". ") + driver.ModelParamDescription();
+            const QString label = QString::number(driver.ModelParamNumber()).rightJustified(4, QLatin1Char(' ')) +
+                                  QLatin1String(". ") + driver.ModelParamDescription();
             report.AddLineWidth(label, ModelParamValueToStr(driver.ModelParamValue()), ModelParamWidth);
         }
     });
@@ -150,8 +150,8 @@ void TfmDeviceStatus::btnErrorDescriptionsClick()
             driver.setErrorCode(code);
             if (driver.ReadErrorDescription() != 0)
                 break;
-            report.AddMemoLine(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'))
-                               + QLatin1String(": ") + driver.ErrorDescription());
+            report.AddMemoLine(QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+                               QLatin1String(": ") + driver.ErrorDescription());
         }
     });
 }

@@ -62,10 +62,7 @@ private:
     QByteArray FData;
 };
 
-QString AppTitle()
-{
-    return QGuiApplication::applicationDisplayName();
-}
+QString AppTitle() { return QGuiApplication::applicationDisplayName(); }
 
 } // namespace
 
@@ -85,8 +82,7 @@ TfmDump::TfmDump(const QByteArray &Data, const TDeviceRec &Device, QWidget *pare
     toolbar->addWidget(btnCompare);
     toolbar->addStretch(1);
     // The dumped device: its code in hexadecimal and its name.
-    toolbar->addWidget(NewLabel(this, "lblDevice",
-                                Hex(FDevice.Code, 2) + QStringLiteral("h ") + FDevice.Description));
+    toolbar->addWidget(NewLabel(this, "lblDevice", Hex(FDevice.Code, 2) + QStringLiteral("h ") + FDevice.Description));
 
     sgDump = NewControl<QTableView>(this, "sgDump");
     sgDump->setModel(new TDumpModel(FData, sgDump));
@@ -109,20 +105,11 @@ void TfmDump::ShowDump(QWidget *parent, const QByteArray &Data, const TDeviceRec
     dump.exec();
 }
 
-QAbstractItemModel *TfmDump::Grid() const
-{
-    return sgDump->model();
-}
+QAbstractItemModel *TfmDump::Grid() const { return sgDump->model(); }
 
-void TfmDump::SaveToFile(const QString &FileName) const
-{
-    WriteFileData(FileName, FData);
-}
+void TfmDump::SaveToFile(const QString &FileName) const { WriteFileData(FileName, FData); }
 
-bool TfmDump::SameAsFile(const QString &FileName) const
-{
-    return ReadFileData(FileName) == FData;
-}
+bool TfmDump::SameAsFile(const QString &FileName) const { return ReadFileData(FileName) == FData; }
 
 void TfmDump::btnSaveClick()
 {

@@ -25,10 +25,7 @@ QString FullRegisterLine(int Number, const QString &Name, const QString &Value)
     return RegisterLine(Number, Name, RegisterNameWidth, Value).mid(1);
 }
 
-QString TwoDigits(int Value)
-{
-    return QString::number(Value).rightJustified(2, QLatin1Char('0'));
-}
+QString TwoDigits(int Value) { return QString::number(Value).rightJustified(2, QLatin1Char('0')); }
 
 } // namespace
 
@@ -75,10 +72,7 @@ void TfmFullStatus::btnGetClick()
     btnStop->setEnabled(false);
 }
 
-void TfmFullStatus::btnStopClick()
-{
-    FStopFlag = true;
-}
+void TfmFullStatus::btnStopClick() { FStopFlag = true; }
 
 void TfmFullStatus::ProcessMessages(bool Always)
 {
@@ -166,8 +160,8 @@ bool TfmFullStatus::AddTable(TDriver &Driver, TStatusReport &Report, int Table)
             Driver.setFieldNumber(field);
             if (tableEnds(Driver.GetFieldStruct()) || tableEnds(Driver.ReadTable()))
                 return false;
-            Report.AddMemoLine(TwoDigits(row) + QLatin1Char('.') + TwoDigits(field) + QLatin1String(". ")
-                               + Driver.FieldName() + QLatin1Char(':') + Driver.ValueOfFieldString());
+            Report.AddMemoLine(TwoDigits(row) + QLatin1Char('.') + TwoDigits(field) + QLatin1String(". ") +
+                               Driver.FieldName() + QLatin1Char(':') + Driver.ValueOfFieldString());
         }
         Report.AddSeparator();
     }
@@ -186,7 +180,8 @@ void TfmFullStatus::AddCashRegisters(TDriver &Driver, TStatusReport &Report)
         Driver.setRegisterNumber(number);
         if (Driver.GetCashReg() != 0)
             throw ErrorStop(Driver);
-        Report.AddMemoLine(FullRegisterLine(number, Driver.NameCashReg(), Driver.AmountToStr(Driver.ContentsOfCashRegister())));
+        Report.AddMemoLine(
+            FullRegisterLine(number, Driver.NameCashReg(), Driver.AmountToStr(Driver.ContentsOfCashRegister())));
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "CommandButtons.h"
 #include "common/Gettext.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,22 +31,38 @@ QString SumLine(const QString &Label, const TCurrency &Value)
 TCurrency Summ(TDriver &Driver, int Index)
 {
     switch (Index) {
-    case 1: return Driver.Summ1();
-    case 2: return Driver.Summ2();
-    case 3: return Driver.Summ3();
-    case 4: return Driver.Summ4();
-    case 5: return Driver.Summ5();
-    case 6: return Driver.Summ6();
-    case 7: return Driver.Summ7();
-    case 8: return Driver.Summ8();
-    case 9: return Driver.Summ9();
-    case 10: return Driver.Summ10();
-    case 11: return Driver.Summ11();
-    case 12: return Driver.Summ12();
-    case 13: return Driver.Summ13();
-    case 14: return Driver.Summ14();
-    case 15: return Driver.Summ15();
-    default: return Driver.Summ16();
+    case 1:
+        return Driver.Summ1();
+    case 2:
+        return Driver.Summ2();
+    case 3:
+        return Driver.Summ3();
+    case 4:
+        return Driver.Summ4();
+    case 5:
+        return Driver.Summ5();
+    case 6:
+        return Driver.Summ6();
+    case 7:
+        return Driver.Summ7();
+    case 8:
+        return Driver.Summ8();
+    case 9:
+        return Driver.Summ9();
+    case 10:
+        return Driver.Summ10();
+    case 11:
+        return Driver.Summ11();
+    case 12:
+        return Driver.Summ12();
+    case 13:
+        return Driver.Summ13();
+    case 14:
+        return Driver.Summ14();
+    case 15:
+        return Driver.Summ15();
+    default:
+        return Driver.Summ16();
     }
 }
 
@@ -54,11 +70,16 @@ TCurrency Summ(TDriver &Driver, int Index)
 QString TypeGenitive(int CheckType)
 {
     switch (CheckType) {
-    case 1: return _("прихода");
-    case 2: return _("возврата прихода");
-    case 3: return _("расхода");
-    case 4: return _("возврата расхода");
-    default: return _("коррекции");
+    case 1:
+        return _("прихода");
+    case 2:
+        return _("возврата прихода");
+    case 3:
+        return _("расхода");
+    case 4:
+        return _("возврата расхода");
+    default:
+        return _("коррекции");
     }
 }
 
@@ -128,7 +149,8 @@ void TfmNonClearableSumm::btnReadClick()
 
 void TfmNonClearableSumm::btnReadExClick()
 {
-    RunReport([this] { SetMemoText(ExtendedLines(Driver(), cbCheckType->currentIndex() + 1).join(QStringLiteral("\r\n"))); });
+    RunReport(
+        [this] { SetMemoText(ExtendedLines(Driver(), cbCheckType->currentIndex() + 1).join(QStringLiteral("\r\n"))); });
 }
 
 void TfmNonClearableSumm::btnReadAllExClick()

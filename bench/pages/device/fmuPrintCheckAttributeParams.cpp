@@ -1,8 +1,8 @@
 #include "fmuPrintCheckAttributeParams.h"
 
 #include "CommandButtons.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -79,7 +79,4 @@ void TfmPrintCheckAttributeParams::btnWriteClick()
     RunCommand([this] { Driver().WriteTableInt(Table, Row, Field, int(FBoxes.Mask())); });
 }
 
-void TfmPrintCheckAttributeParams::BoxClick()
-{
-    edtValue->setText(QString::number(FBoxes.Mask()));
-}
+void TfmPrintCheckAttributeParams::BoxClick() { edtValue->setText(QString::number(FBoxes.Mask())); }

@@ -1,15 +1,15 @@
 #include "fmuReadDump.h"
 
 #include "CodedList.h"
+#include "PageWorker.h"
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
 #include "common/FileUtils.h"
 #include "common/Gettext.h"
-#include "PageWorker.h"
+#include "common/untUtil.h"
+#include "driver/untDriver.h"
 #include "fmuDump.h"
 #include "untControls.h"
-#include "driver/untDriver.h"
-#include "common/untUtil.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,18 +28,12 @@ constexpr int TimerIntervalMs = 500;
 constexpr int BytesPerLine = 16;
 
 const TCodedItem DeviceCodes[] = {
-    {"00h Стационарная проверка ФП", 0},
-    {"01h Накопитель ФП1", 1},
-    {"02h Накопитель ФП2", 2},
-    {"03h Часы", 3},
-    {"04h Энергонезависимая память", 4},
-    {"05h Процессор ФП / Память программ ФП", 5},
-    {"06h Память программ", 6},
-    {"07h Оперативная память", 7},
-    {"08h Образ файловой системы", 8},
-    {"09h Образ uLinux", 9},
-    {"0Ah Исполняемый файл ПО", 10},
-    {"86h Память программ КЯ", 134},
+    {"00h Стационарная проверка ФП", 0}, {"01h Накопитель ФП1", 1},
+    {"02h Накопитель ФП2", 2},           {"03h Часы", 3},
+    {"04h Энергонезависимая память", 4}, {"05h Процессор ФП / Память программ ФП", 5},
+    {"06h Память программ", 6},          {"07h Оперативная память", 7},
+    {"08h Образ файловой системы", 8},   {"09h Образ uLinux", 9},
+    {"0Ah Исполняемый файл ПО", 10},     {"86h Память программ КЯ", 134},
 };
 
 // A block as lines of 16 bytes, each byte two upper-case hex digits and a
@@ -102,7 +96,8 @@ TfmReadDump::TfmReadDump(QWidget *parent) : TReportPage(parent)
     auto *downloadGrid = new QGridLayout(gbDownload);
     btnDownload = AddButton(gbDownload, downloadGrid, 0, 0, "btnDownload", QStringLiteral("Закачать данные"), nullptr);
     btnStop = AddButton(gbDownload, downloadGrid, 0, 1, "btnStop", QStringLiteral("Прервать"), nullptr);
-    QPushButton *btnShow = AddButton(gbDownload, downloadGrid, 0, 2, "btnShow", QStringLiteral("Посмотреть..."), nullptr);
+    QPushButton *btnShow =
+        AddButton(gbDownload, downloadGrid, 0, 2, "btnShow", QStringLiteral("Посмотреть..."), nullptr);
     QPushButton *btnSave = AddButton(gbDownload, downloadGrid, 0, 3, "btnSave", QStringLiteral("Сохранить"), nullptr);
     btnStop->setEnabled(false);
     ProgressBar = NewControl<QProgressBar>(gbDownload, "ProgressBar");

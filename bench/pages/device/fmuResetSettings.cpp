@@ -1,8 +1,8 @@
 #include "fmuResetSettings.h"
 
 #include "CommandButtons.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QLabel>

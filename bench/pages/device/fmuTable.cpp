@@ -1,13 +1,13 @@
 #include "fmuTable.h"
 
 #include "CommandButtons.h"
+#include "PageHelpers.h"
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
 #include "common/Gettext.h"
-#include "PageHelpers.h"
 #include "common/Questions.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,10 +29,7 @@ QSpinBox *NewNumberBox(QWidget *parent, const char *name)
     return box;
 }
 
-QString Labelled(const QString &Label, const QString &Value)
-{
-    return Label + QStringLiteral(": ") + Value;
-}
+QString Labelled(const QString &Label, const QString &Value) { return Label + QStringLiteral(": ") + Value; }
 
 } // namespace
 
@@ -93,7 +90,8 @@ QStringList TfmTable::FieldBlock(TDriver &Driver, const QString &Indent)
 
 QString TfmTable::FieldValue(TDriver &Driver)
 {
-    return Driver.FieldType() ? Driver.ValueOfFieldString() : QString::number(UnsignedInt(Driver.ValueOfFieldInteger()));
+    return Driver.FieldType() ? Driver.ValueOfFieldString()
+                              : QString::number(UnsignedInt(Driver.ValueOfFieldInteger()));
 }
 
 void TfmTable::SetCell(TDriver &Driver, bool WithRow)

@@ -1,8 +1,8 @@
 #include "fmuTotalizers.h"
 
 #include "CommandButtons.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -50,7 +50,8 @@ TfmTotalizers::TfmTotalizers(QWidget *parent) : TPage(parent)
     layout->addStretch(1);
 }
 
-void TfmTotalizers::ReadRegister(int (TTarvo::*Read)(), QString (TTarvo::*Name)() const, TCurrency (*Content)(TDriver &))
+void TfmTotalizers::ReadRegister(int (TTarvo::*Read)(), QString (TTarvo::*Name)() const,
+                                 TCurrency (*Content)(TDriver &))
 {
     RunCommand([&] {
         TDriver &driver = Driver();
@@ -70,12 +71,6 @@ void TfmTotalizers::btnOperationRegClick()
     ReadRegister(&TDriver::GetOperationReg, &TDriver::NameOperationReg, &OperationContent);
 }
 
-void TfmTotalizers::btnCashRegClick()
-{
-    ReadRegister(&TDriver::GetCashReg, &TDriver::NameCashReg, &CashContent);
-}
+void TfmTotalizers::btnCashRegClick() { ReadRegister(&TDriver::GetCashReg, &TDriver::NameCashReg, &CashContent); }
 
-void TfmTotalizers::btnCashRegExClick()
-{
-    ReadRegister(&TDriver::GetCashRegEx, &TDriver::NameCashRegEx, &CashContent);
-}
+void TfmTotalizers::btnCashRegExClick() { ReadRegister(&TDriver::GetCashRegEx, &TDriver::NameCashRegEx, &CashContent); }

@@ -1,8 +1,8 @@
 #include "fmuWriteSerial.h"
 
-#include "untControls.h"
-#include "driver/untDriver.h"
 #include "common/untUtil.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>

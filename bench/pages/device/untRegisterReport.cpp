@@ -13,8 +13,8 @@ constexpr int RuleLength = 54;
 
 QString RegisterLine(int Number, const QString &Name, int NameWidth, const QString &Value)
 {
-    return QLatin1Char(' ') + QString::number(Number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.')
-        + Name.leftJustified(NameWidth, QLatin1Char(' ')) + QLatin1String(" : ") + Value;
+    return QLatin1Char(' ') + QString::number(Number).rightJustified(3, QLatin1Char(' ')) + QLatin1Char('.') +
+           Name.leftJustified(NameWidth, QLatin1Char(' ')) + QLatin1String(" : ") + Value;
 }
 
 EReportStop ErrorStop(TDriver &Driver)
@@ -49,8 +49,8 @@ void TRegisterReadPage::RunRegisterLoop(const QString &Header, const std::functi
         FPacer.Start();
         // The memo's first line is the empty one (appending to an empty memo
         // would fill its first line instead of adding one).
-        Memo->setPlainText(QLatin1Char('\n') + Header + QLatin1Char('\n') + QLatin1Char(' ')
-                           + QString(RuleLength, QLatin1Char('-')));
+        Memo->setPlainText(QLatin1Char('\n') + Header + QLatin1Char('\n') + QLatin1Char(' ') +
+                           QString(RuleLength, QLatin1Char('-')));
         FPending.clear();
         try {
             Body(Driver());
@@ -82,10 +82,7 @@ void TRegisterReadPage::NextRegister()
         throw EReportStop(_("<Прервано пользователем>"));
 }
 
-void TRegisterReadPage::AddLine(const QString &Line)
-{
-    FPending << Line;
-}
+void TRegisterReadPage::AddLine(const QString &Line) { FPending << Line; }
 
 void TRegisterReadPage::FlushLines()
 {
@@ -95,7 +92,4 @@ void TRegisterReadPage::FlushLines()
     FPending.clear();
 }
 
-void TRegisterReadPage::btnStopClick()
-{
-    FStopFlag = true;
-}
+void TRegisterReadPage::btnStopClick() { FStopFlag = true; }

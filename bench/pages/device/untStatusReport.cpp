@@ -1,9 +1,9 @@
 #include "untStatusReport.h"
 
 #include "common/Gettext.h"
+#include "common/untUtil.h"
 #include "driver/Tarvo.h"
 #include "untFNDecode.h"
-#include "common/untUtil.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -60,41 +60,42 @@ const char *const SKNOBitLabels[] = {
     "СКНО исправно",
 };
 
-QString NumberWithText(int Value, const QString &Text)
-{
-    return QString::number(Value) + QLatin1String(", ") + Text;
-}
+QString NumberWithText(int Value, const QString &Text) { return QString::number(Value) + QLatin1String(", ") + Text; }
 
 } // namespace
 
 QString PortNumToStr(int PortNumber)
 {
     switch (PortNumber) {
-    case 0: return QStringLiteral("RS-232");
-    case 1: return QStringLiteral("USB vCOM");
-    case 2: return _("TCP сокет (RNDIS, Ethernet, WI-FI, ppp)");
-    case 3: return _("I2C (Основная плата)");
-    default: return _("неизвестный тип");
+    case 0:
+        return QStringLiteral("RS-232");
+    case 1:
+        return QStringLiteral("USB vCOM");
+    case 2:
+        return _("TCP сокет (RNDIS, Ethernet, WI-FI, ppp)");
+    case 3:
+        return _("I2C (Основная плата)");
+    default:
+        return _("неизвестный тип");
     }
 }
 
-QString FMRecordTypeToStr(int RecordType)
-{
-    return RecordType == 0 ? _("Фиск./активиз. ЭКЛЗ") : _("Сменный итог");
-}
+QString FMRecordTypeToStr(int RecordType) { return RecordType == 0 ? _("Фиск./активиз. ЭКЛЗ") : _("Сменный итог"); }
 
-int GetKeysCount(int Status)
-{
-    return Status >> 2;
-}
+int GetKeysCount(int Status) { return Status >> 2; }
 
 QString UpdateKeysErrorCodeToStr(int Code, int Status)
 {
     switch (Code) {
-    case 0: return _("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ").replace(QLatin1String("%d"), QString::number(GetKeysCount(Status)));
-    case 254: return _("Обновление не производилось, потому что не требуется");
-    case 255: return _("Нет связи с сервером АС ОКП");
-    default: return GetFNErrorDescription(Code);
+    case 0:
+        return _("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ")
+            .replace(QLatin1String("%d"), QString::number(GetKeysCount(Status)));
+    case 254:
+        return _("Обновление не производилось, потому что не требуется");
+    case 255:
+        return _("Нет связи с сервером АС ОКП");
+    default:
+        return GetFNErrorDescription(Code);
     }
 }
 
@@ -109,8 +110,8 @@ QString UpdateKeysStatusToStr(int Status)
 
 QString HexDec4(int Value)
 {
-    return QString::number(quint32(Value), 16).toUpper().rightJustified(4, QLatin1Char('0')) + QLatin1String("h, ")
-        + QString::number(Value);
+    return QString::number(quint32(Value), 16).toUpper().rightJustified(4, QLatin1Char('0')) + QLatin1String("h, ") +
+           QString::number(Value);
 }
 
 TStatusReport::TStatusReport(QPlainTextEdit *Memo, TStatusLayout Layout) : FReport(Memo), FLayout(Layout)
@@ -129,10 +130,7 @@ void TStatusReport::AddHeader(const QString &Text)
     AddSeparator();
 }
 
-QString TStatusReport::DateToStr(const QDate &Date)
-{
-    return QLocale().toString(Date, QLocale::ShortFormat);
-}
+QString TStatusReport::DateToStr(const QDate &Date) { return QLocale().toString(Date, QLocale::ShortFormat); }
 
 // The locale's long time format names a time zone, which a bare time of
 // the device clock does not have: that part is left out.
@@ -225,7 +223,8 @@ void TStatusReport::AddShortStatus(TTarvo &Driver, const TStatusCaps &Caps)
         if (Caps.ModelID == KeyUpdateModel) {
             const int code = Driver.UpdateKeysResultCode();
             const int status = Driver.UpdateKeysStatus();
-            AddLine(_("Код ошибки при обновлении ключей"), NumberWithText(code, UpdateKeysErrorCodeToStr(code, status)));
+            AddLine(_("Код ошибки при обновлении ключей"),
+                    NumberWithText(code, UpdateKeysErrorCodeToStr(code, status)));
             AddLine(_("Статус обновления ключей"), NumberWithText(status, UpdateKeysStatusToStr(status)));
             AddLine(_("Кол-во обновленных ключей"), GetKeysCount(status));
         }
@@ -292,9 +291,8 @@ void TStatusReport::AddCashCoreFlags(TTarvo &Driver, bool CapFN)
 
 void TStatusReport::AddSKNOStatus(int Status)
 {
-    AddMemoLine(_("Статус СКНО:") + QLatin1Char(' ')
-                + QString::number(quint32(Status), 16).toUpper().rightJustified(4, QLatin1Char('0'))
-                + QLatin1Char('h'));
+    AddMemoLine(_("Статус СКНО:") + QLatin1Char(' ') +
+                QString::number(quint32(Status), 16).toUpper().rightJustified(4, QLatin1Char('0')) + QLatin1Char('h'));
     for (int bit = 0; bit < int(std::size(SKNOBitLabels)); ++bit)
         AddMemoLine(_(SKNOBitLabels[bit]) + QLatin1String(": ") + GetBitStr(Status, bit));
 }

@@ -2,11 +2,11 @@
 
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
+#include "common/Gettext.h"
 #include "common/Questions.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 #include "untFNDecode.h"
 
 #include <QGridLayout>
@@ -57,17 +57,14 @@ void TfmFN::CreateButtons(QGridLayout *grid)
         {"btnFNGetExpirationTime", "Запрос срока действ. ФН", "FNGetExpirationTime",
          &TfmFN::btnFNGetExpirationTimeClick},
         {"btnFNGetVersion", "Запрос версии ФН", "FNGetVersion", &TfmFN::btnFNGetVersionClick},
-        {"btnFNGetImplementation", "Запрос исполнения ФН", "FNGetImplementation",
-         &TfmFN::btnFNGetImplementationClick},
-        {"btnFNGetDocumentSize", "Запрос размера док-та в ФН", "FNGetDocumentSize",
-         &TfmFN::btnFNGetDocumentSizeClick},
+        {"btnFNGetImplementation", "Запрос исполнения ФН", "FNGetImplementation", &TfmFN::btnFNGetImplementationClick},
+        {"btnFNGetDocumentSize", "Запрос размера док-та в ФН", "FNGetDocumentSize", &TfmFN::btnFNGetDocumentSizeClick},
         {"btnFNGetOSUSupportStatus", "Запрос статуса поддержки ОСУ", "FNGetOSUSupportStatus",
          &TfmFN::btnFNGetOSUSupportStatusClick},
         {"btnFNGetFreeMemoryResource", "Запр. ресурса своб. памяти ФН", "FNGetFreeMemoryResource",
          &TfmFN::btnFNGetFreeMemoryResourceClick},
         {"btnFNCountersSync", "Синхр регистры со счетч. ФН", "FNCountersSync", &TfmFN::btnFNCountersSyncClick},
-        {"btnFNBeginOpenSessioin", "Начать откр. смены в ФН", "FNBeginOpenSession",
-         &TfmFN::btnFNBeginOpenSessionClick},
+        {"btnFNBeginOpenSessioin", "Начать откр. смены в ФН", "FNBeginOpenSession", &TfmFN::btnFNBeginOpenSessionClick},
         {"btnFNOpenSession", "Открыть смену в ФН", "OpenSession", &TfmFN::btnFNOpenSessionClick},
         {"btnFNBeginCloseSession", "Начать закр. смены в ФН", "FNBeginCloseSession",
          &TfmFN::btnFNBeginCloseSessionClick},
@@ -84,8 +81,7 @@ void TfmFN::CreateButtons(QGridLayout *grid)
         {"btnFNResetState", "Сбросить состояние ФН", "FNResetState", &TfmFN::btnFNResetStateClick},
         {"btnFNCancelDocument", "Отменить документ в ФН", "FNCancelDocument", &TfmFN::btnFNCancelDocumentClick},
         {"btnFNFindDocument", "Найти фиск. документ", "FNFindDocument", &TfmFN::btnFNFindDocumentClick},
-        {"btnFNReadFiscalBarcode", "Прочитать QR чека", "FNReadFiscalBarcode",
-         &TfmFN::btnFNReadFiscalBarcodeClick},
+        {"btnFNReadFiscalBarcode", "Прочитать QR чека", "FNReadFiscalBarcode", &TfmFN::btnFNReadFiscalBarcodeClick},
         {"btnFNUpdateOKPKeys", "Обновление ключей ОКП", "Требуется прошивка 13.02.23 и новее",
          &TfmFN::btnFNUpdateOKPKeysClick},
         {"btnSaveAs", "Сохранить...", nullptr, &TfmFN::SaveAs},
@@ -246,8 +242,7 @@ void TfmFN::btnBuildCalculationStateReportClick()
         report.AddLine(_("Номер ФД"), UnsignedInt(driver.DocumentNumber()));
         report.AddLine(_("Фискальный признак"), UnsignedInt(driver.FiscalSign()));
         report.AddLine(_("Кол-во неподтвержденных документов"), driver.DocumentCount());
-        report.AddLine(_("Дата первого неподтвержденного документа"),
-                       FNDateTimeToStr(driver.Date(), driver.Time()));
+        report.AddLine(_("Дата первого неподтвержденного документа"), FNDateTimeToStr(driver.Date(), driver.Time()));
     });
 }
 

@@ -1,14 +1,14 @@
 #include "fmuFNArchive.h"
 
 #include "CommandButtons.h"
-#include "common/FileDialogs.h"
 #include "FNNotificationRead.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
+#include "common/FileDialogs.h"
+#include "common/Gettext.h"
 #include "common/Questions.h"
 #include "common/VersionInfo.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 #include "untFNNotificationArchive.h"
 
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 #include "fmuFNData.h"
 
-#include "common/BinUtils.h"
 #include "CommandButtons.h"
+#include "PageHelpers.h"
+#include "PageWorker.h"
+#include "common/BinUtils.h"
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
 #include "common/Gettext.h"
-#include "PageHelpers.h"
-#include "PageWorker.h"
+#include "driver/untDriver.h"
 #include "fmuSelectFNDocumentRange.h"
 #include "untControls.h"
-#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -234,22 +234,17 @@ void TfmFNData::SendTLV(int (TTarvo::*Send)())
     });
 }
 
-void TfmFNData::btnFNSendTLVClick()
-{
-    SendTLV(&TTarvo::FNSendTLV);
-}
+void TfmFNData::btnFNSendTLVClick() { SendTLV(&TTarvo::FNSendTLV); }
 
-void TfmFNData::btnFNSendTLVOperationClick()
-{
-    SendTLV(&TTarvo::FNSendTLVOperation);
-}
+void TfmFNData::btnFNSendTLVOperationClick() { SendTLV(&TTarvo::FNSendTLVOperation); }
 
 void TfmFNData::btnSaveClick()
 {
     Guarded([this] {
         QString fileName;
         if (AskSaveFileName(this, fileName, {QStringLiteral("Hex files (*.hex)"), _("Все файлы (*.*)")},
-                            QStringLiteral("hex"), QStringLiteral("Doc") + edtDocumentNumber->text() + QStringLiteral(".hex")))
+                            QStringLiteral("hex"),
+                            QStringLiteral("Doc") + edtDocumentNumber->text() + QStringLiteral(".hex")))
             SaveToFile(fileName);
     });
 }

@@ -1,15 +1,15 @@
 #include "fmuFNFiscalization.h"
 
-#include "common/BinUtils.h"
 #include "CommandButtons.h"
-#include "common/ErrorReport.h"
 #include "FNReport.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
+#include "common/BinUtils.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
 #include "common/Questions.h"
 #include "common/fmuReasonCodes.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 #include "untFNDecode.h"
 
 #include <QComboBox>
@@ -28,14 +28,14 @@
 namespace {
 
 // Device table cells the page writes or reads (table, row 1, field).
-constexpr int RegionalTable = 17;      // regional parameters
+constexpr int RegionalTable = 17; // regional parameters
 constexpr int FieldTimeZone = 66;
 constexpr int FieldFFDVersion = 17;
 constexpr int ReregistrationTable = 18; // the FN table, written directly on re-registration
 constexpr int FieldOFDINN = 12;
 constexpr int FieldWorkModeEx = 21;
 constexpr int FieldReasonCodeEx = 22;
-constexpr int AutomatTableParam = 75;  // model parameter: the table of the automat number
+constexpr int AutomatTableParam = 75; // model parameter: the table of the automat number
 // The reason mask exists from FFD version setting 3 on.
 constexpr int FFDWithReasonCodeEx = 3;
 // The registration reports can take long: the driver waits at least this.
@@ -48,11 +48,8 @@ constexpr int OSUNotSupported = 255;
 const char *const OSUHint = "Требуется ФФД 1.2 и ФН с поддержкой ОСУ";
 
 const TBitBox TaxBoxes[] = {
-    {"chbTax0", "ОСН", 0},
-    {"chbTax1", "УСН доход", 1},
-    {"chbTax2", "УСН доход минус расход", 2},
-    {"chbTax4", "ЕСХН", 4},
-    {"chbTax5", "ПСН", 5},
+    {"chbTax0", "ОСН", 0},  {"chbTax1", "УСН доход", 1}, {"chbTax2", "УСН доход минус расход", 2},
+    {"chbTax4", "ЕСХН", 4}, {"chbTax5", "ПСН", 5},
 };
 
 const TBitBox WorkModeBoxes[] = {
@@ -88,17 +85,10 @@ constexpr int WorkModeExAutomat = 7;
 constexpr int WorkModeAutomatic = 2;
 
 const char *const TimeZones[] = {
-    "1-я часовая зона (МСК-1, UTC+2)",
-    "2-я часовая зона (МСК, UTC+3)",
-    "3-я часовая зона (МСК+1, UTC+4)",
-    "4-я часовая зона (МСК+2, UTC+5)",
-    "5-я часовая зона (МСК+3, UTC+6)",
-    "6-я часовая зона (МСК+4, UTC+7)",
-    "7-я часовая зона (МСК+5, UTC+8)",
-    "8-я часовая зона (МСК+6, UTC+9)",
-    "9-я часовая зона (МСК+7, UTC+10)",
-    "10-я часовая зона (МСК+8, UTC+11)",
-    "11-я часовая зона (МСК+9, UTC+12)",
+    "1-я часовая зона (МСК-1, UTC+2)",   "2-я часовая зона (МСК, UTC+3)",     "3-я часовая зона (МСК+1, UTC+4)",
+    "4-я часовая зона (МСК+2, UTC+5)",   "5-я часовая зона (МСК+3, UTC+6)",   "6-я часовая зона (МСК+4, UTC+7)",
+    "7-я часовая зона (МСК+5, UTC+8)",   "8-я часовая зона (МСК+6, UTC+9)",   "9-я часовая зона (МСК+7, UTC+10)",
+    "10-я часовая зона (МСК+8, UTC+11)", "11-я часовая зона (МСК+9, UTC+12)",
 };
 
 // Each zone in full with the regions in it.
@@ -135,10 +125,7 @@ const char *const TimeZoneHints[] = {
 constexpr int TimeZoneCount = int(sizeof(TimeZones) / sizeof(TimeZones[0]));
 static_assert(sizeof(TimeZoneHints) == sizeof(TimeZones), "one hint per zone");
 
-QString Utf8(const char *Text)
-{
-    return QString::fromUtf8(Text);
-}
+QString Utf8(const char *Text) { return QString::fromUtf8(Text); }
 
 // The reason mask of a field: read as a 64-bit number, the mask is its low
 // 32 bits (bit 31 is a reason too). Raises the conversion error for a text
@@ -299,8 +286,8 @@ QWidget *TfmFNFiscalization::CreateButtons()
          &TfmFNFiscalization::btnFNBuildReregistrationReportClick},
         {"btnFNGetFiscalizationResult", "Запрос итогов фискализации", "FNGetFiscalizationResult",
          &TfmFNFiscalization::btnFNGetFiscalizationResultClick},
-        {"btnFNGetFiscalizationResultByNumber", "Запрос итогов фискализ. по номеру",
-         "FNGetFiscalizationResultByNumber", &TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick},
+        {"btnFNGetFiscalizationResultByNumber", "Запрос итогов фискализ. по номеру", "FNGetFiscalizationResultByNumber",
+         &TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick},
         {"btnReadRegistrationDoc", "Запрос документа о регистрации", "FNGetDocumentAsString",
          &TfmFNFiscalization::btnReadRegistrationDocClick},
         {"btnReadRegistrationTag", "Запрос тега документа о регистрации", "FNRequestRegistrationTLV",
@@ -338,10 +325,7 @@ void TfmFNFiscalization::RefreshForm()
     SetTypingLimit(edtINN, cbINNType->currentIndex() == 1 ? 10 : 12);
 }
 
-void TfmFNFiscalization::TaxBoxClick()
-{
-    edtTaxType->setText(QString::number(TaxTypeMask()));
-}
+void TfmFNFiscalization::TaxBoxClick() { edtTaxType->setText(QString::number(TaxTypeMask())); }
 
 void TfmFNFiscalization::WorkModeBoxClick()
 {
@@ -359,8 +343,9 @@ void TfmFNFiscalization::cbTimeZoneChange()
 
 bool TfmFNFiscalization::CheckAndQueryforOSU()
 {
-    const bool osuModes = FWorkModeExBoxes.Box(WorkModeExAutomat)->isChecked()
-        || FWorkModeBoxes.Box(WorkModeCatering)->isChecked() || FWorkModeBoxes.Box(WorkModeWholesale)->isChecked();
+    const bool osuModes = FWorkModeExBoxes.Box(WorkModeExAutomat)->isChecked() ||
+                          FWorkModeBoxes.Box(WorkModeCatering)->isChecked() ||
+                          FWorkModeBoxes.Box(WorkModeWholesale)->isChecked();
     if (!osuModes)
         return true;
     TDriver &driver = Driver();
@@ -530,7 +515,8 @@ void TfmFNFiscalization::AddFiscalizationResult(TFNReport &Report, const QString
     Report.AddLine(_("Дата"), QLocale().toString(driver.Date(), QLocale::ShortFormat));
     Report.AddLine(_("Время"), QLocale().toString(driver.Time(), QLocale::ShortFormat));
     const int reason = driver.RegistrationReasonCode();
-    Report.AddLine(_("Код причины перерегистрации"), QString::number(reason) + QLatin1String(", ") + ReasonCodeToStr(reason));
+    Report.AddLine(_("Код причины перерегистрации"),
+                   QString::number(reason) + QLatin1String(", ") + ReasonCodeToStr(reason));
     Report.AddRegistrationReasonCodeEx(quint32(driver.RegistrationReasonCodeEx()));
     AddReportNumbers(Report, driver);
 }

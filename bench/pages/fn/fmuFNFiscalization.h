@@ -103,7 +103,7 @@ private:
     QLineEdit *edtTaxType = nullptr;
     TBitBoxes FTaxBoxes;
     QLineEdit *edtWorkMode = nullptr;
-    TBitBoxes FWorkModeBoxes;   // bits 0-7
+    TBitBoxes FWorkModeBoxes; // bits 0-7
     QLineEdit *edtWorkModeEx = nullptr;
     TBitBoxes FWorkModeExBoxes; // bits 0-7
     QLineEdit *edtAutomatNumber = nullptr;

@@ -1,13 +1,13 @@
 #include "fmuFNOFD.h"
 
-#include "common/BinUtils.h"
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
+#include "common/BinUtils.h"
+#include "common/Gettext.h"
 #include "common/ServiceManager.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -20,9 +20,9 @@
 namespace {
 
 // The device tables the extended status reads (row 1 each).
-constexpr int TableNetwork = 16;  // the device's own IP and the Socks5 client
-constexpr int TableFN = 18;       // FN and registration data
-constexpr int TableOFD = 19;      // the OFD server
+constexpr int TableNetwork = 16; // the device's own IP and the Socks5 client
+constexpr int TableFN = 18;      // FN and registration data
+constexpr int TableOFD = 19;     // the OFD server
 constexpr int TableExchangeLog = 20;
 constexpr int FirstLogTextField = 8;
 constexpr int LastLogTextField = 17;
@@ -38,8 +38,12 @@ struct TOFDError
 };
 
 const TOFDError OFDErrors[] = {
-    {1, "Неверный фискальный признак"}, {2, "Неверный формат квитанции"}, {3, "Неверный номер ФД"},
-    {4, "Неверный номер ФН"},           {5, "Неверный CRC"},              {6, "Неверный ИНН ОФД"},
+    {1, "Неверный фискальный признак"},
+    {2, "Неверный формат квитанции"},
+    {3, "Неверный номер ФД"},
+    {4, "Неверный номер ФН"},
+    {5, "Неверный CRC"},
+    {6, "Неверный ИНН ОФД"},
 };
 
 // The bits of InfoExchangeStatus, bit 0 first.

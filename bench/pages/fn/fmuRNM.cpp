@@ -2,9 +2,9 @@
 
 #include "CommandButtons.h"
 #include "PageHelpers.h"
-#include "untControls.h"
-#include "driver/untDriver.h"
 #include "common/untRNM.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -53,27 +53,15 @@ TfmSelectFNDocumentRange::TfmSelectFNDocumentRange(int Count, QWidget *parent) :
     lblCount->setText(lblCount->text().arg(Count));
 }
 
-int TfmSelectFNDocumentRange::First() const
-{
-    return seFirst->value();
-}
+int TfmSelectFNDocumentRange::First() const { return seFirst->value(); }
 
-int TfmSelectFNDocumentRange::Last() const
-{
-    return seLast->value();
-}
+int TfmSelectFNDocumentRange::Last() const { return seLast->value(); }
 
 // Each box bounds the other: the last cannot go below the first, the first
 // not above the last.
-void TfmSelectFNDocumentRange::FirstChanged(int Value)
-{
-    seLast->setMinimum(Value);
-}
+void TfmSelectFNDocumentRange::FirstChanged(int Value) { seLast->setMinimum(Value); }
 
-void TfmSelectFNDocumentRange::LastChanged(int Value)
-{
-    seFirst->setMaximum(Value);
-}
+void TfmSelectFNDocumentRange::LastChanged(int Value) { seFirst->setMaximum(Value); }
 
 bool QuerySelectFNDocumentRange(QWidget *Parent, int &First, int &Last)
 {

@@ -1,8 +1,8 @@
 #include "ReceiptGenerator.h"
 
-#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptRun.h"
+#include "common/Gettext.h"
 #include "driver/untDriver.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "fmuReceipt.h"
 
 #include "CommandButtons.h"
-#include "common/ErrorReport.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
+#include "common/untUtil.h"
+#include "driver/untDriver.h"
 #include "fmuExPayments2.h"
 #include "untControls.h"
-#include "driver/untDriver.h"
-#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

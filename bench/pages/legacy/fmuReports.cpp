@@ -2,10 +2,10 @@
 
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
-#include "untControls.h"
+#include "common/Gettext.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #include "fmuTestMultiReceipt.h"
 
-#include "common/ErrorReport.h"
-#include "common/Gettext.h"
 #include "PageWorker.h"
 #include "ReceiptGenerator.h"
-#include "untControls.h"
-#include "driver/untDriver.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
 #include "common/untUtil.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

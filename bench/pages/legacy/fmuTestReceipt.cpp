@@ -1,10 +1,10 @@
 #include "fmuTestReceipt.h"
 
 #include "CommandButtons.h"
-#include "common/Gettext.h"
 #include "ReceiptRun.h"
-#include "untControls.h"
+#include "common/Gettext.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QSpinBox>

@@ -5,9 +5,9 @@
 #include "ConnectionLists.h"
 #include "common/ControlParams.h"
 #include "common/ErrorReport.h"
-#include "untControls.h"
-#include "driver/untDriver.h"
 #include "common/untUtil.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

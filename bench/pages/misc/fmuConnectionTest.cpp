@@ -1,10 +1,10 @@
 #include "fmuConnectionTest.h"
 
+#include "PageWorker.h"
 #include "common/ErrorReport.h"
 #include "common/Gettext.h"
-#include "PageWorker.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,8 +52,8 @@ TfmConnectionTest::TfmConnectionTest(QWidget *parent) : TPage(parent)
     auto *options = new QVBoxLayout;
     options->addWidget(NewLabel(gbConnectionTest, "lblCheck", QStringLiteral("Проверять:")));
     chkCheckFM = NewCheckBox(gbConnectionTest, "chkCheckFM", QStringLiteral("Связь с ФН"));
-    chkUseShortStatus = NewCheckBox(gbConnectionTest, "chkUseShortStatus",
-                                    QStringLiteral("Использовать короткий запрос"));
+    chkUseShortStatus =
+        NewCheckBox(gbConnectionTest, "chkUseShortStatus", QStringLiteral("Использовать короткий запрос"));
     chbStopOnError = NewCheckBox(gbConnectionTest, "chbStopOnError", QStringLiteral("Остановка при ошибке"));
     options->addWidget(chkCheckFM);
     options->addWidget(chkUseShortStatus);
@@ -79,8 +79,8 @@ TfmConnectionTest::TfmConnectionTest(QWidget *parent) : TPage(parent)
     AddRow(printGrid, 0, "lblTime", QStringLiteral("Время теста, мс:"), edtTime);
     btnConnectionTest = NewButton(gbPrintTest, "btnConnectionTest", QStringLiteral("Тест соединения"));
     printGrid->addWidget(btnConnectionTest, 0, 2);
-    QLabel *lblNote = NewLabel(gbPrintTest, "lblNote",
-                               QStringLiteral("Тест печатает 100 строк и выдает общее время печати."));
+    QLabel *lblNote =
+        NewLabel(gbPrintTest, "lblNote", QStringLiteral("Тест печатает 100 строк и выдает общее время печати."));
     lblNote->setWordWrap(true);
     printGrid->addWidget(lblNote, 1, 0, 1, 3);
     printGrid->setColumnStretch(1, 1);

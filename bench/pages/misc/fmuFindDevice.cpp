@@ -2,8 +2,8 @@
 
 #include "common/ComPort.h"
 #include "common/Gettext.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -35,7 +35,7 @@ void TfmFindDevice::btnFindClick()
             return;
         }
         Memo->appendPlainText(_("Устройство найдено."));
-        Memo->appendPlainText(QString::asprintf(_("Порт: COM%d, Скорость: %d").toUtf8().constData(),
-                                                driver.ComNumber(), IntToBaudRate(driver.BaudRate())));
+        Memo->appendPlainText(QString::asprintf(_("Порт: COM%d, Скорость: %d").toUtf8().constData(), driver.ComNumber(),
+                                                IntToBaudRate(driver.BaudRate())));
     });
 }

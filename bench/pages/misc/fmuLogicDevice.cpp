@@ -1,11 +1,11 @@
 #include "fmuLogicDevice.h"
 
 #include "CommandButtons.h"
-#include "common/CompName.h"
 #include "ConnectionLists.h"
+#include "common/CompName.h"
 #include "common/Gettext.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -98,8 +98,7 @@ void TfmLogicDevice::GetParams()
     seTimeout->setValue(driver.LDTimeout());
 }
 
-void TfmLogicDevice::RunLD(void (TfmLogicDevice::*before)(), const std::function<int(TDriver &)> &method,
-                           bool readBack)
+void TfmLogicDevice::RunLD(void (TfmLogicDevice::*before)(), const std::function<int(TDriver &)> &method, bool readBack)
 {
     RunCommand([&] {
         TDriver &driver = Driver();

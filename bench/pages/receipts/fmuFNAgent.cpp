@@ -2,17 +2,17 @@
 
 #include "CommandButtons.h"
 #include "FNTagValues.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -79,7 +79,8 @@ TfmFNAgent::TfmFNAgent(QWidget *parent) : TPage(parent)
     supplierGrid->addWidget(chbSupplierINN, 2, 0);
     supplierGrid->addWidget(edtSupplierINN, 2, 1);
     supplierGrid->addWidget(
-        NewLabel(this, "lblPhonesNote", QStringLiteral("* Можно указать несколько телефонных номеров, разделив их запятой")),
+        NewLabel(this, "lblPhonesNote",
+                 QStringLiteral("* Можно указать несколько телефонных номеров, разделив их запятой")),
         3, 0, 1, 2);
     grid->addWidget(gbSupplier, 1, 1);
     grid->setColumnStretch(1, 1);
@@ -158,10 +159,7 @@ TFNAgentData TfmFNAgent::AgentData() const
     return data;
 }
 
-bool TfmFNAgent::DocumentMode() const
-{
-    return rbDocument->isChecked();
-}
+bool TfmFNAgent::DocumentMode() const { return rbDocument->isChecked(); }
 
 void TfmFNAgent::ModeChanged()
 {

@@ -6,8 +6,8 @@
 #include "FNTagValues.h"
 #include "PageHelpers.h"
 #include "driver/TarvoError.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,10 +99,7 @@ QDateEdit *NewDateEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-QString DateText(const QDateEdit *edit)
-{
-    return edit->date().toString(QLatin1String(DateFormat));
-}
+QString DateText(const QDateEdit *edit) { return edit->date().toString(QLatin1String(DateFormat)); }
 
 // The amount in kopecks: commas read as the decimal point whatever the
 // locale, rounded to a whole kopeck, and within what the 6-byte VLN holds.
@@ -130,7 +127,8 @@ void SendTagByte(TDriver &Driver, int Tag, int Value)
 // The group's buttons in a column of their own below its fields, so their
 // captions do not widen the label column.
 template <std::size_t N>
-void AddGroupButtons(TfmFNCheckAttributes *page, QGridLayout *grid, const TCommandButton<TfmFNCheckAttributes> (&buttons)[N])
+void AddGroupButtons(TfmFNCheckAttributes *page, QGridLayout *grid,
+                     const TCommandButton<TfmFNCheckAttributes> (&buttons)[N])
 {
     auto *buttonGrid = new QGridLayout;
     grid->addLayout(buttonGrid, grid->rowCount(), 0, 1, 2);
@@ -164,8 +162,7 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget *parent) : TPage(parent)
     column(2, industry, cashless);
 }
 
-QCheckBox *TfmFNCheckAttributes::AddBoxRow(QGridLayout *grid, const char *boxName, const char *caption,
-                                           QWidget *field)
+QCheckBox *TfmFNCheckAttributes::AddBoxRow(QGridLayout *grid, const char *boxName, const char *caption, QWidget *field)
 {
     QCheckBox *box = NewCheckBox(field->parentWidget(), boxName, QString::fromUtf8(caption));
     box->setChecked(true);
@@ -288,8 +285,7 @@ QWidget *TfmFNCheckAttributes::CreateIndustryGroup()
     dtIndustryDocDate = NewDateEdit(group, "dtIndustryDocDate");
     chbIndustryDocDate = AddBoxRow(grid, "chbIndustryDocDate", "(1263) Дата док-та:", dtIndustryDocDate);
     edtIndustryDocNumber = NewLimitedEdit(group, "edtIndustryDocNumber", 32);
-    chbIndustryDocNumber =
-        AddBoxRow(grid, "chbIndustryDocNumber", "(1264) Номер док-та:", edtIndustryDocNumber);
+    chbIndustryDocNumber = AddBoxRow(grid, "chbIndustryDocNumber", "(1264) Номер док-та:", edtIndustryDocNumber);
     edtIndustryReqValue = NewLimitedEdit(group, "edtIndustryReqValue", 256);
     chbIndustryReqValue = AddBoxRow(grid, "chbIndustryReqValue", "(1265) Значение:", edtIndustryReqValue);
     static const TCommandButton<TfmFNCheckAttributes> buttons[] = {
@@ -309,8 +305,7 @@ QWidget *TfmFNCheckAttributes::CreateCashlessGroup()
     edtCashlessSumm = NewEdit(group, "edtCashlessSumm", QStringLiteral("0"));
     AddRow(grid, 0, "lblCashlessSumm", QStringLiteral("(1082) Сумма:"), edtCashlessSumm);
     edtCashlessPaymentSign = NewDigitsEdit(group, "edtCashlessPaymentSign", 3, QStringLiteral("0"));
-    AddRow(grid, 1, "lblCashlessPaymentSign", QStringLiteral("(1236) Способ оплаты:"),
-           edtCashlessPaymentSign);
+    AddRow(grid, 1, "lblCashlessPaymentSign", QStringLiteral("(1236) Способ оплаты:"), edtCashlessPaymentSign);
     edtCashlessID = NewLimitedEdit(group, "edtCashlessID", 256);
     AddRow(grid, 2, "lblCashlessID", QStringLiteral("(1237) Идент. оплаты:"), edtCashlessID);
     edtCashlessDet = NewLimitedEdit(group, "edtCashlessDet", 256);
@@ -323,10 +318,7 @@ QWidget *TfmFNCheckAttributes::CreateCashlessGroup()
     return group;
 }
 
-void TfmFNCheckAttributes::CorrectionTypeChanged()
-{
-    edtDocNumber->setEnabled(cbCorrectionType->currentIndex() == 1);
-}
+void TfmFNCheckAttributes::CorrectionTypeChanged() { edtDocNumber->setEnabled(cbCorrectionType->currentIndex() == 1); }
 
 void TfmFNCheckAttributes::btnSendCustomerEmailClick()
 {
@@ -406,8 +398,8 @@ void TfmFNCheckAttributes::btnSendOperationAttributeClick()
             driver.AddTagStr(1272, edtOperationData->text());
         if (chbOperationDateTime->isChecked()) {
             const QTime time = dtOperationTime->time();
-            driver.AddTagUnixTime(1273, QDateTime(dtOperationDate->date(),
-                                                  QTime(time.hour(), time.minute(), time.second())));
+            driver.AddTagUnixTime(1273,
+                                  QDateTime(dtOperationDate->date(), QTime(time.hour(), time.minute(), time.second())));
         }
         driver.SendSTLVTag(TagOperationAttribute);
     });

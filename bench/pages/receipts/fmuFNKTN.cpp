@@ -1,11 +1,11 @@
 #include "fmuFNKTN.h"
 
 #include "CommandButtons.h"
-#include "common/Gettext.h"
 #include "ReceiptLists.h"
+#include "common/Gettext.h"
 #include "common/gs1_parser.h"
-#include "untControls.h"
 #include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -73,17 +73,15 @@ TfmFNKTN::TfmFNKTN(QWidget *parent) : TPage(parent)
     UpdateControls();
 }
 
-void TfmFNKTN::UpdatePage()
-{
-    UpdateControls();
-}
+void TfmFNKTN::UpdatePage() { UpdateControls(); }
 
 void TfmFNKTN::UpdateControls()
 {
     const bool dataMatrix = SelectedCode(cbMarkingType) == MarkingCodeType::GS1DataMatrix;
     edtGTIN->setEnabled(dataMatrix);
     QPalette palette = edtGTIN->palette();
-    palette.setColor(QPalette::Base, dataMatrix ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Window));
+    palette.setColor(QPalette::Base,
+                     dataMatrix ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Window));
     edtGTIN->setPalette(palette);
     const int index = cbMarkingType->currentIndex();
     lblDataInfo->setText(index >= 0 ? _(Hints[index]) : QString());
@@ -99,7 +97,8 @@ void TfmFNKTN::btnFNSendItemCodeDataClick()
         code.remove(QLatin1Char('\n'));
         driver.setMarkingType(type);
         if (type == MarkingCodeType::GS1DataMatrix) {
-            driver.setSerialNumber(rbHEX->isChecked() ? QString::fromLatin1(QByteArray::fromHex(code.toLatin1())) : code);
+            driver.setSerialNumber(rbHEX->isChecked() ? QString::fromLatin1(QByteArray::fromHex(code.toLatin1()))
+                                                      : code);
             driver.setGTIN(edtGTIN->text());
         } else if (rbHEX->isChecked()) {
             driver.setBarcodeHex(code);

@@ -1,17 +1,17 @@
 #include "fmuFNKTN2.h"
 
 #include "BarcodeMemo.h"
-#include "common/Checksums.h"
 #include "CommandButtons.h"
 #include "FNNotificationRead.h"
 #include "FNReport.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
+#include "common/Checksums.h"
+#include "common/Gettext.h"
 #include "common/gs1_parser.h"
-#include "untControls.h"
-#include "driver/untDriver.h"
 #include "common/untUtil.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,12 +27,13 @@
 namespace {
 
 const char *const ItemStatuses[] = {
-    "1. Штучный товар, реализован",         "2. Мерный товар, в стадии реализации", "3. Штучный товар, возвращен",
-    "4. Часть товара, возвращена",          "5. Штучный товар, в стадии реализации", "6. Мерный товар, реализован",
+    "1. Штучный товар, реализован", "2. Мерный товар, в стадии реализации",  "3. Штучный товар, возвращен",
+    "4. Часть товара, возвращена",  "5. Штучный товар, в стадии реализации", "6. Мерный товар, реализован",
 };
 
-const QString SampleCode = QStringLiteral("010460406000600021N4N57RSCBUZTQ<0x1D>2403004002910161218<0x1D>1724010191ffd0<0x1D>92"
-                                          "tIAF/YVoU4roQS3M/m4z78yFq0fc/WsSmLeX5QkF/YVWwy8IMYAeiQ91Xa2z/fFSJcOkb2N+uUUmfr4n0mOX0Q==");
+const QString SampleCode =
+    QStringLiteral("010460406000600021N4N57RSCBUZTQ<0x1D>2403004002910161218<0x1D>1724010191ffd0<0x1D>92"
+                   "tIAF/YVoU4roQS3M/m4z78yFq0fc/WsSmLeX5QkF/YVWwy8IMYAeiQ91Xa2z/fFSJcOkb2N+uUUmfr4n0mOX0Q==");
 
 constexpr int TagMeasureUnit = 2108;
 constexpr int TagQuantity = 1023;
@@ -57,26 +58,40 @@ QString ValueAndName(int Value, const QString &Name) { return QString::number(Va
 QString MarkingTypeExName(int Value)
 {
     switch (Value) {
-    case 0: return _("КМ-88");
-    case 1: return _("Симметричный");
-    case 2: return _("Табачный");
-    case 3: return _("КМ-44");
-    case 255: return _("GS-1 без маркировки");
-    default: return QString();
+    case 0:
+        return _("КМ-88");
+    case 1:
+        return _("Симметричный");
+    case 2:
+        return _("Табачный");
+    case 3:
+        return _("КМ-44");
+    case 255:
+        return _("GS-1 без маркировки");
+    default:
+        return QString();
     }
 }
 
 QString MarkingType2Name(int Value)
 {
     switch (Value) {
-    case 0: return _("Тип КМ не идентифицирован");
-    case 1: return _("Короткий КМ");
-    case 2: return _("КМ со значением кода проверки длиной 88 символов, подлежащим проверке в ФН");
-    case 3: return _("КМ со значением кода проверки длиной 44 символа, не подлежащим проверке в ФН");
-    case 4: return _("КМ со значением кода проверки длиной 44 символа, подлежащим проверке в ФН");
-    case 5: return _("КМ со значением кода проверки длиной 4 символа, не подлежащим проверке в ФН");
-    case 255: return _("КМ не подлежит проверке");
-    default: return _("неизвестное значение");
+    case 0:
+        return _("Тип КМ не идентифицирован");
+    case 1:
+        return _("Короткий КМ");
+    case 2:
+        return _("КМ со значением кода проверки длиной 88 символов, подлежащим проверке в ФН");
+    case 3:
+        return _("КМ со значением кода проверки длиной 44 символа, не подлежащим проверке в ФН");
+    case 4:
+        return _("КМ со значением кода проверки длиной 44 символа, подлежащим проверке в ФН");
+    case 5:
+        return _("КМ со значением кода проверки длиной 4 символа, не подлежащим проверке в ФН");
+    case 255:
+        return _("КМ не подлежит проверке");
+    default:
+        return _("неизвестное значение");
     }
 }
 
@@ -100,13 +115,20 @@ QString ServerErrorName(int Value)
 QString AnswerErrorReason(int Value)
 {
     switch (Value) {
-    case 1: return _("Неверный фискальный признак");
-    case 2: return _("Неверный формат ответа");
-    case 3: return _("Неверный номер запроса в ответе");
-    case 4: return _("Неверный номер ФН");
-    case 5: return _("Неверный CRC блока данных");
-    case 7: return _("Неверная длина ответа");
-    default: return _("неизвестное значение");
+    case 1:
+        return _("Неверный фискальный признак");
+    case 2:
+        return _("Неверный формат ответа");
+    case 3:
+        return _("Неверный номер запроса в ответе");
+    case 4:
+        return _("Неверный номер ФН");
+    case 5:
+        return _("Неверный CRC блока данных");
+    case 7:
+        return _("Неверная длина ответа");
+    default:
+        return _("неизвестное значение");
     }
 }
 
@@ -114,10 +136,14 @@ QString AnswerErrorReason(int Value)
 QString ParseFailure(int Result)
 {
     switch (Result) {
-    case GS1Result::BadAI: return _("неверный идентификатор применения");
-    case GS1Result::BadValue: return _("пустое или неполное значение идентификатора применения");
-    case GS1Result::BadFurCode: return _("нет дефисов кода мехового изделия");
-    default: return _("нет идентификатора применения 01");
+    case GS1Result::BadAI:
+        return _("неверный идентификатор применения");
+    case GS1Result::BadValue:
+        return _("пустое или неполное значение идентификатора применения");
+    case GS1Result::BadFurCode:
+        return _("нет дефисов кода мехового изделия");
+    default:
+        return _("нет идентификатора применения 01");
     }
 }
 
@@ -219,15 +245,9 @@ TfmFNKTN2::TfmFNKTN2(QWidget *parent) : TPage(parent)
     UpdateControls();
 }
 
-int TfmFNKTN2::ItemStatus() const
-{
-    return cbItemStatus->currentIndex() + 1;
-}
+int TfmFNKTN2::ItemStatus() const { return cbItemStatus->currentIndex() + 1; }
 
-void TfmFNKTN2::UpdatePage()
-{
-    UpdateControls();
-}
+void TfmFNKTN2::UpdatePage() { UpdateControls(); }
 
 void TfmFNKTN2::UpdateControls()
 {
@@ -249,25 +269,34 @@ void TfmFNKTN2::UpdateControls()
 QString TfmFNKTN2::MarkingTypeName(int MarkingType, int MarkingTypeEx)
 {
     switch (MarkingType) {
-    case MarkingCodeType::Unknown: return _("Нераспознанный код");
-    case MarkingCodeType::EAN8: return _("Код EAN-8, UPC-E");
-    case MarkingCodeType::EAN13: return _("Код EAN-13, UPC-A");
-    case MarkingCodeType::ITF14: return _("Код ITF-14");
-    case MarkingCodeType::GS1DataMatrix: return _("Код GS1 Data Matrix") + QStringLiteral(": ") + MarkingTypeExName(MarkingTypeEx);
-    case MarkingCodeType::Fur: return _("Код мехового изделия");
-    case MarkingCodeType::EGAIS20: return _("Код EGAIS 2.0 PDF14");
-    case MarkingCodeType::EGAIS30: return _("Код EGAIS 3.0 Data Matrix");
-    case MarkingCodeType::OSUEAN8: return _("ОСУ EAN-8");
-    case MarkingCodeType::OSUEAN13: return _("ОСУ EAN-13");
-    case MarkingCodeType::OSUITF14: return _("ОСУ GTIN ITF14");
-    default: return _("Неизвестный тип");
+    case MarkingCodeType::Unknown:
+        return _("Нераспознанный код");
+    case MarkingCodeType::EAN8:
+        return _("Код EAN-8, UPC-E");
+    case MarkingCodeType::EAN13:
+        return _("Код EAN-13, UPC-A");
+    case MarkingCodeType::ITF14:
+        return _("Код ITF-14");
+    case MarkingCodeType::GS1DataMatrix:
+        return _("Код GS1 Data Matrix") + QStringLiteral(": ") + MarkingTypeExName(MarkingTypeEx);
+    case MarkingCodeType::Fur:
+        return _("Код мехового изделия");
+    case MarkingCodeType::EGAIS20:
+        return _("Код EGAIS 2.0 PDF14");
+    case MarkingCodeType::EGAIS30:
+        return _("Код EGAIS 3.0 Data Matrix");
+    case MarkingCodeType::OSUEAN8:
+        return _("ОСУ EAN-8");
+    case MarkingCodeType::OSUEAN13:
+        return _("ОСУ EAN-13");
+    case MarkingCodeType::OSUITF14:
+        return _("ОСУ GTIN ITF14");
+    default:
+        return _("Неизвестный тип");
     }
 }
 
-void TfmFNKTN2::AddLine(const QString &Line)
-{
-    memResult->appendPlainText(Line);
-}
+void TfmFNKTN2::AddLine(const QString &Line) { memResult->appendPlainText(Line); }
 
 void TfmFNKTN2::WriteCode(TDriver &Driver)
 {
@@ -332,9 +361,10 @@ void TfmFNKTN2::AddCheckResult(TDriver &Driver, const QString &ReasonLabel)
     const int local = Driver.CheckItemLocalResult();
     if (local != -1) {
         AddLine(_("Статус локальной проверки    : ") + QString::number(local));
-        AddLine(Quoted(local & 1 ? _("код маркировки проверен фискальным накопителем с использованием ключа проверки КП")
-                                 : _("код маркировки не может быть проверен фискальным накопителем с использованием "
-                                     "ключа проверки КП")));
+        AddLine(Quoted(local & 1
+                           ? _("код маркировки проверен фискальным накопителем с использованием ключа проверки КП")
+                           : _("код маркировки не может быть проверен фискальным накопителем с использованием "
+                               "ключа проверки КП")));
         if (local & 2)
             AddLine(Quoted(_("результат проверки КП КМ фискальным накопителем с использованием ключа проверки КП "
                              "положительный")));
@@ -389,7 +419,8 @@ void TfmFNKTN2::SeparateGTIN(TDriver &Driver)
     // The code goes whole; the page tells why it could not be cut.
     const QByteArray bytes = code.toLatin1();
     TMarkingDesc desc;
-    const int result = parse_gs1(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()), desc);
+    const int result =
+        parse_gs1(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()), desc);
     FSeparationNote = _("КТ не выделен из КМ (%1): %2").arg(result).arg(ParseFailure(result));
 }
 

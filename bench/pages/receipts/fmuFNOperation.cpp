@@ -1,15 +1,15 @@
 #include "fmuFNOperation.h"
 
 #include "CommandButtons.h"
-#include "common/ErrorReport.h"
-#include "common/Gettext.h"
+#include "FNAgentData.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
-#include "FNAgentData.h"
+#include "common/ErrorReport.h"
+#include "common/Gettext.h"
+#include "common/untUtil.h"
+#include "driver/untDriver.h"
 #include "fmuExPayments.h"
 #include "untControls.h"
-#include "driver/untDriver.h"
-#include "common/untUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +22,8 @@
 namespace {
 
 const TCodedItem Taxes[] = {
-    {"1. НДС 22%", 1}, {"2. НДС 10%", 2},    {"3. НДС 0%", 3},    {"4. БЕЗ НДС", 4},   {"5. НДС 22/122", 5},
-    {"6. НДС 10/110", 6}, {"7. НДС 5%", 7}, {"8. НДС 7%", 8}, {"9. НДС 5/105", 9}, {"10.НДС 7/107", 10},
+    {"1. НДС 22%", 1},    {"2. НДС 10%", 2}, {"3. НДС 0%", 3}, {"4. БЕЗ НДС", 4},   {"5. НДС 22/122", 5},
+    {"6. НДС 10/110", 6}, {"7. НДС 5%", 7},  {"8. НДС 7%", 8}, {"9. НДС 5/105", 9}, {"10.НДС 7/107", 10},
 };
 
 const TCodedItem PaymentTypeSigns[] = {
@@ -48,8 +48,8 @@ const TCodedItem TaxSystems[] = {
 };
 
 const char *const TaxValueCaptions[TaxValueCount] = {
-    "НДС 22%, сумма:", "НДС 10%, сумма:", "НДС 0%, сумма:",  "БЕЗ НДС, сумма:",  "НДС 22/122, сумма:",
-    "НДС 10/110, сумма:", "НДС 5%, сумма:", "НДС 7%, сумма:", "НДС 5/105, сумма:", "НДС 7/107, сумма:",
+    "НДС 22%, сумма:",    "НДС 10%, сумма:", "НДС 0%, сумма:", "БЕЗ НДС, сумма:",   "НДС 22/122, сумма:",
+    "НДС 10/110, сумма:", "НДС 5%, сумма:",  "НДС 7%, сумма:", "НДС 5/105, сумма:", "НДС 7/107, сумма:",
 };
 
 constexpr int MoneyLength = 16;
@@ -65,10 +65,7 @@ QLineEdit *NewMoneyEdit(QWidget *parent, const QString &name, const QString &tex
     return edit;
 }
 
-bool HasAssignedStatus(int subject)
-{
-    return subject >= 30 && subject <= 33;
-}
+bool HasAssignedStatus(int subject) { return subject >= 30 && subject <= 33; }
 
 } // namespace
 
@@ -217,10 +214,7 @@ void TfmFNOperation::CreateButtons(QGridLayout *grid)
     AddCommandButtons(this, grid, buttons, ButtonColumns);
 }
 
-void TfmFNOperation::UpdatePage()
-{
-    UpdateControls();
-}
+void TfmFNOperation::UpdatePage() { UpdateControls(); }
 
 void TfmFNOperation::UpdateControls()
 {
@@ -231,10 +225,7 @@ void TfmFNOperation::UpdateControls()
     cbProductAssignedStatus->setEnabled(HasAssignedStatus(SelectedCode(cbPaymentItemSign)));
 }
 
-void TfmFNOperation::AddLine(const QString &Line)
-{
-    memResult->appendPlainText(Line);
-}
+void TfmFNOperation::AddLine(const QString &Line) { memResult->appendPlainText(Line); }
 
 void TfmFNOperation::WriteItem(TDriver &Driver)
 {
@@ -386,7 +377,8 @@ void TfmFNOperation::btnFNGetClearableSummClick()
         driver.FNGetNonClearableSumm();
         const TCurrency summs[] = {driver.Summ1(), driver.Summ2(), driver.Summ3(), driver.Summ4()};
         for (int i = 0; i < 4; ++i)
-            AddLine(_("Сумма %1: ").arg(i + 1) + QLocale::system().toString(summs[i].toDouble(), 'f', QLocale::FloatingPointShortest));
+            AddLine(_("Сумма %1: ").arg(i + 1) +
+                    QLocale::system().toString(summs[i].toDouble(), 'f', QLocale::FloatingPointShortest));
     });
 }
 

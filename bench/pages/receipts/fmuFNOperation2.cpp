@@ -2,13 +2,13 @@
 
 #include "CommandButtons.h"
 #include "FNReport.h"
-#include "common/Gettext.h"
 #include "PageHelpers.h"
 #include "ReceiptLists.h"
-#include "driver/TarvoError.h"
-#include "untControls.h"
-#include "driver/untDriver.h"
+#include "common/Gettext.h"
 #include "common/untUtil.h"
+#include "driver/TarvoError.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

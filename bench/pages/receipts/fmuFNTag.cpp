@@ -4,10 +4,10 @@
 #include "CommandButtons.h"
 #include "FNTagValues.h"
 #include "common/Gettext.h"
-#include "driver/TarvoError.h"
-#include "untControls.h"
-#include "driver/untDriver.h"
 #include "common/untUtil.h"
+#include "driver/TarvoError.h"
+#include "driver/untDriver.h"
+#include "untControls.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,10 +27,7 @@ const TCodedItem TagTypes[] = {
 };
 
 // The largest value of the integer types 0, 1 and 2.
-qint64 IntTypeMax(int type)
-{
-    return type == 0 ? 0xFF : type == 1 ? 0xFFFF : qint64(0xFFFFFFFFu);
-}
+qint64 IntTypeMax(int type) { return type == 0 ? 0xFF : type == 1 ? 0xFFFF : qint64(0xFFFFFFFFu); }
 
 // A disabled edit takes the button-face colour, an enabled one the window
 // colour, so the fields the type does not use stand out.
@@ -38,8 +35,8 @@ void SetFieldEnabled(QWidget *field, bool enabled)
 {
     field->setEnabled(enabled);
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, field->style()->standardPalette().color(
-                                         enabled ? QPalette::Base : QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     field->style()->standardPalette().color(enabled ? QPalette::Base : QPalette::Button));
     field->setPalette(palette);
 }
 
@@ -105,10 +102,7 @@ TfmFNTag::TfmFNTag(QWidget *parent) : TPage(parent)
     UpdateValueFields();
 }
 
-int TfmFNTag::TagTypeCode() const
-{
-    return cbTagType->currentData().toInt();
-}
+int TfmFNTag::TagTypeCode() const { return cbTagType->currentData().toInt(); }
 
 void TfmFNTag::UpdateValueFields()
 {
@@ -141,8 +135,8 @@ void TfmFNTag::WriteTagProperties()
     if (edtTagValueBin->isEnabled()) {
         // A value must fit in the bytes sent; a length outside 1 to 8 sends
         // an empty value.
-        const qint64 max = length >= 1 && length < 8 ? (qint64(1) << (8 * length)) - 1
-                                                      : std::numeric_limits<qint64>::max();
+        const qint64 max =
+            length >= 1 && length < 8 ? (qint64(1) << (8 * length)) - 1 : std::numeric_limits<qint64>::max();
         const qint64 min = length >= 1 && length < 8 ? 0 : std::numeric_limits<qint64>::min();
         bin = TagBinValue(TagValueInRange(tag, edtTagValueBin->text(), min, max), length);
     }

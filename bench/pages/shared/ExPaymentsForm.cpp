@@ -4,9 +4,9 @@
 #include "common/ErrorReport.h"
 #include "common/FormTranslate.h"
 #include "common/Gettext.h"
+#include "common/untUtil.h"
 #include "driver/TarvoError.h"
 #include "untControls.h"
-#include "common/untUtil.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -25,15 +25,9 @@ void AddStrTags(TDriver &Driver, const QList<TFNStrTag> &Tags)
 
 } // namespace
 
-void SetFNAgentDataSource(TFNAgentDataSource Source_)
-{
-    Source() = std::move(Source_);
-}
+void SetFNAgentDataSource(TFNAgentDataSource Source_) { Source() = std::move(Source_); }
 
-bool HasFNAgentData()
-{
-    return bool(Source());
-}
+bool HasFNAgentData() { return bool(Source()); }
 
 TFNAgentData FNAgentData()
 {

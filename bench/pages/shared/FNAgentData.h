@@ -20,11 +20,11 @@ struct TFNStrTag
 
 struct TFNAgentData
 {
-    int AgentSign = 0;              // 1222: the agent sign mask
-    QList<TFNStrTag> AgentData;     // sub-tags of 1223, in the order sent
-    QList<TFNStrTag> SupplierData;  // sub-tags of 1224, in the order sent
-    bool UseSupplierINN = false;    // 1226 is sent
-    QString SupplierINN;            // 1226
+    int AgentSign = 0;             // 1222: the agent sign mask
+    QList<TFNStrTag> AgentData;    // sub-tags of 1223, in the order sent
+    QList<TFNStrTag> SupplierData; // sub-tags of 1224, in the order sent
+    bool UseSupplierINN = false;   // 1226 is sent
+    QString SupplierINN;           // 1226
 };
 
 // The source is a function that collects the data (it raises EDriverError

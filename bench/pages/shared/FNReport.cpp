@@ -2,9 +2,9 @@
 
 #include "common/Gettext.h"
 #include "common/ReasonCodeTexts.h"
+#include "common/untUtil.h"
 #include "driver/Tarvo.h"
 #include "driver/TarvoError.h"
-#include "common/untUtil.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,17 +12,11 @@
 namespace {
 
 // Label of a bit line: indented by two spaces under its mask line.
-QString BitLabel(const QString &Text)
-{
-    return QLatin1String("  ") + Text;
-}
+QString BitLabel(const QString &Text) { return QLatin1String("  ") + Text; }
 
 // Document numbers and fiscal signs are 32-bit unsigned values that the
 // driver hands over as Integer.
-qint64 Unsigned(int Value)
-{
-    return qint64(quint32(Value));
-}
+qint64 Unsigned(int Value) { return qint64(quint32(Value)); }
 
 } // namespace
 
@@ -62,25 +56,13 @@ void TFNReport::AddLineWidth(const QString &Label, const QString &Value, int Wid
     AddMemoLine(Label.leftJustified(Width, QLatin1Char(' ')) + QLatin1String(": ") + Value);
 }
 
-void TFNReport::AddLine(const QString &Label, const QString &Value)
-{
-    AddLineWidth(Label, Value, FLineWidth);
-}
+void TFNReport::AddLine(const QString &Label, const QString &Value) { AddLineWidth(Label, Value, FLineWidth); }
 
-void TFNReport::AddLine(const QString &Label, qint64 Value)
-{
-    AddLine(Label, QString::number(Value));
-}
+void TFNReport::AddLine(const QString &Label, qint64 Value) { AddLine(Label, QString::number(Value)); }
 
-void TFNReport::AddBool(const QString &Label, bool Flag)
-{
-    AddLineWidth(Label, BoolToYesNo(Flag), FBoolWidth);
-}
+void TFNReport::AddBool(const QString &Label, bool Flag) { AddLineWidth(Label, BoolToYesNo(Flag), FBoolWidth); }
 
-void TFNReport::AddSeparator()
-{
-    AddMemoLine(QString(FSeparatorLength, QLatin1Char('-')));
-}
+void TFNReport::AddSeparator() { AddMemoLine(QString(FSeparatorLength, QLatin1Char('-'))); }
 
 void TFNReport::AddBitLines(int Value, int BitCount, QString (*BitText)(int))
 {
@@ -95,10 +77,7 @@ void TFNReport::AddLifeState(int State)
     AddBitLines(State, FNLifeStateBitCount, FNLifeStateBitText);
 }
 
-void TFNReport::AddWarningFlags(int Flags)
-{
-    AddLine(_("Флаги предупреждения"), FNHexDec(Flags));
-}
+void TFNReport::AddWarningFlags(int Flags) { AddLine(_("Флаги предупреждения"), FNHexDec(Flags)); }
 
 void TFNReport::AddWorkMode(int WorkMode, int BitCount)
 {
@@ -146,8 +125,7 @@ void TFNReport::AddFNStatus(TTarvo &Driver)
 void TFNReport::AddFoundDocument(TTarvo &Driver)
 {
     const int type = Driver.DocumentType();
-    AddLine(_("Тип фиск. документа"),
-            QString::number(type) + QLatin1String(", ") + FNFindDocumentTypeToStr(type));
+    AddLine(_("Тип фиск. документа"), QString::number(type) + QLatin1String(", ") + FNFindDocumentTypeToStr(type));
     AddBool(_("Получена ли квитанция из ОФД"), Driver.OFDTicketReceived());
     AddDocumentData(Driver);
 }
@@ -181,8 +159,7 @@ void TFNReport::AddDocumentData(TTarvo &Driver)
     case 4:
     case 31:
         AddLine(_("Тип операции"), Driver.OperationType());
-        AddLine(_("Сумма операции"),
-                Driver.Summ1().toString(2, QLocale().decimalPoint().at(0)));
+        AddLine(_("Сумма операции"), Driver.Summ1().toString(2, QLocale().decimalPoint().at(0)));
         break;
     case 6:
         AddLine(_("ИНН"), Driver.INN());
@@ -190,8 +167,7 @@ void TFNReport::AddDocumentData(TTarvo &Driver)
         break;
     case 21:
         AddLine(_("Кол-во неподтвержд. документов"), Driver.DocumentCount());
-        AddLine(_("Дата 1-го неподтвержд. документа"),
-                FNDateTimeToStr(Driver.Date2(), Driver.Time2()));
+        AddLine(_("Дата 1-го неподтвержд. документа"), FNDateTimeToStr(Driver.Date2(), Driver.Time2()));
         break;
     }
 }
@@ -212,9 +188,9 @@ QStringList KMServerExchangeStatusLines(TTarvo &Driver)
         _("Состояние передачи уведомлений   : ") + QString::number(state) + QStringLiteral(", ") + stateName,
         _("Количество уведомлений в очереди : ") + QString::number(Driver.MessageCount()),
         _("Номер текущего уведомления       : ") + QString::number(Driver.MessageNumber()),
-        _("Дата и время текущего уведомления: ")
-            + (zero ? _("на все уведомления получена квитанция")
-                    : QDateTime(date, time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))),
+        _("Дата и время текущего уведомления: ") +
+            (zero ? _("на все уведомления получена квитанция")
+                  : QDateTime(date, time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))),
         _("Заполн. обл. хранения уведомлений  : ") + QString::number(Driver.FreeMemorySize()) + QLatin1Char('%'),
     };
 }

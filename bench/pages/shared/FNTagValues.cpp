@@ -1,8 +1,8 @@
 #include "FNTagValues.h"
 
 #include "common/Gettext.h"
-#include "driver/TarvoError.h"
 #include "common/untUtil.h"
+#include "driver/TarvoError.h"
 
 QStringList SplitPhones(const QString &Text)
 {

@@ -40,20 +40,11 @@ protected:
 
 } // namespace
 
-void SetNumberKeyPress(QLineEdit *Edit)
-{
-    Edit->installEventFilter(new TNumberKeyFilter(Edit));
-}
+void SetNumberKeyPress(QLineEdit *Edit) { Edit->installEventFilter(new TNumberKeyFilter(Edit)); }
 
-void SetTypingLimit(QLineEdit *Edit, int MaxLength)
-{
-    Edit->setProperty(TypingLimitProperty, MaxLength);
-}
+void SetTypingLimit(QLineEdit *Edit, int MaxLength) { Edit->setProperty(TypingLimitProperty, MaxLength); }
 
-int TypingLimit(const QLineEdit *Edit)
-{
-    return Edit->property(TypingLimitProperty).toInt();
-}
+int TypingLimit(const QLineEdit *Edit) { return Edit->property(TypingLimitProperty).toInt(); }
 
 namespace {
 
@@ -67,14 +58,13 @@ const TarvoMember SummMembers[SummCount] = {
 };
 
 const TarvoMember TaxValueMembers[TaxValueCount] = {
-    TarvoMember::TaxValue1, TarvoMember::TaxValue2, TarvoMember::TaxValue3, TarvoMember::TaxValue4,
-    TarvoMember::TaxValue5, TarvoMember::TaxValue6, TarvoMember::TaxValue7, TarvoMember::TaxValue8,
+    TarvoMember::TaxValue1, TarvoMember::TaxValue2,  TarvoMember::TaxValue3, TarvoMember::TaxValue4,
+    TarvoMember::TaxValue5, TarvoMember::TaxValue6,  TarvoMember::TaxValue7, TarvoMember::TaxValue8,
     TarvoMember::TaxValue9, TarvoMember::TaxValue10,
 };
 
 template <int N>
-void SetNumbered(const TarvoMember (&members)[N], const char *name, TTarvo &Driver, int Number,
-                 const TCurrency &Value)
+void SetNumbered(const TarvoMember (&members)[N], const char *name, TTarvo &Driver, int Number, const TCurrency &Value)
 {
     if (Number < 1 || Number > N)
         throw EDriverError(QStringLiteral("%1%2 does not exist").arg(QLatin1String(name)).arg(Number));

@@ -25,10 +25,7 @@ int TypingLimit(const QLineEdit *Edit);
 
 // Document numbers and fiscal signs are 32-bit unsigned values that the
 // driver hands over as Integer.
-inline qint64 UnsignedInt(int Value)
-{
-    return qint64(quint32(Value));
-}
+inline qint64 UnsignedInt(int Value) { return qint64(quint32(Value)); }
 
 // The numbered payment sums Summ1..Summ20 and tax amounts TaxValue1..
 // TaxValue10 by number; a number outside the range raises EDriverError.

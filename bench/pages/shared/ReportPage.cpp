@@ -1,8 +1,8 @@
 #include "ReportPage.h"
 
+#include "FNReport.h"
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
-#include "FNReport.h"
 #include "driver/TarvoError.h"
 
 #include <QFontDatabase>

@@ -11,8 +11,7 @@ struct TCodeText
     const char *Text;
 };
 
-template <size_t N>
-QString Lookup(const TCodeText (&Table)[N], int Code, const char *Unknown)
+template <size_t N> QString Lookup(const TCodeText (&Table)[N], int Code, const char *Unknown)
 {
     for (const TCodeText &item : Table)
         if (item.Code == Code)
@@ -20,8 +19,7 @@ QString Lookup(const TCodeText (&Table)[N], int Code, const char *Unknown)
     return Unknown ? _(Unknown) : QString();
 }
 
-template <size_t N>
-QString BitText(const char *const (&Labels)[N], int Bit)
+template <size_t N> QString BitText(const char *const (&Labels)[N], int Bit)
 {
     if (Bit < 0 || Bit >= int(N))
         return QString();
@@ -143,14 +141,8 @@ const char *const LifeStateBits[] = {
 };
 
 const char *const WorkModeBits[] = {
-    "Шифрование",
-    "Автономный режим",
-    "Автоматический режим",
-    "Применение в сфере услуг",
-    "Режим БСО",
-    "Применение в Интернет",
-    "ККТ в общественном питании",
-    "Оптовая торговля с организациями и ИП",
+    "Шифрование", "Автономный режим",      "Автоматический режим",       "Применение в сфере услуг",
+    "Режим БСО",  "Применение в Интернет", "ККТ в общественном питании", "Оптовая торговля с организациями и ИП",
 };
 
 const char *const WorkModeExBits[] = {
@@ -170,53 +162,28 @@ const char *const TaxSystemBits[] = {
 
 } // namespace
 
-QString GetFNErrorDescription(int Code)
-{
-    return Lookup(FNErrors, Code, "Неизвестный код ошибки");
-}
+QString GetFNErrorDescription(int Code) { return Lookup(FNErrors, Code, "Неизвестный код ошибки"); }
 
-QString FNStatusDocumentTypeToStr(int Code)
-{
-    return Lookup(StatusDocumentTypes, Code, UnknownDocumentType);
-}
+QString FNStatusDocumentTypeToStr(int Code) { return Lookup(StatusDocumentTypes, Code, UnknownDocumentType); }
 
-QString FNFindDocumentTypeToStr(int Code)
-{
-    return Lookup(FindDocumentTypes, Code, UnknownDocumentType);
-}
+QString FNFindDocumentTypeToStr(int Code) { return Lookup(FindDocumentTypes, Code, UnknownDocumentType); }
 
-QString FNDocumentDataToStr(int Code)
-{
-    return Lookup(DocumentData, Code, UnknownValue);
-}
+QString FNDocumentDataToStr(int Code) { return Lookup(DocumentData, Code, UnknownValue); }
 
-QString FNSessionStateToStr(int Code)
-{
-    return Lookup(SessionStates, Code, UnknownValue);
-}
+QString FNSessionStateToStr(int Code) { return Lookup(SessionStates, Code, UnknownValue); }
 
-QString FNVersionTypeToStr(int Code)
-{
-    return Lookup(VersionTypes, Code, UnknownValue);
-}
+QString FNVersionTypeToStr(int Code) { return Lookup(VersionTypes, Code, UnknownValue); }
 
-QString FNOSUSupportStatusToStr(int Status)
-{
-    return Lookup(OSUSupportStates, Status, "Неизвестный код ответа");
-}
+QString FNOSUSupportStatusToStr(int Status) { return Lookup(OSUSupportStates, Status, "Неизвестный код ответа"); }
 
-QString OKPKeysUpdateAnswerToStr(quint8 Answer)
-{
-    return Lookup(OKPKeysUpdateAnswers, Answer, "Неизвестный ответ");
-}
+QString OKPKeysUpdateAnswerToStr(quint8 Answer) { return Lookup(OKPKeysUpdateAnswers, Answer, "Неизвестный ответ"); }
 
 QString GetUpdateKeysResult(int Code, int Status)
 {
     QString result;
     switch (Code) {
     case 0:
-        result = _("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ")
-                     .replace(QLatin1String("%d"), QString::number(Status >> 2));
+        result = _("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ").replace(QLatin1String("%d"), QString::number(Status >> 2));
         break;
     case 254:
         result = _("Обновление не требуется");
@@ -229,8 +196,8 @@ QString GetUpdateKeysResult(int Code, int Status)
         break;
     }
     if (TestBit(Status, 1))
-        result += QLatin1String("\r\n")
-            + _("Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
+        result += QLatin1String("\r\n") +
+                  _("Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
     else if (TestBit(Status, 0))
         result += QLatin1String("\r\n") + _("Обновление ключей проверки не выполнено.");
     return result;
@@ -243,38 +210,19 @@ QString ReasonCodeToStr(int Code)
     return Lookup(ReasonCodes, Code, "Неизвестный код");
 }
 
-QString FNLifeStateBitText(int Bit)
-{
-    return BitText(LifeStateBits, Bit);
-}
+QString FNLifeStateBitText(int Bit) { return BitText(LifeStateBits, Bit); }
 
-QString WorkModeBitText(int Bit)
-{
-    return BitText(WorkModeBits, Bit);
-}
+QString WorkModeBitText(int Bit) { return BitText(WorkModeBits, Bit); }
 
-QString WorkModeExBitText(int Bit)
-{
-    return BitText(WorkModeExBits, Bit);
-}
+QString WorkModeExBitText(int Bit) { return BitText(WorkModeExBits, Bit); }
 
-QString TaxSystemBitText(int Bit)
-{
-    return BitText(TaxSystemBits, Bit);
-}
+QString TaxSystemBitText(int Bit) { return BitText(TaxSystemBits, Bit); }
 
 QString FNHexStr(quint32 Value)
 {
-    return QString::number(Value, 16).toUpper().rightJustified(2, QLatin1Char('0'))
-        + QLatin1Char('h');
+    return QString::number(Value, 16).toUpper().rightJustified(2, QLatin1Char('0')) + QLatin1Char('h');
 }
 
-QString FNHexDec(int Value)
-{
-    return FNHexStr(quint32(Value)) + QLatin1String(", ") + QString::number(Value);
-}
+QString FNHexDec(int Value) { return FNHexStr(quint32(Value)) + QLatin1String(", ") + QString::number(Value); }
 
-QString FNHexText(int Value, const QString &Text)
-{
-    return FNHexStr(quint32(Value)) + QLatin1String(", ") + Text;
-}
+QString FNHexText(int Value, const QString &Text) { return FNHexStr(quint32(Value)) + QLatin1String(", ") + Text; }

@@ -1,16 +1,16 @@
 #include "EmuFN.h"
 
-#include "common/Checksums.h"
+#include "EmuBooks.h"
 #include "EmuBytes.h"
 #include "EmuFNArchive.h"
 #include "EmuModels.h"
-#include "EmuBooks.h"
 #include "EmuPaper.h"
 #include "EmuRegisters.h"
 #include "EmuSettings.h"
 #include "EmuState.h"
 #include "EmuTags.h"
 #include "EmuTape.h"
+#include "common/Checksums.h"
 
 #include <QtEndian>
 
@@ -40,7 +40,7 @@ constexpr int kOsuWorkModeMask = 0xC0;
 constexpr int kOsuWorkModeExMask = 0x80;
 constexpr int kOsuNotSupported = 255;
 
-constexpr int kFontFN = 1;   // font of the FN documents on the tape
+constexpr int kFontFN = 1; // font of the FN documents on the tape
 
 QByteArray signBytes(quint32 sign)
 {
@@ -78,7 +78,6 @@ int warningFlags(TEmuDevice &dev, const TEmuFNUnconfirmed &u)
         flags |= WarningBit::OfdTimeout;
     return flags;
 }
-
 
 int registrationCount(TEmuCall &call, int *count)
 {
@@ -159,8 +158,8 @@ int getImplementation(TEmuCall &call)
 
 int getOSUSupportStatus(TEmuCall &call)
 {
-    const int status = EmuFNFfdVersion(call.dev) < 4 ? kOsuNotSupported
-                                                     : (call.dev.boolValue(key(EmuFNKey::OsuActive)) ? 1 : 0);
+    const int status =
+        EmuFNFfdVersion(call.dev) < 4 ? kOsuNotSupported : (call.dev.boolValue(key(EmuFNKey::OsuActive)) ? 1 : 0);
     call.set(TarvoMember::FNOSUSupportStatus, status);
     return EmuCode::Ok;
 }
@@ -183,10 +182,7 @@ const int kOwnerTags[] = {1048, 1009, 1187, 1018, 1037};
 
 } // namespace
 
-bool EmuFNModelHasFN(const TEmuDevice &device)
-{
-    return EmuModelFlag(EmuCurrentModel(device), EmuModelParamNo::CapFN);
-}
+bool EmuFNModelHasFN(const TEmuDevice &device) { return EmuModelFlag(EmuCurrentModel(device), EmuModelParamNo::CapFN); }
 
 int EmuFNAvailable(const TEmuCall &call)
 {
@@ -207,8 +203,8 @@ bool EmuFNReplace(TEmuDevice &device, const QString &serial)
     if (!EmuFNArchiveClear(device, serial))
         return false;
     device.setValue(key(EmuFNKey::Serial), serial);
-    for (const char *k : {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom,
-                          EmuFNKey::OsuActive})
+    for (const char *k :
+         {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom, EmuFNKey::OsuActive})
         device.removeValue(key(k));
     device.setValue(EmuKey::ShiftOpen, false);
     device.setValue(EmuKey::RegistrationCount, 0);
@@ -223,10 +219,7 @@ int EmuFNFfdVersion(const TEmuDevice &device)
     return EmuSettingValue(device, QLatin1String(EmuSetting::FFDVersion)).toInt();
 }
 
-quint16 EmuFNCrc16(const QByteArray &data)
-{
-    return CRC16CCITTFalse(data);
-}
+quint16 EmuFNCrc16(const QByteArray &data) { return CRC16CCITTFalse(data); }
 
 QString EmuFNRegistrationNumber(const QString &ordinal, const QString &inn, const QString &serial)
 {
@@ -248,8 +241,7 @@ bool EmuFNRegistrationNumberValid(const QString &rnm, const QString &inn, const 
     return EmuFNRegistrationNumber(rnm.left(10), inn, serial) == rnm;
 }
 
-int EmuFNMakeDocument(TEmuCall &call, int type, const QVariantMap &fields, const QByteArray &body,
-                      TEmuFNDocument *made)
+int EmuFNMakeDocument(TEmuCall &call, int type, const QVariantMap &fields, const QByteArray &body, TEmuFNDocument *made)
 {
     TEmuDevice &dev = call.dev;
     const QString fn = EmuFNSerial(dev);

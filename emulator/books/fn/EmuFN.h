@@ -65,8 +65,8 @@ constexpr int FiscalOpen = 0x02;
 constexpr int FiscalClosed = 0x04;
 constexpr int ArchiveSent = 0x08;
 // The stored phases.
-constexpr int Ready = SetUp;                          // before the first registration
-constexpr int Fiscal = SetUp | FiscalOpen;             // registered
+constexpr int Ready = SetUp;                              // before the first registration
+constexpr int Fiscal = SetUp | FiscalOpen;                // registered
 constexpr int Closed = SetUp | FiscalOpen | FiscalClosed; // fiscal mode closed
 } // namespace EmuFNPhase
 

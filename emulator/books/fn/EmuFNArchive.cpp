@@ -11,18 +11,17 @@
 
 namespace {
 
-const char *const kSchema =
-    "CREATE TABLE IF NOT EXISTS fn_documents ("
-    " fn TEXT NOT NULL,"
-    " number INTEGER NOT NULL,"
-    " type INTEGER NOT NULL,"
-    " made TEXT NOT NULL,"
-    " sign INTEGER NOT NULL,"
-    " shift INTEGER NOT NULL DEFAULT 0,"
-    " fields BLOB,"
-    " tlv BLOB,"
-    " confirmed INTEGER NOT NULL DEFAULT 0,"
-    " PRIMARY KEY (fn, number))";
+const char *const kSchema = "CREATE TABLE IF NOT EXISTS fn_documents ("
+                            " fn TEXT NOT NULL,"
+                            " number INTEGER NOT NULL,"
+                            " type INTEGER NOT NULL,"
+                            " made TEXT NOT NULL,"
+                            " sign INTEGER NOT NULL,"
+                            " shift INTEGER NOT NULL DEFAULT 0,"
+                            " fields BLOB,"
+                            " tlv BLOB,"
+                            " confirmed INTEGER NOT NULL DEFAULT 0,"
+                            " PRIMARY KEY (fn, number))";
 
 const char *const kColumns = "number, type, made, sign, shift, fields, tlv, confirmed";
 
@@ -30,12 +29,11 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
 // The OFD's tickets: when it acknowledged each document. The ticket's
 // fiscal sign follows from the document (EmuOFD), so only the time is kept.
-const char *const kTicketSchema =
-    "CREATE TABLE IF NOT EXISTS fn_tickets ("
-    " fn TEXT NOT NULL,"
-    " number INTEGER NOT NULL,"
-    " acked TEXT NOT NULL,"
-    " PRIMARY KEY (fn, number))";
+const char *const kTicketSchema = "CREATE TABLE IF NOT EXISTS fn_tickets ("
+                                  " fn TEXT NOT NULL,"
+                                  " number INTEGER NOT NULL,"
+                                  " acked TEXT NOT NULL,"
+                                  " PRIMARY KEY (fn, number))";
 
 // The indexes keep every lookup from reading the whole archive: by type
 // (the registrations every document repeats), the OFD's queue (the
@@ -43,11 +41,14 @@ const char *const kTicketSchema =
 bool ensureSchema(TEmuDevice &device)
 {
     TEmuStore &store = device.store();
-    return store.ensureSchema(QString::fromLatin1(kSchema))
-        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_type ON fn_documents (fn, type, number)"))
-        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_queue ON fn_documents (fn, confirmed, number)"))
-        && store.ensureSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_shift ON fn_documents (fn, shift)"))
-        && store.ensureSchema(QString::fromLatin1(kTicketSchema));
+    return store.ensureSchema(QString::fromLatin1(kSchema)) &&
+           store.ensureSchema(
+               QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_type ON fn_documents (fn, type, number)")) &&
+           store.ensureSchema(QStringLiteral(
+               "CREATE INDEX IF NOT EXISTS fn_documents_queue ON fn_documents (fn, confirmed, number)")) &&
+           store.ensureSchema(
+               QStringLiteral("CREATE INDEX IF NOT EXISTS fn_documents_shift ON fn_documents (fn, shift)")) &&
+           store.ensureSchema(QString::fromLatin1(kTicketSchema));
 }
 
 // The single value of a one-row query (NULL: invalid).
@@ -75,8 +76,8 @@ bool documentOf(const QVariantList &row, TEmuFNDocument *doc, QString *why)
     doc->fields = fields.toMap();
     for (auto it = doc->fields.constBegin(); it != doc->fields.constEnd(); ++it) {
         TarvoMember m;
-        if (TarvoMemberByName(it.key(), &m) && TarvoMemberInfoOf(m).kind == TarvoKind::CUR && it.value().isValid()
-            && !TCurrency::tryFromVariant(it.value(), nullptr)) {
+        if (TarvoMemberByName(it.key(), &m) && TarvoMemberInfoOf(m).kind == TarvoKind::CUR && it.value().isValid() &&
+            !TCurrency::tryFromVariant(it.value(), nullptr)) {
             *why = QStringLiteral("%1 is not an amount: %2").arg(it.key(), it.value().toString().left(40));
             return false;
         }
@@ -93,7 +94,8 @@ bool selectDocuments(TEmuDevice &device, const QString &where, const QVariantLis
     if (!ensureSchema(device))
         return false;
     QVector<QVariantList> rows;
-    const QString sql = QStringLiteral("SELECT %1 FROM fn_documents WHERE fn = ? %2").arg(QLatin1String(kColumns), where);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM fn_documents WHERE fn = ? %2").arg(QLatin1String(kColumns), where);
     if (!device.store().exec(sql, params, &rows))
         return false;
     docs->clear();
@@ -327,10 +329,14 @@ QString taxSystemsText(quint64 mask)
 QString ffdText(quint64 code)
 {
     switch (code) {
-    case 2: return QStringLiteral("1.05");
-    case 3: return QStringLiteral("1.1");
-    case 4: return QStringLiteral("1.2");
-    default: return QString::number(code);
+    case 2:
+        return QStringLiteral("1.05");
+    case 3:
+        return QStringLiteral("1.1");
+    case 4:
+        return QStringLiteral("1.2");
+    default:
+        return QString::number(code);
     }
 }
 
@@ -351,20 +357,29 @@ QString fvlnText(const QByteArray &value)
 QString valueText(TTagKind kind, const QByteArray &value)
 {
     switch (kind) {
-    case TTagKind::String: return EmuFromCp866(value).trimmed();
-    case TTagKind::Number: return QString::number(littleEndianValue(value));
-    case TTagKind::Time: return unixTimeToLocal(littleEndianValue(value)).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    case TTagKind::Flag: return QString();
-    case TTagKind::Sign: return QString::number(qFromBigEndian<quint32>(value.right(4).constData()));
-    case TTagKind::TaxSystems: return taxSystemsText(littleEndianValue(value));
-    case TTagKind::Ffd: return ffdText(littleEndianValue(value));
+    case TTagKind::String:
+        return EmuFromCp866(value).trimmed();
+    case TTagKind::Number:
+        return QString::number(littleEndianValue(value));
+    case TTagKind::Time:
+        return unixTimeToLocal(littleEndianValue(value)).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    case TTagKind::Flag:
+        return QString();
+    case TTagKind::Sign:
+        return QString::number(qFromBigEndian<quint32>(value.right(4).constData()));
+    case TTagKind::TaxSystems:
+        return taxSystemsText(littleEndianValue(value));
+    case TTagKind::Ffd:
+        return ffdText(littleEndianValue(value));
     case TTagKind::Amount: {
         const quint64 kopecks = littleEndianValue(value); // VLN in kopecks
         return QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0'));
     }
-    case TTagKind::Fvln: return fvlnText(value);
+    case TTagKind::Fvln:
+        return fvlnText(value);
     case TTagKind::Composite:
-    case TTagKind::Bytes: return QString::fromLatin1(value.toHex(' ').toUpper());
+    case TTagKind::Bytes:
+        return QString::fromLatin1(value.toHex(' ').toUpper());
     }
     return QString();
 }
@@ -408,10 +423,20 @@ template <typename F> void forEachTlv(const QByteArray &chain, F visit)
 // Members a document may report; reading a document sets all of them, those
 // the document has not to their empty value.
 const TarvoMember kDocumentMembers[] = {
-    TarvoMember::INN, TarvoMember::INNOFD, TarvoMember::KKTRegistrationNumber, TarvoMember::TaxType,
-    TarvoMember::WorkMode, TarvoMember::WorkModeEx, TarvoMember::RegistrationReasonCode,
-    TarvoMember::RegistrationReasonCodeEx, TarvoMember::SessionNumber, TarvoMember::OperationType,
-    TarvoMember::Summ1, TarvoMember::DocumentCount, TarvoMember::Date2, TarvoMember::Time2,
+    TarvoMember::INN,
+    TarvoMember::INNOFD,
+    TarvoMember::KKTRegistrationNumber,
+    TarvoMember::TaxType,
+    TarvoMember::WorkMode,
+    TarvoMember::WorkModeEx,
+    TarvoMember::RegistrationReasonCode,
+    TarvoMember::RegistrationReasonCodeEx,
+    TarvoMember::SessionNumber,
+    TarvoMember::OperationType,
+    TarvoMember::Summ1,
+    TarvoMember::DocumentCount,
+    TarvoMember::Date2,
+    TarvoMember::Time2,
 };
 
 } // namespace
@@ -466,8 +491,8 @@ int findRegistration(TEmuCall &call, int ordinal, TEmuFNDocument *doc)
 
 bool isReceipt(int type)
 {
-    return type == EmuFNDocType::Receipt || type == EmuFNDocType::Bso || type == EmuFNDocType::CorrectionReceipt
-        || type == EmuFNDocType::CorrectionBso;
+    return type == EmuFNDocType::Receipt || type == EmuFNDocType::Bso || type == EmuFNDocType::CorrectionReceipt ||
+           type == EmuFNDocType::CorrectionBso;
 }
 
 // --- Handlers --------------------------------------------------------------
@@ -623,12 +648,11 @@ int readFiscalBarcode(TEmuCall &call)
 
 bool EmuFNArchiveAdd(TEmuDevice &device, const QString &fn, const TEmuFNDocument &doc)
 {
-    return ensureSchema(device)
-        && device.store().exec(
-            QStringLiteral("INSERT INTO fn_documents (fn, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(QLatin1String(kColumns)),
-            {fn, doc.number, doc.type, doc.made.toString(kTimeFormat), qint64(doc.fiscalSign), doc.shift,
-             TEmuStore::encode(doc.fields), doc.tlv, doc.confirmed ? 1 : 0});
+    return ensureSchema(device) &&
+           device.store().exec(QStringLiteral("INSERT INTO fn_documents (fn, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(QLatin1String(kColumns)),
+                               {fn, doc.number, doc.type, doc.made.toString(kTimeFormat), qint64(doc.fiscalSign),
+                                doc.shift, TEmuStore::encode(doc.fields), doc.tlv, doc.confirmed ? 1 : 0});
 }
 
 bool EmuFNArchiveFind(TEmuDevice &device, const QString &fn, int number, TEmuFNDocument *doc, bool *found)
@@ -681,10 +705,10 @@ bool EmuFNArchiveUnconfirmed(TEmuDevice &device, const QString &fn, TEmuFNUnconf
 bool EmuFNArchiveDue(TEmuDevice &device, const QString &fn, const QDateTime &madeBy, int *number)
 {
     QVariant last;
-    if (!ensureSchema(device)
-        || !selectValue(device,
-                        QStringLiteral("SELECT MAX(number) FROM fn_documents WHERE fn = ? AND confirmed = 0 AND made <= ?"),
-                        {fn, madeBy.toString(kTimeFormat)}, &last))
+    if (!ensureSchema(device) ||
+        !selectValue(
+            device, QStringLiteral("SELECT MAX(number) FROM fn_documents WHERE fn = ? AND confirmed = 0 AND made <= ?"),
+            {fn, madeBy.toString(kTimeFormat)}, &last))
         return false;
     *number = last.toInt();
     return true;
@@ -700,10 +724,11 @@ bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift,
     if (!ensureSchema(device))
         return false;
     QVector<QVariantList> rows;
-    if (!device.store().exec(QStringLiteral("SELECT COUNT(*) FROM fn_documents WHERE fn = ? AND shift = ? AND type IN (?, ?, ?, ?)"),
-                             {fn, shift, EmuFNDocType::Receipt, EmuFNDocType::Bso, EmuFNDocType::CorrectionReceipt,
-                              EmuFNDocType::CorrectionBso},
-                             &rows))
+    if (!device.store().exec(
+            QStringLiteral("SELECT COUNT(*) FROM fn_documents WHERE fn = ? AND shift = ? AND type IN (?, ?, ?, ?)"),
+            {fn, shift, EmuFNDocType::Receipt, EmuFNDocType::Bso, EmuFNDocType::CorrectionReceipt,
+             EmuFNDocType::CorrectionBso},
+            &rows))
         return false;
     *count = rows.value(0).value(0).toInt();
     return true;
@@ -713,26 +738,27 @@ bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number, cons
 {
     // The ticket's time: the one given, else the document's own time plus
     // the delay (as text in the archive's format, computed by SQLite).
-    const QString when = acked.isValid() ? QStringLiteral("?")
-                                         : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', made, ?)");
-    const QVariant whenValue = acked.isValid() ? QVariant(acked.toString(kTimeFormat))
-                                               : QVariant(QStringLiteral("%1 seconds").arg(delaySecs));
+    const QString when =
+        acked.isValid() ? QStringLiteral("?") : QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', made, ?)");
+    const QVariant whenValue =
+        acked.isValid() ? QVariant(acked.toString(kTimeFormat)) : QVariant(QStringLiteral("%1 seconds").arg(delaySecs));
     TEmuStore &store = device.store();
-    return ensureSchema(device)
-        && store.exec(QStringLiteral("INSERT OR REPLACE INTO fn_tickets (fn, number, acked) SELECT fn, number, %1"
+    return ensureSchema(device) &&
+           store.exec(QStringLiteral("INSERT OR REPLACE INTO fn_tickets (fn, number, acked) SELECT fn, number, %1"
                                      " FROM fn_documents WHERE fn = ? AND confirmed = 0 AND number <= ?")
                           .arg(when),
-                      {whenValue, fn, number})
-        && store.exec(QStringLiteral("UPDATE fn_documents SET confirmed = 1 WHERE fn = ? AND confirmed = 0 AND number <= ?"),
-                      {fn, number});
+                      {whenValue, fn, number}) &&
+           store.exec(
+               QStringLiteral("UPDATE fn_documents SET confirmed = 1 WHERE fn = ? AND confirmed = 0 AND number <= ?"),
+               {fn, number});
 }
 
 bool EmuFNArchiveTicket(TEmuDevice &device, const QString &fn, int number, QDateTime *acked, bool *found)
 {
     QVariant value;
-    if (!ensureSchema(device)
-        || !selectValue(device, QStringLiteral("SELECT acked FROM fn_tickets WHERE fn = ? AND number = ?"), {fn, number},
-                        &value))
+    if (!ensureSchema(device) ||
+        !selectValue(device, QStringLiteral("SELECT acked FROM fn_tickets WHERE fn = ? AND number = ?"), {fn, number},
+                     &value))
         return false;
     *found = !value.isNull();
     *acked = QDateTime::fromString(value.toString(), kTimeFormat);
@@ -741,8 +767,8 @@ bool EmuFNArchiveTicket(TEmuDevice &device, const QString &fn, int number, QDate
 
 bool EmuFNArchiveClear(TEmuDevice &device, const QString &fn)
 {
-    return ensureSchema(device) && device.store().exec(QStringLiteral("DELETE FROM fn_documents WHERE fn = ?"), {fn})
-        && device.store().exec(QStringLiteral("DELETE FROM fn_tickets WHERE fn = ?"), {fn});
+    return ensureSchema(device) && device.store().exec(QStringLiteral("DELETE FROM fn_documents WHERE fn = ?"), {fn}) &&
+           device.store().exec(QStringLiteral("DELETE FROM fn_tickets WHERE fn = ?"), {fn});
 }
 
 quint32 EmuFNFiscalSign(const QString &fn, const QByteArray &body)
@@ -876,7 +902,8 @@ void RegisterEmuFNArchive(TEmuMethodTable &table)
 {
     table.add(TarvoMember::FNFindDocument, &EmuFNCommand<0x0A, &findDocumentCommand>, EmuReadOnly);
     table.add(TarvoMember::FNGetFiscalizationResult, &EmuFNCommand<0x0B, &getFiscalizationResult>, EmuReadOnly);
-    table.add(TarvoMember::FNGetFiscalizationResultByNumber, &EmuFNCommand<0x0C, &getFiscalizationResultByNumber>, EmuReadOnly);
+    table.add(TarvoMember::FNGetFiscalizationResultByNumber, &EmuFNCommand<0x0C, &getFiscalizationResultByNumber>,
+              EmuReadOnly);
     table.add(TarvoMember::FNGetDocumentAsString, &EmuFNCommand<0x0D, &getDocumentAsString>, EmuReadOnly);
     table.add(TarvoMember::FNRequestFiscalDocumentTLV, &EmuFNCommand<0x40, &requestFiscalDocumentTLV>);
     table.add(TarvoMember::FNReadFiscalDocumentTLV, &EmuFNCommand<0x41, &readFiscalDocumentTLV>);

@@ -63,7 +63,7 @@ struct TEmuFNUnconfirmed
     int count = 0;
     int firstNumber = 0;
     QDateTime firstMade;
-    int firstSize = 0;   // bytes of the first one's TLV
+    int firstSize = 0; // bytes of the first one's TLV
 };
 
 // Each returns false when the memory could not be read or written.

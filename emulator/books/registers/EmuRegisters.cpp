@@ -100,8 +100,8 @@ const TPairName kOperationPairs[] = {
 // Extended registers: groups of 13, one per subject; a fixed list of them
 // counts documents instead of summing amounts.
 const char *const kExSubjects[] = {
-    "приход", "возврат прихода", "расход", "возврат расхода", "НДС 20%", "НДС 10%", "НДС 0%",
-    "без НДС", "НДС 20/120", "НДС 10/110", "наличными", "безналичными", "итог",
+    "приход",  "возврат прихода", "расход",     "возврат расхода", "НДС 20%",      "НДС 10%", "НДС 0%",
+    "без НДС", "НДС 20/120",      "НДС 10/110", "наличными",       "безналичными", "итог",
 };
 constexpr int kExGroup = int(std::size(kExSubjects));
 
@@ -121,7 +121,8 @@ QString blockName(const TTypeBlock *blocks, int blockCount, int number)
             continue;
         const QString pattern = QString::fromUtf8(block.pattern);
         const QString type = typeName(offset / block.perType);
-        return block.perType == 1 ? pattern.arg(type) : pattern.arg(type).arg(offset % block.perType + block.firstIndex);
+        return block.perType == 1 ? pattern.arg(type)
+                                  : pattern.arg(type).arg(offset % block.perType + block.firstIndex);
     }
     return QString();
 }
@@ -150,10 +151,7 @@ int pairHigh(int number, bool withFN)
     return -1;
 }
 
-bool modelHasFN(const TEmuDevice &device)
-{
-    return EmuModelFlag(EmuCurrentModel(device), EmuModelParamNo::CapFN);
-}
+bool modelHasFN(const TEmuDevice &device) { return EmuModelFlag(EmuCurrentModel(device), EmuModelParamNo::CapFN); }
 
 // --- exchange bytes --------------------------------------------------------
 
@@ -225,7 +223,8 @@ QString EmuCashRegisterExName(int number)
     const int group = k / kExGroup + 1;
     if (EmuCashRegisterExIsCount(number))
         return QStringLiteral("Количество документов, группа %1").arg(group);
-    return QStringLiteral("Сумма %1, группа %2").arg(QString::fromUtf8(kExSubjects[k % kExGroup]), QString::number(group));
+    return QStringLiteral("Сумма %1, группа %2")
+        .arg(QString::fromUtf8(kExSubjects[k % kExGroup]), QString::number(group));
 }
 
 bool EmuCashRegisterExIsCount(int number)
@@ -240,8 +239,8 @@ QString EmuOperationRegisterName(int number, bool withFN)
     for (const TPairName &p : kOperationPairs) {
         const int low = withFN ? p.lowWithFN : p.lowWithoutFN;
         if (number == low || number == low + 1)
-            return QString::fromUtf8(p.name)
-                + (number == low ? QStringLiteral(", мл. слово") : QStringLiteral(", ст. слово"));
+            return QString::fromUtf8(p.name) +
+                   (number == low ? QStringLiteral(", мл. слово") : QStringLiteral(", ст. слово"));
     }
     QString name = blockName(kOperationBlocks, int(std::size(kOperationBlocks)), number);
     if (name.isEmpty())
@@ -347,10 +346,7 @@ namespace {
 
 bool isReceiptType(int t) { return t >= 0 && t < ReceiptTypeCount; }
 
-QString nonClearableKey(int t, int p)
-{
-    return QStringLiteral("reg.nonClearable.%1.%2").arg(t).arg(p);
-}
+QString nonClearableKey(int t, int p) { return QStringLiteral("reg.nonClearable.%1.%2").arg(t).arg(p); }
 
 QString correctionKey(int t) { return QStringLiteral("reg.nonClearableCorrection.%1").arg(t); }
 
@@ -430,8 +426,7 @@ TCurrency EmuNonClearableSum(const TEmuDevice &device, int receiptType, int paym
 void EmuAddNonClearableCorrection(TEmuDevice &device, int receiptType, const TCurrency &amount)
 {
     if (isReceiptType(receiptType))
-        device.setValue(correctionKey(receiptType),
-                        (EmuNonClearableCorrection(device, receiptType) + amount).raw());
+        device.setValue(correctionKey(receiptType), (EmuNonClearableCorrection(device, receiptType) + amount).raw());
 }
 
 TCurrency EmuNonClearableCorrection(const TEmuDevice &device, int receiptType)

@@ -46,12 +46,12 @@ constexpr int Department = 0;
 constexpr int DiscountByType = 64;
 constexpr int ChargeByType = 68;
 constexpr int StornoByType = 72;
-constexpr int ReceiptByType = 76;     // cash: receipt totals; operation: receipt counts
+constexpr int ReceiptByType = 76; // cash: receipt totals; operation: receipt counts
 constexpr int CancelledByType = 80;
 constexpr int Payment = 84;
 constexpr int TaxByType = 100;
 // Cash registers only.
-constexpr int TurnoverByTax = 124;    // + t * 6 + n
+constexpr int TurnoverByTax = 124; // + t * 6 + n
 constexpr int ChangeByType = 148;
 // The FFD 1.2 rates 5 %, 7 %, 5/105 and 7/107 (tax groups 7-10 of FN items)
 // have no place in the six-group blocks: their tax and turnover per receipt
@@ -84,8 +84,8 @@ constexpr int OpZReportsLow = 197;
 // since the device was cleared, kept across shifts. By type in the FN's
 // order (приход, возврат прихода, расход, возврат расхода), the tax amounts
 // of groups 1-6, the cash part, the non-cash part and the receipts' total.
-constexpr int ExByType = CashExFirst;     // + 0 sale, 1 sale return, 2 purchase, 3 purchase return
-constexpr int ExTax = CashExFirst + 4;    // + tax group - 1
+constexpr int ExByType = CashExFirst;  // + 0 sale, 1 sale return, 2 purchase, 3 purchase return
+constexpr int ExTax = CashExFirst + 4; // + tax group - 1
 constexpr int ExCash = CashExFirst + 10;
 constexpr int ExNonCash = CashExFirst + 11;
 constexpr int ExTotal = CashExFirst + 12;

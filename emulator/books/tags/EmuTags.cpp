@@ -144,13 +144,20 @@ int encodeInteger(const TEmuCall &call, int bytes, QByteArray *out)
 int encodeValue(const TEmuCall &call, int type, QByteArray *out)
 {
     switch (type) {
-    case EmuTagType::Byte: return encodeInteger(call, 1, out);
-    case EmuTagType::UInt16: return encodeInteger(call, 2, out);
-    case EmuTagType::UInt32: return encodeInteger(call, 4, out);
-    case EmuTagType::VLN: return encodeVLN(call, out);
-    case EmuTagType::BitField: return encodeBitField(call, out);
-    case EmuTagType::UnixTime: return encodeUnixTime(call, out);
-    case EmuTagType::FVLN: return encodeFVLN(call, out);
+    case EmuTagType::Byte:
+        return encodeInteger(call, 1, out);
+    case EmuTagType::UInt16:
+        return encodeInteger(call, 2, out);
+    case EmuTagType::UInt32:
+        return encodeInteger(call, 4, out);
+    case EmuTagType::VLN:
+        return encodeVLN(call, out);
+    case EmuTagType::BitField:
+        return encodeBitField(call, out);
+    case EmuTagType::UnixTime:
+        return encodeUnixTime(call, out);
+    case EmuTagType::FVLN:
+        return encodeFVLN(call, out);
     case EmuTagType::String:
         return EmuToCp866(call.s(TarvoMember::TagValueStr), out) ? EmuCode::Ok : EmuCode::TagValueBad;
     case EmuTagType::ByteArray:
@@ -165,15 +172,24 @@ int encodeValue(const TEmuCall &call, int type, QByteArray *out)
 QString typeLimits(int type)
 {
     switch (type) {
-    case EmuTagType::Byte: return QStringLiteral("целое от 0 до 255");
-    case EmuTagType::UInt16: return QStringLiteral("целое от 0 до 65535");
-    case EmuTagType::VLN: return QStringLiteral("целое без знака, не более 8 байт");
-    case EmuTagType::BitField: return QStringLiteral("битовое поле, не более 8 байт");
-    case EmuTagType::UnixTime: return QStringLiteral("дата и время с 01.01.1970 по 07.02.2106");
-    case EmuTagType::String: return QStringLiteral("строка из символов кодовой страницы 866");
-    case EmuTagType::ByteArray: return QStringLiteral("байты 00h-FFh");
-    case EmuTagType::FVLN: return QStringLiteral("число от 0 до 10^15, не более 6 знаков после запятой");
-    default: return QString();
+    case EmuTagType::Byte:
+        return QStringLiteral("целое от 0 до 255");
+    case EmuTagType::UInt16:
+        return QStringLiteral("целое от 0 до 65535");
+    case EmuTagType::VLN:
+        return QStringLiteral("целое без знака, не более 8 байт");
+    case EmuTagType::BitField:
+        return QStringLiteral("битовое поле, не более 8 байт");
+    case EmuTagType::UnixTime:
+        return QStringLiteral("дата и время с 01.01.1970 по 07.02.2106");
+    case EmuTagType::String:
+        return QStringLiteral("строка из символов кодовой страницы 866");
+    case EmuTagType::ByteArray:
+        return QStringLiteral("байты 00h-FFh");
+    case EmuTagType::FVLN:
+        return QStringLiteral("число от 0 до 10^15, не более 6 знаков после запятой");
+    default:
+        return QString();
     }
 }
 
@@ -372,8 +388,8 @@ int appendTags(TEmuDevice &dev, const char *name, const QByteArray &tlvs)
 // Sends TLV data to the device: shown as the exchange, kept with the document.
 int sendToDocument(TEmuCall &call, bool operation, const QByteArray &tlvs)
 {
-    call.sent = QByteArray(1, char(kTagCommand)) + char(operation ? kSubOperationTlv : kSubDocumentTlv)
-        + littleEndian(quint32(call.i(TarvoMember::Password)), 4) + tlvs;
+    call.sent = QByteArray(1, char(kTagCommand)) + char(operation ? kSubOperationTlv : kSubDocumentTlv) +
+                littleEndian(quint32(call.i(TarvoMember::Password)), 4) + tlvs;
     return appendTags(call.dev, operation ? EmuTagKey::OperationTags : EmuTagKey::DocumentTags, tlvs);
 }
 
@@ -381,8 +397,8 @@ int sendToDocument(TEmuCall &call, bool operation, const QByteArray &tlvs)
 int sendTag(TEmuCall &call, bool operation)
 {
     QByteArray tlv;
-    const int code = call.i(TarvoMember::TagType) == EmuTagType::STLV ? takeComposite(call, &tlv)
-                                                                      : encodeSingleTag(call, &tlv);
+    const int code =
+        call.i(TarvoMember::TagType) == EmuTagType::STLV ? takeComposite(call, &tlv) : encodeSingleTag(call, &tlv);
     return code != EmuCode::Ok ? code : sendToDocument(call, operation, tlv);
 }
 
@@ -481,7 +497,6 @@ int sendTlvData(TEmuCall &call, bool operation)
 
 int fnSendTLV(TEmuCall &call) { return sendTlvData(call, false); }
 int fnSendTLVOperation(TEmuCall &call) { return sendTlvData(call, true); }
-
 
 // FNGetTagDescription: TagType, TagValueLength and TagDescription of TagNumber.
 int fnGetTagDescription(TEmuCall &call)

@@ -131,8 +131,8 @@ bool acknowledge(TEmuDevice &dev, const TEmuFNUnconfirmed &queue, int upTo, cons
 {
     const QString fn = EmuFNSerial(dev);
     QVector<TEmuFNDocument> logged;
-    if (!EmuFNArchiveRange(dev, fn, std::max(queue.firstNumber, upTo - F::LogLines + 1), upTo, &logged)
-        || !EmuFNArchiveConfirm(dev, fn, upTo, acked, delaySecs))
+    if (!EmuFNArchiveRange(dev, fn, std::max(queue.firstNumber, upTo - F::LogLines + 1), upTo, &logged) ||
+        !EmuFNArchiveConfirm(dev, fn, upTo, acked, delaySecs))
         return false;
     QStringList lines;
     QDateTime last = acked;
@@ -149,8 +149,8 @@ bool acknowledge(TEmuDevice &dev, const TEmuFNUnconfirmed &queue, int upTo, cons
 // Whether the OFD's last answer was this error for the queue's first document.
 bool refusalLogged(const TEmuDevice &dev, const TEmuFNUnconfirmed &queue, int error)
 {
-    return dev.intValue(QLatin1String(kRefusedKey)) == queue.firstNumber && table20(dev, F::ErrorFlag).toInt() == 1
-        && table20(dev, F::ErrorCode).toInt() == error;
+    return dev.intValue(QLatin1String(kRefusedKey)) == queue.firstNumber && table20(dev, F::ErrorFlag).toInt() == 1 &&
+           table20(dev, F::ErrorCode).toInt() == error;
 }
 
 // The OFD refuses the first document of the queue with its error; logged
@@ -159,7 +159,8 @@ void refuse(TEmuDevice &dev, const TEmuFNUnconfirmed &queue, int error, const QD
 {
     if (refusalLogged(dev, queue, error))
         return;
-    appendLog(dev, {QStringLiteral("%1 ФД %2: ошибка ОФД %3").arg(now.toString(kLogTime)).arg(queue.firstNumber).arg(error)});
+    appendLog(
+        dev, {QStringLiteral("%1 ФД %2: ошибка ОФД %3").arg(now.toString(kLogTime)).arg(queue.firstNumber).arg(error)});
     recordAnswer(dev, now, error);
     dev.setValue(QLatin1String(kRefusedKey), queue.firstNumber);
 }
@@ -249,14 +250,14 @@ int printOperatorConfirm(TEmuCall &call)
     if (const int code = ticketOf(call, &ticket))
         return code;
     return EmuFNPrint(call.dev, {
-        EmuFNDocumentTitle(EmuFNDocType::OperatorConfirmation),
-        QString(24, QLatin1Char('-')),
-        QStringLiteral("ФН: %1").arg(EmuFNSerial(call.dev)),
-        QStringLiteral("ФД: %1").arg(ticket.doc.number),
-        QStringLiteral("ФП: %1").arg(ticket.doc.fiscalSign),
-        QStringLiteral("ДАТА, ВРЕМЯ: %1").arg(ticket.acked.toString(kFieldTime)),
-        QStringLiteral("ФПО: %1").arg(QString::fromLatin1(ticket.sign.toHex().toUpper())),
-    });
+                                    EmuFNDocumentTitle(EmuFNDocType::OperatorConfirmation),
+                                    QString(24, QLatin1Char('-')),
+                                    QStringLiteral("ФН: %1").arg(EmuFNSerial(call.dev)),
+                                    QStringLiteral("ФД: %1").arg(ticket.doc.number),
+                                    QStringLiteral("ФП: %1").arg(ticket.doc.fiscalSign),
+                                    QStringLiteral("ДАТА, ВРЕМЯ: %1").arg(ticket.acked.toString(kFieldTime)),
+                                    QStringLiteral("ФПО: %1").arg(QString::fromLatin1(ticket.sign.toHex().toUpper())),
+                                });
 }
 
 } // namespace
@@ -281,8 +282,8 @@ int EmuOFDUpdate(TEmuDevice &device)
     if (x.due > 0 && error) {
         refuse(device, x.queue, error, x.now);
     } else if (x.due > 0) {
-        if (!acknowledge(device, x.queue, x.due, QDateTime(), setting(device, EmuSetting::OFDDelaySecs))
-            || !EmuFNArchiveUnconfirmed(device, EmuFNSerial(device), &x.queue))
+        if (!acknowledge(device, x.queue, x.due, QDateTime(), setting(device, EmuSetting::OFDDelaySecs)) ||
+            !EmuFNArchiveUnconfirmed(device, EmuFNSerial(device), &x.queue))
             return EmuCode::DatabaseError;
     }
     writeQueueFields(device, x.queue);
@@ -311,7 +312,8 @@ int EmuOFDAcknowledgeAll(TEmuDevice &device, int *acknowledged)
     }
     const int taken = x.queue.count;
     const int last = x.queue.firstNumber + taken - 1;
-    if (!acknowledge(device, x.queue, last, x.now, 0) || !EmuFNArchiveUnconfirmed(device, EmuFNSerial(device), &x.queue))
+    if (!acknowledge(device, x.queue, last, x.now, 0) ||
+        !EmuFNArchiveUnconfirmed(device, EmuFNSerial(device), &x.queue))
         return EmuCode::DatabaseError;
     writeQueueFields(device, x.queue);
     if (acknowledged)

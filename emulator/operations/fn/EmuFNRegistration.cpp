@@ -10,19 +10,19 @@
 
 namespace {
 
-constexpr int kResourceLimit = 0x14;    // FN: "Ограничение ресурса ФН"
+constexpr int kResourceLimit = 0x14; // FN: "Ограничение ресурса ФН"
 constexpr int kReasonReplaceFN = 1;
 constexpr int kMaxReasonCode = 4;
 constexpr int kTaxSystemMask = 0x3F;
-constexpr int kInnWidth = 12;           // tag 1018 is the INN padded with spaces
-constexpr int kRnmWidth = 20;           // tag 1037 likewise
+constexpr int kInnWidth = 12; // tag 1018 is the INN padded with spaces
+constexpr int kRnmWidth = 20; // tag 1037 likewise
 
 // Values of ReportTypeInt for FNBeginRegistrationReport and the document
 // each begins.
 struct TReportType
 {
     int reportType;
-    int phase;          // the FN phase it needs
+    int phase; // the FN phase it needs
     int openDocument;
 };
 
@@ -50,11 +50,12 @@ struct TFieldTag
     int tag;
 };
 
-const TFieldTag kUserFields[] = {
-    {EmuFnField::User, 1048}, {EmuFnField::Address, 1009}, {EmuFnField::PayPlace, 1187}};
-const TFieldTag kOfdFields[] = {
-    {EmuFnField::OFDINN, 1017}, {EmuFnField::OFDName, 1046}, {EmuFnField::TaxOfficeURL, 1060},
-    {EmuFnField::SenderEmail, 1117}, {EmuFnField::Cashier, 1021}};
+const TFieldTag kUserFields[] = {{EmuFnField::User, 1048}, {EmuFnField::Address, 1009}, {EmuFnField::PayPlace, 1187}};
+const TFieldTag kOfdFields[] = {{EmuFnField::OFDINN, 1017},
+                                {EmuFnField::OFDName, 1046},
+                                {EmuFnField::TaxOfficeURL, 1060},
+                                {EmuFnField::SenderEmail, 1117},
+                                {EmuFnField::Cashier, 1021}};
 
 int fnTable(const TEmuDevice &dev)
 {
@@ -262,8 +263,8 @@ int buildRegistrationReport(TEmuCall &call)
     const TEmuDevice &dev = call.dev;
     if (dev.boolValue(EmuKey::ShiftOpen))
         return EmuCode::ShiftOpenWrongCommand;
-    if (EmuFNPhaseOf(dev) != EmuFNPhase::Ready
-        || !openDocumentIsOneOf(dev, {EmuFNOpenDoc::Registration, EmuFNOpenDoc::ReregistrationNewFN}))
+    if (EmuFNPhaseOf(dev) != EmuFNPhase::Ready ||
+        !openDocumentIsOneOf(dev, {EmuFNOpenDoc::Registration, EmuFNOpenDoc::ReregistrationNewFN}))
         return EmuCode::FnBadState;
     // Begun as the change for a new FN, the document is that change report,
     // built with the registration command as the classic layout does.
@@ -278,10 +279,10 @@ int buildReregistrationReport(TEmuCall &call)
     if (dev.boolValue(EmuKey::ShiftOpen))
         return EmuCode::ShiftOpenWrongCommand;
     const int phase = EmuFNPhaseOf(dev);
-    const bool newFN = phase == EmuFNPhase::Ready && call.i(TarvoMember::RegistrationReasonCode) == kReasonReplaceFN
-        && registeredBefore(dev);
-    if ((phase != EmuFNPhase::Fiscal && !newFN)
-        || !openDocumentIsOneOf(dev, {EmuFNOpenDoc::ReregistrationNewFN, EmuFNOpenDoc::Reregistration}))
+    const bool newFN = phase == EmuFNPhase::Ready && call.i(TarvoMember::RegistrationReasonCode) == kReasonReplaceFN &&
+                       registeredBefore(dev);
+    if ((phase != EmuFNPhase::Fiscal && !newFN) ||
+        !openDocumentIsOneOf(dev, {EmuFNOpenDoc::ReregistrationNewFN, EmuFNOpenDoc::Reregistration}))
         return EmuCode::FnBadState;
     return buildReport(call, true);
 }

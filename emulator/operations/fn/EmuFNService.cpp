@@ -114,8 +114,8 @@ int resetState(TEmuCall &call)
         return EmuCode::ReceiptOpenWrongCommand;
     if (!EmuFNArchiveClear(dev, EmuFNSerial(dev)))
         return EmuCode::DatabaseError;
-    for (const char *k : {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom,
-                          EmuFNKey::OsuActive})
+    for (const char *k :
+         {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom, EmuFNKey::OsuActive})
         dev.removeValue(key(k));
     dev.setValue(EmuKey::ShiftOpen, false);
     dev.setValue(EmuKey::ShiftNumber, 0);

@@ -508,14 +508,32 @@ QByteArray productCode12(const QByteArray &code, const TForm &f, int type)
     QByteArray value = code.left(kMaxUnrecognised);
     switch (type) {
     case MarkingCodeType::EAN8:
-    case MarkingCodeType::OSUEAN8: member = 1301; value = code; break;
+    case MarkingCodeType::OSUEAN8:
+        member = 1301;
+        value = code;
+        break;
     case MarkingCodeType::EAN13:
-    case MarkingCodeType::OSUEAN13: member = 1302; value = code; break;
+    case MarkingCodeType::OSUEAN13:
+        member = 1302;
+        value = code;
+        break;
     case MarkingCodeType::ITF14:
-    case MarkingCodeType::OSUITF14: member = 1303; value = code; break;
-    case MarkingCodeType::Fur: member = 1307; value = code; break;
-    case MarkingCodeType::EGAIS20: member = 1308; value = code.mid(8, 23); break;
-    case MarkingCodeType::EGAIS30: member = 1309; value = code.left(14); break;
+    case MarkingCodeType::OSUITF14:
+        member = 1303;
+        value = code;
+        break;
+    case MarkingCodeType::Fur:
+        member = 1307;
+        value = code;
+        break;
+    case MarkingCodeType::EGAIS20:
+        member = 1308;
+        value = code.mid(8, 23);
+        break;
+    case MarkingCodeType::EGAIS30:
+        member = 1309;
+        value = code.left(14);
+        break;
     case MarkingCodeType::GS1DataMatrix:
         if (f.desc.IsShort) {
             member = 1306;
@@ -525,7 +543,8 @@ QByteArray productCode12(const QByteArray &code, const TForm &f, int type)
             value = gs1ProductPart(code, f.desc);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return EmuTlv(kTagProductCode12, EmuTlv(member, value));
 }
@@ -539,8 +558,8 @@ int bindToItem(TEmuCall &call, const TCheck &c, const TForm &f, int type, bool c
 {
     if (!call.dev.boolValue(EmuKey::ReceiptOpen))
         return EmuCode::Ok;
-    QByteArray tlvs = EmuTlv(kTagMarkingCode, c.code) + productCode12(c.code, f, type) +
-                      EmuFNTlvByte(kTagProcessingMode, 0);
+    QByteArray tlvs =
+        EmuTlv(kTagMarkingCode, c.code) + productCode12(c.code, f, type) + EmuFNTlvByte(kTagProcessingMode, 0);
     if (checked) {
         tlvs += EmuTlv(kTagCheckResult, QByteArray(1, char(c.serverStatus)));
         if (c.itemStatus > 0)

@@ -1,11 +1,11 @@
 #include "EmuMarkingNotifications.h"
 
-#include "common/Checksums.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuMarking.h"
 #include "EmuState.h"
 #include "EmuTags.h"
+#include "common/Checksums.h"
 
 #include <QVariantList>
 #include <QtEndian>
@@ -195,10 +195,7 @@ int FormNotification(TEmuDevice &device, const TSale &sale)
 
 int NotificationCount(const TEmuDevice &device) { return int(device.value(key(Key::Notifications)).toList().size()); }
 
-int CurrentNotificationSize(const TEmuDevice &device)
-{
-    return int(notifications(device).value(0).data.size());
-}
+int CurrentNotificationSize(const TEmuDevice &device) { return int(notifications(device).value(0).data.size()); }
 
 int StorageUsed(const TEmuDevice &device)
 {

@@ -1,8 +1,8 @@
 #include "EmuPrinting.h"
 
 #include "EmuModels.h"
-#include "EmuPrinter.h"
 #include "EmuPaper.h"
+#include "EmuPrinter.h"
 #include "EmuTape.h"
 
 #include <algorithm>
@@ -10,16 +10,16 @@
 namespace {
 
 constexpr int DefaultFont = EmuDefaultFont;
-constexpr int MaxFeedLines = 255;      // the feed count is one byte
+constexpr int MaxFeedLines = 255; // the feed count is one byte
 constexpr qint64 LongestPrintWaitMs = 60000;
 
 // Tape id after which the print buffer starts (set by ClearPrintBuffer).
 const char *const kBufferStartKey = "print.bufferStart";
 
 namespace BufferFormat {
-constexpr int AsPrinted = 0;   // "Без изменений"
-constexpr int TextOnly = 1;    // "Только текст": control characters and trailing blanks dropped
-constexpr int AllChars = 2;    // "Все символы": every position of the line, padded to the font's width
+constexpr int AsPrinted = 0; // "Без изменений"
+constexpr int TextOnly = 1;  // "Только текст": control characters and trailing blanks dropped
+constexpr int AllChars = 2;  // "Все символы": every position of the line, padded to the font's width
 } // namespace BufferFormat
 
 int printWithFont(TEmuCall &call, int font, bool wrap)

@@ -701,8 +701,7 @@ int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const 
     fields.insert(QStringLiteral("OperationType"), sign);
     fields.insert(QStringLiteral("Summ1"), AmountText(c.total));
     const bool correction = dev.boolValue(QLatin1String(CorrectionKey));
-    return EmuFNMakeDocument(call, correction ? EmuFNDocType::CorrectionReceipt : EmuFNDocType::Receipt, fields,
-                             body);
+    return EmuFNMakeDocument(call, correction ? EmuFNDocType::CorrectionReceipt : EmuFNDocType::Receipt, fields, body);
 }
 
 // A receipt of a model without FN ends with its document number.
@@ -866,9 +865,9 @@ int fnBeginCorrectionReceipt(TEmuCall &call)
 // What a correction receipt carries besides the FN's own tags.
 struct TCorrection
 {
-    int sign = 1;            // 1054
-    int correctionType = -1; // 1173, -1 none (the first generation)
-    int taxSystem = 0;       // 1055, 0 none
+    int sign = 1;                        // 1054
+    int correctionType = -1;             // 1173, -1 none (the first generation)
+    int taxSystem = 0;                   // 1055, 0 none
     QVector<QPair<int, qint64>> amounts; // tag, kopecks
 };
 

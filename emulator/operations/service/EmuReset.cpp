@@ -16,7 +16,4 @@ int resetECR(TEmuCall &call)
 
 } // namespace
 
-void RegisterEmuReset(TEmuMethodTable &table)
-{
-    table.add(TarvoMember::ResetECR, &resetECR, EmuWrites, 0x88);
-}
+void RegisterEmuReset(TEmuMethodTable &table) { table.add(TarvoMember::ResetECR, &resetECR, EmuWrites, 0x88); }

@@ -22,8 +22,8 @@ constexpr int kDrawerCount = 2;
 
 bool registered(const TEmuDevice &dev)
 {
-    return dev.intValue(EmuKey::RegistrationCount) > 0
-        || (EmuFNModelHasFN(dev) && EmuFNPhaseOf(dev) != EmuFNPhase::Ready);
+    return dev.intValue(EmuKey::RegistrationCount) > 0 ||
+           (EmuFNModelHasFN(dev) && EmuFNPhaseOf(dev) != EmuFNPhase::Ready);
 }
 
 int needShiftClosed(const TEmuDevice &dev)

@@ -17,7 +17,7 @@ constexpr int kReportFont = 1;
 int receiptsOfShift(TEmuCall &call, int shift, int *count)
 {
     return EmuFNArchiveShiftReceipts(call.dev, EmuFNSerial(call.dev), shift, count) ? EmuCode::Ok
-                                                                                     : EmuCode::DatabaseError;
+                                                                                    : EmuCode::DatabaseError;
 }
 
 // The cashier named in the FN table, for the shift reports.
@@ -137,8 +137,8 @@ int closeSession(TEmuCall &call)
     QVariantMap fields;
     if (!EmuFNArchiveUnconfirmed(dev, EmuFNSerial(dev), &u) || !EmuFNOwnerData(dev, &body, &fields))
         return EmuCode::DatabaseError;
-    body += cashierTag(dev) + EmuFNTlvUInt32(1038, quint32(shift)) + EmuFNTlvUInt32(1118, quint32(receipts))
-        + EmuFNTlvUInt32(1097, quint32(u.count));
+    body += cashierTag(dev) + EmuFNTlvUInt32(1038, quint32(shift)) + EmuFNTlvUInt32(1118, quint32(receipts)) +
+            EmuFNTlvUInt32(1097, quint32(u.count));
     if (u.count > 0)
         body += EmuFNTlvTime(1098, u.firstMade);
     fields.insert(QStringLiteral("SessionNumber"), shift);

@@ -5,7 +5,6 @@
 #include "EmuStatus.h"
 #include "EmuUi.h"
 
-
 namespace {
 
 // The host a name stands for: "localhost" is the loopback address, as are
@@ -18,24 +17,21 @@ QString canonicalHost(const QString &host)
     return h;
 }
 
-bool sameHost(const QString &given, const QString &device)
-{
-    return canonicalHost(given) == canonicalHost(device);
-}
+bool sameHost(const QString &given, const QString &device) { return canonicalHost(given) == canonicalHost(device); }
 
 bool deviceAnswers(const TEmuCall &call)
 {
     switch (call.i(TarvoMember::ConnectionType)) {
     case EmuConnectionType::Local:
-        return call.i(TarvoMember::ComNumber) == call.setting(QLatin1String(EmuSetting::ComNumber)).toInt()
-            && call.i(TarvoMember::BaudRate) == call.setting(QLatin1String(EmuSetting::BaudRate)).toInt();
+        return call.i(TarvoMember::ComNumber) == call.setting(QLatin1String(EmuSetting::ComNumber)).toInt() &&
+               call.i(TarvoMember::BaudRate) == call.setting(QLatin1String(EmuSetting::BaudRate)).toInt();
     case EmuConnectionType::Tcp: {
         // The driver dials IPAddress or, when told not to use it, the host
         // named by ComputerName.
-        const QString host = call.b(TarvoMember::UseIPAddress) ? call.s(TarvoMember::IPAddress)
-                                                               : call.s(TarvoMember::ComputerName);
-        return sameHost(host, call.setting(QLatin1String(EmuSetting::TcpHost)).toString())
-            && call.i(TarvoMember::TCPPort) == call.setting(QLatin1String(EmuSetting::TcpPort)).toInt();
+        const QString host =
+            call.b(TarvoMember::UseIPAddress) ? call.s(TarvoMember::IPAddress) : call.s(TarvoMember::ComputerName);
+        return sameHost(host, call.setting(QLatin1String(EmuSetting::TcpHost)).toString()) &&
+               call.i(TarvoMember::TCPPort) == call.setting(QLatin1String(EmuSetting::TcpPort)).toInt();
     }
     default:
         return false;
@@ -67,8 +63,8 @@ int EmuOpenLink(TEmuCall &call)
         // The dispatcher does the waiting once it has let go of the device,
         // so other driver objects and programs are not held up meanwhile.
         const bool tcp = call.i(TarvoMember::ConnectionType) == EmuConnectionType::Tcp;
-        call.unansweredWaitMs = std::clamp(call.i(tcp ? TarvoMember::TCPConnectionTimeout : TarvoMember::Timeout), 0,
-                                           EmuLongestLinkWaitMs);
+        call.unansweredWaitMs =
+            std::clamp(call.i(tcp ? TarvoMember::TCPConnectionTimeout : TarvoMember::Timeout), 0, EmuLongestLinkWaitMs);
         call.set(TarvoMember::Connected, false);
         return EmuCode::NoLink;
     }

@@ -9,7 +9,6 @@
 
 #include "EmuCall.h"
 
-
 // The longest a driver waits for a device that does not answer.
 constexpr int EmuLongestLinkWaitMs = 60000;
 

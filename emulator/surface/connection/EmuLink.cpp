@@ -10,8 +10,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -72,8 +72,8 @@ int getExchangeParam(TEmuCall &call)
 // the device, as a real driver re-opens its port at the new speed.
 bool linkedOver(const TEmuCall &call, int iface)
 {
-    return call.drv.isConnected() && iface == EmuInterface::Rs232
-        && call.i(TarvoMember::ConnectionType) == EmuConnectionType::Local;
+    return call.drv.isConnected() && iface == EmuInterface::Rs232 &&
+           call.i(TarvoMember::ConnectionType) == EmuConnectionType::Local;
 }
 
 int setExchangeParam(TEmuCall &call)
@@ -82,8 +82,8 @@ int setExchangeParam(TEmuCall &call)
     const int baudRate = call.i(TarvoMember::BaudRate);
     const int timeout = call.i(TarvoMember::Timeout);
     const int tcpPort = call.i(TarvoMember::TCPPort);
-    if (!knownInterface(iface) || baudRate < 0 || baudRate > kMaxBaudRateCode || timeout < 0
-        || timeout > kMaxExchangeTimeout || tcpPort < 0 || tcpPort > 0xFFFF)
+    if (!knownInterface(iface) || baudRate < 0 || baudRate > kMaxBaudRateCode || timeout < 0 ||
+        timeout > kMaxExchangeTimeout || tcpPort < 0 || tcpPort > 0xFFFF)
         return EmuCode::NotSupportedInMode;
     const bool follow = linkedOver(call, iface);
     if (iface == EmuInterface::Rs232)
@@ -101,10 +101,7 @@ int setExchangeParam(TEmuCall &call)
 // ---------------------------------------------------------------------------
 // Waits
 
-int boundedWait(const TEmuCall &call)
-{
-    return std::clamp(call.i(TarvoMember::ConnectionTimeout), 0, kLongestWaitMs);
-}
+int boundedWait(const TEmuCall &call) { return std::clamp(call.i(TarvoMember::ConnectionTimeout), 0, kLongestWaitMs); }
 
 int waitConnection(TEmuCall &call)
 {
@@ -267,8 +264,8 @@ bool readLDInputs(const TEmuCall &call, TLogicalDevice &ld)
     ld.baudRate = call.i(TarvoMember::LDBaudrate);
     ld.computerName = call.s(TarvoMember::LDComputerName);
     ld.timeout = call.i(TarvoMember::LDTimeout);
-    return ld.comNumber >= 1 && ld.comNumber <= kSearchPortCount && ld.baudRate >= 0
-        && ld.baudRate <= kMaxBaudRateCode && ld.timeout >= 0;
+    return ld.comNumber >= 1 && ld.comNumber <= kSearchPortCount && ld.baudRate >= 0 &&
+           ld.baudRate <= kMaxBaudRateCode && ld.timeout >= 0;
 }
 
 // Publishes the profile at index of the list.

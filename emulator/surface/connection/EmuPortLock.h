@@ -30,7 +30,6 @@
 
 #include "EmuCall.h"
 
-
 // Called by the dispatcher before a method takes the device: takes or lets go
 // the lock for LockPort / UnlockPort, waits for the port for a device
 // command. Returns 0 or the code to answer instead of running the method.

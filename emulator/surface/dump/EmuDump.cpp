@@ -208,12 +208,18 @@ int interruptDataStream(TEmuCall &call)
 QString MemoryName(int deviceCode)
 {
     switch (deviceCode) {
-    case FiscalMemory1: return QStringLiteral("Накопитель ФП1");
-    case Clock: return QStringLiteral("Часы");
-    case NonVolatile: return QStringLiteral("Энергонезависимая память");
-    case ProgramMemory: return QStringLiteral("Память программ");
-    case CoreProgramMemory: return QStringLiteral("Память программ КЯ");
-    default: return QString();
+    case FiscalMemory1:
+        return QStringLiteral("Накопитель ФП1");
+    case Clock:
+        return QStringLiteral("Часы");
+    case NonVolatile:
+        return QStringLiteral("Энергонезависимая память");
+    case ProgramMemory:
+        return QStringLiteral("Память программ");
+    case CoreProgramMemory:
+        return QStringLiteral("Память программ КЯ");
+    default:
+        return QString();
     }
 }
 
@@ -228,16 +234,23 @@ bool MemoryBytes(TEmuDevice &device, int deviceCode, QByteArray *out, int *code,
             return false;
         }
         return true;
-    case Clock: *out = clockBytes(device); return true;
-    case NonVolatile: *out = tableBytes(device); return true;
-    case ProgramMemory: *out = programImage(device, false); return true;
+    case Clock:
+        *out = clockBytes(device);
+        return true;
+    case NonVolatile:
+        *out = tableBytes(device);
+        return true;
+    case ProgramMemory:
+        *out = programImage(device, false);
+        return true;
     case CoreProgramMemory:
         if (core) {
             *out = programImage(device, true);
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     *code = EmuCode::NotSupportedInMode;
     *reason = QStringLiteral("в этой модели нет устройства %1h")

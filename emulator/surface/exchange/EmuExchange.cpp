@@ -120,8 +120,8 @@ int fnStatus(TEmuRawCommand &raw)
     QByteArray &a = raw.answer;
     for (int v : {life, document, data, shift, warnings})
         a.append(char(v));
-    for (int v : {when.date().year() % 100, when.date().month(), when.date().day(), when.time().hour(),
-                  when.time().minute()})
+    for (int v :
+         {when.date().year() % 100, when.date().month(), when.date().day(), when.time().hour(), when.time().minute()})
         a.append(char(v));
     a.append(serial.toLatin1().leftJustified(16, ' ', true));
     EmuAppendLE(a, lastDocument, 4);
@@ -174,9 +174,10 @@ int updateKeys(TEmuRawCommand &raw)
         return EmuFNCode::NoAnswer;
     constexpr int Updated = 0, NotNeeded = 254, KeyCount = 2;
     const bool current = dev.intValue(EmuKey::UpdateKeysResult, NotNeeded) == Updated;
-    const QStringList lines = current
-        ? QStringList{QStringLiteral("ОБНОВЛЕНИЕ КЛЮЧЕЙ ОКП"), QStringLiteral("КЛЮЧИ УЖЕ ОБНОВЛЕНЫ")}
-        : QStringList{QStringLiteral("ОБНОВЛЕНИЕ КЛЮЧЕЙ ОКП"), QStringLiteral("ОБНОВЛЕНО КЛЮЧЕЙ: %1").arg(KeyCount)};
+    const QStringList lines =
+        current ? QStringList{QStringLiteral("ОБНОВЛЕНИЕ КЛЮЧЕЙ ОКП"), QStringLiteral("КЛЮЧИ УЖЕ ОБНОВЛЕНЫ")}
+                : QStringList{QStringLiteral("ОБНОВЛЕНИЕ КЛЮЧЕЙ ОКП"),
+                              QStringLiteral("ОБНОВЛЕНО КЛЮЧЕЙ: %1").arg(KeyCount)};
     if (const int code = EmuPrintText(dev, lines.join(QLatin1Char('\n')), 1, true))
         return code;
     if (!current) {
@@ -272,8 +273,7 @@ int exchangeBytes(TEmuCall &call)
         }
     }
     call.received = answer;
-    call.set(TarvoMember::TransferBytes,
-             conversion == BinaryHex ? EmuBytesToHex(answer) : QString::fromLatin1(answer));
+    call.set(TarvoMember::TransferBytes, conversion == BinaryHex ? EmuBytesToHex(answer) : QString::fromLatin1(answer));
     return result;
 }
 

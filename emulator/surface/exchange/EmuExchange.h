@@ -23,10 +23,10 @@
 struct TEmuRawCommand
 {
     TEmuCall &call;
-    QByteArray code;     // the command code as registered
-    QByteArray args;     // the bytes after the code
-    QByteArray answer;   // answer data, sent after the code and the error byte
-    bool bare = false;   // on success the answer is the data alone
+    QByteArray code;   // the command code as registered
+    QByteArray args;   // the bytes after the code
+    QByteArray answer; // answer data, sent after the code and the error byte
+    bool bare = false; // on success the answer is the data alone
 
     // The password at the start of the arguments; false when too short.
     bool password(int *value) const;
@@ -38,7 +38,6 @@ using TEmuRawHandler = int (*)(TEmuRawCommand &raw);
 // Adds a raw command; a later registration of the same code replaces the
 // earlier one. The longest registered code that starts the request wins.
 void EmuRegisterRawCommand(const QByteArray &code, TEmuRawHandler handler);
-
 
 // Runs the handler of a driver method as part of a raw command, with the
 // command's password, and lets `collect` read the properties it produced;

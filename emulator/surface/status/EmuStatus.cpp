@@ -113,8 +113,8 @@ int coreFlags(const TEmuDevice &dev, const TEmuModel &m)
 {
     if (!EmuModelFlag(m, EmuModelParamNo::CapCashCore))
         return 0;
-    const int settable = EmuCoreFlag::ASPDMode | EmuCoreFlag::CorruptedFMRecords
-        | EmuCoreFlag::CorruptedFiscalizationInfo;
+    const int settable =
+        EmuCoreFlag::ASPDMode | EmuCoreFlag::CorruptedFMRecords | EmuCoreFlag::CorruptedFiscalizationInfo;
     int flags = EmuSettingValue(dev, QLatin1String(EmuSetting::FMFlagsEx)).toInt() & settable;
     const bool shiftOpen = dev.boolValue(EmuKey::ShiftOpen);
     if (dev.boolValue(EmuKey::TaxPasswordBlocked))
@@ -177,10 +177,9 @@ int fmFlags(const TEmuDevice &dev, const TEmuModel &m)
     if (!m.hasFM())
         return 0;
     const bool shiftOpen = dev.boolValue(EmuKey::ShiftOpen);
-    return 1 << 0                                      // FM1 present
-        | 1 << 2                                       // licence entered
-        | int(shiftOpen) << 6
-        | int(shiftOpen && EmuShiftExpired(dev)) << 7;
+    return 1 << 0   // FM1 present
+           | 1 << 2 // licence entered
+           | int(shiftOpen) << 6 | int(shiftOpen && EmuShiftExpired(dev)) << 7;
 }
 
 int shiftMode(const TEmuDevice &dev)
@@ -232,10 +231,7 @@ void setBits(TEmuCall &call, const TFlagBit *bits, int count, int word)
         call.set(bits[k].member, bit(word, bits[k].bit));
 }
 
-void publishModel(TEmuCall &call, const TEmuModel &m)
-{
-    call.set(TarvoMember::ModelIndex, EmuModelIndex(m.id));
-}
+void publishModel(TEmuCall &call, const TEmuModel &m) { call.set(TarvoMember::ModelIndex, EmuModelIndex(m.id)); }
 
 // The mode block and the device flag block, common to both status requests.
 void publishModeAndFlags(TEmuCall &call, const TStatus &s)
@@ -252,10 +248,7 @@ void publishModeAndFlags(TEmuCall &call, const TStatus &s)
 
 // Interface the device sees the link on (PortNumber): 1 USB vCOM for the
 // virtual serial port, 2 TCP socket.
-int portNumber(const TEmuCall &call)
-{
-    return call.i(TarvoMember::ConnectionType) == EmuConnectionType::Tcp ? 2 : 1;
-}
+int portNumber(const TEmuCall &call) { return call.i(TarvoMember::ConnectionType) == EmuConnectionType::Tcp ? 2 : 1; }
 
 int getECRStatus(TEmuCall &call)
 {
@@ -349,10 +342,10 @@ int getShortECRStatus(TEmuCall &call)
     r.append(char(s.mode | (s.modeStatus << 4)));
     r.append(char(s.advancedMode));
     r.append(char(operations & 0xFF));
-    r.append(char(qBound(0, qRound(battery * 50), 255)));      // in 20 mV steps
-    r.append(char(qBound(0, qRound(powerSource * 5), 255)));   // in 0.2 V steps
-    r.append(char(0));                            // fiscal memory error
-    r.append(char(0));                            // EKLZ error
+    r.append(char(qBound(0, qRound(battery * 50), 255)));    // in 20 mV steps
+    r.append(char(qBound(0, qRound(powerSource * 5), 255))); // in 0.2 V steps
+    r.append(char(0));                                       // fiscal memory error
+    r.append(char(0));                                       // EKLZ error
     r.append(char((operations >> 8) & 0xFF));
     return EmuCode::Ok;
 }

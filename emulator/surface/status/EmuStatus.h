@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QString>
 
-
 namespace EmuMode {
 constexpr int Working = 0;
 constexpr int DataOutput = 1;
@@ -39,7 +38,6 @@ constexpr int ShiftOpen = 0x10;
 constexpr int Shift24HoursOver = 0x20;
 constexpr int FNRegistered = 0x40;
 } // namespace EmuCoreFlag
-
 
 // The mode (ECRMode), its status (ECRModeStatus) and the sub-mode
 // (ECRAdvancedMode) that the state keys give.

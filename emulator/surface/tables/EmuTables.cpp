@@ -314,8 +314,8 @@ int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason)
     for (const TCsvRecord &r : std::as_const(records)) {
         const QStringList &record = r.cells;
         int table = 0, row = 0, field = 0;
-        if (record.size() < 5 || parseNumber(record[0], &table) || parseNumber(record[1], &row)
-            || parseNumber(record[2], &field))
+        if (record.size() < 5 || parseNumber(record[0], &table) || parseNumber(record[1], &row) ||
+            parseNumber(record[2], &field))
             return refuse(EmuCode::FileFormatBad, r.line,
                           QStringLiteral("ожидается таблица;ряд;поле;наименование;значение"));
         if (const int code = EmuLocateCell(device, table, row, field))

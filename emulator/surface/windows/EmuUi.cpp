@@ -22,15 +22,9 @@ int showTables(TEmuCall &call)
 
 } // namespace
 
-void EmuSetUi(const TEmuUi &ui)
-{
-    hooks() = ui;
-}
+void EmuSetUi(const TEmuUi &ui) { hooks() = ui; }
 
-const TEmuUi &EmuUi()
-{
-    return hooks();
-}
+const TEmuUi &EmuUi() { return hooks(); }
 
 void RegisterEmuUi(TEmuMethodTable &table)
 {

@@ -10,8 +10,8 @@
 
 struct TEmuUi
 {
-    TEmuHandler showProperties = nullptr;   // ShowProperties
-    TEmuHandler showTables = nullptr;       // ShowTablesDlg
+    TEmuHandler showProperties = nullptr; // ShowProperties
+    TEmuHandler showTables = nullptr;     // ShowTablesDlg
     // Called after a successful Connect (may open the tape window).
     void (*connected)(const QString &memoryPath) = nullptr;
 };

@@ -30,13 +30,27 @@ int unescape(const QByteArray &src, int i, QByteArray &out)
         return i;
     const char c = src.at(i);
     switch (c) {
-    case 'n': out += '\n'; return i + 1;
-    case 't': out += '\t'; return i + 1;
-    case 'r': out += '\r'; return i + 1;
-    case 'a': out += '\a'; return i + 1;
-    case 'b': out += '\b'; return i + 1;
-    case 'f': out += '\f'; return i + 1;
-    case 'v': out += '\v'; return i + 1;
+    case 'n':
+        out += '\n';
+        return i + 1;
+    case 't':
+        out += '\t';
+        return i + 1;
+    case 'r':
+        out += '\r';
+        return i + 1;
+    case 'a':
+        out += '\a';
+        return i + 1;
+    case 'b':
+        out += '\b';
+        return i + 1;
+    case 'f':
+        out += '\f';
+        return i + 1;
+    case 'v':
+        out += '\v';
+        return i + 1;
     case 'x': {
         int j = i + 1;
         while (j < src.size() && isxdigit(static_cast<unsigned char>(src.at(j))))
@@ -135,7 +149,8 @@ QStringList stringLiterals(const QByteArray &src)
             i = readQuoted(src, i, '\'', ignored);
             continue;
         }
-        const bool identifierBefore = i > 0 && (isalnum(static_cast<unsigned char>(src.at(i - 1))) || src.at(i - 1) == '_');
+        const bool identifierBefore =
+            i > 0 && (isalnum(static_cast<unsigned char>(src.at(i - 1))) || src.at(i - 1) == '_');
         bool raw = false;
         const int quote = identifierBefore ? -1 : literalQuote(src, i, &raw);
         if (quote < 0) {
@@ -283,8 +298,8 @@ void TestCatalogue::everyRussianTextIsTranslated()
     const QSet<QString> msgids = translatedMsgids(SourceDir + QStringLiteral("/locale/en/KelvarTst.po"));
     QVERIFY2(!msgids.isEmpty(), "the English catalogue could not be read");
     const TExclusions exclusions = readExclusions(QStringLiteral(KELVAR_EXCLUSIONS_FILE));
-    QVERIFY2(exclusions.uncommented.isEmpty(),
-             qPrintable(QStringLiteral("exclusions without a comment: ") + exclusions.uncommented.join(QStringLiteral(" | "))));
+    QVERIFY2(exclusions.uncommented.isEmpty(), qPrintable(QStringLiteral("exclusions without a comment: ") +
+                                                          exclusions.uncommented.join(QStringLiteral(" | "))));
 
     QStringList missing;
     QSet<QString> reported;
@@ -292,7 +307,8 @@ void TestCatalogue::everyRussianTextIsTranslated()
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::ReadOnly));
         for (const QString &text : stringLiterals(file.readAll())) {
-            if (!hasCyrillic(text) || msgids.contains(text) || exclusions.texts.contains(text) || reported.contains(text))
+            if (!hasCyrillic(text) || msgids.contains(text) || exclusions.texts.contains(text) ||
+                reported.contains(text))
                 continue;
             reported.insert(text);
             QString shown = text;
@@ -302,8 +318,8 @@ void TestCatalogue::everyRussianTextIsTranslated()
     }
     if (!missing.isEmpty())
         QFAIL(qPrintable(QStringLiteral("%1 Russian text(s) without an English msgid in locale/en/KelvarTst.po:\n  ")
-                             .arg(missing.size())
-                         + missing.join(QStringLiteral("\n  "))));
+                             .arg(missing.size()) +
+                         missing.join(QStringLiteral("\n  "))));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -39,10 +39,10 @@ const QString SourceDir = QStringLiteral(KELVAR_SOURCE_DIR);
 // The controls whose values the main window saves (ControlParams.h).
 bool IsInputControl(const QWidget *w)
 {
-    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w)
-        || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
-        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w)
-        || qobject_cast<const QRadioButton *>(w) || qobject_cast<const QAbstractSlider *>(w);
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QCheckBox *>(w) ||
+           qobject_cast<const QRadioButton *>(w) || qobject_cast<const QAbstractSlider *>(w);
 }
 
 // The objectNames of the input controls below root, in tree order; the inner
@@ -141,10 +141,11 @@ void TestCataloguePages::pages()
 
     // TfmName: objectName "fmName", sources bench/pages/<folder>/fmuName.h/.cpp.
     const QString className = QLatin1String(built->metaObject()->className());
-    QVERIFY2(className.startsWith(QLatin1String("Tfm")), qPrintable(className + QStringLiteral(" (Q_OBJECT missing?)")));
+    QVERIFY2(className.startsWith(QLatin1String("Tfm")),
+             qPrintable(className + QStringLiteral(" (Q_OBJECT missing?)")));
     QCOMPARE(built->objectName(), className.mid(1));
-    const QString unit = SourceDir + QStringLiteral("/bench/pages/") + QLatin1String(entryGroup.Folder)
-        + QStringLiteral("/fmu") + className.mid(3);
+    const QString unit = SourceDir + QStringLiteral("/bench/pages/") + QLatin1String(entryGroup.Folder) +
+                         QStringLiteral("/fmu") + className.mid(3);
     for (const char *suffix : {".h", ".cpp"})
         QVERIFY2(QFileInfo::exists(unit + QLatin1String(suffix)), qPrintable(unit + QLatin1String(suffix)));
 
@@ -201,9 +202,6 @@ void TestCataloguePages::windowShowsEveryPage()
 }
 
 // The language file goes to a throw-away home; the screen is a laptop's.
-int main(int argc, char *argv[])
-{
-    return RunInThrowAwayHome<TestCataloguePages>(argc, argv, TTestScreen::Laptop);
-}
+int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestCataloguePages>(argc, argv, TTestScreen::Laptop); }
 
 #include "tst_catalogue_pages.moc"

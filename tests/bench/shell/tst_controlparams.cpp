@@ -1,7 +1,7 @@
 // Saving and restoring the input controls of a form.
 
-#include "common/ControlParams.h"
 #include "bench/shell/untControls.h"
+#include "common/ControlParams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,8 +122,8 @@ void TestControlParams::init()
 {
     // A new file each time: QSettings caches what it read per file name.
     static int n = 0;
-    FSettings = std::make_unique<QSettings>(FDir.filePath(QStringLiteral("params%1.ini").arg(++n)),
-                                            QSettings::IniFormat);
+    FSettings =
+        std::make_unique<QSettings>(FDir.filePath(QStringLiteral("params%1.ini").arg(++n)), QSettings::IniFormat);
 }
 
 void TestControlParams::roundTrip()
@@ -161,10 +161,10 @@ void TestControlParams::valueNames()
     SaveControlParams(QStringLiteral("fmMain"), &form, *FSettings);
     QStringList keys = FSettings->allKeys();
     keys.sort();
-    QCOMPARE(keys, (QStringList{"fmMain.PageControl..fmInner.edtInTab", "fmMain.cbMode", "fmMain.dtpWhen",
-                                "fmMain.edtName", "fmMain.gbOptions.chkFlag", "fmMain.gbOptions.rbFirst",
-                                "fmMain.gbOptions.rbSecond", "fmMain.memText", "fmMain.seCount", "fmMain.seRate",
-                                "fmMain.tbLevel"}));
+    QCOMPARE(keys,
+             (QStringList{"fmMain.PageControl..fmInner.edtInTab", "fmMain.cbMode", "fmMain.dtpWhen", "fmMain.edtName",
+                          "fmMain.gbOptions.chkFlag", "fmMain.gbOptions.rbFirst", "fmMain.gbOptions.rbSecond",
+                          "fmMain.memText", "fmMain.seCount", "fmMain.seRate", "fmMain.tbLevel"}));
 }
 
 // Values that do not fit the control leave it as designed; a combo index
@@ -175,11 +175,16 @@ void TestControlParams::damagedValues_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("comboIndex");
     QTest::addColumn<int>("count");
-    QTest::newRow("combo beyond the list") << "fmMain.cbMode" << "9" << 0 << 5;
-    QTest::newRow("combo negative") << "fmMain.cbMode" << "-1" << 0 << 5;
-    QTest::newRow("combo not a number") << "fmMain.cbMode" << "x" << 1 << 5;
-    QTest::newRow("spin not a number") << "fmMain.seCount" << "many" << 1 << 5;
-    QTest::newRow("spin out of range") << "fmMain.seCount" << "5000" << 1 << 1000;
+    QTest::newRow("combo beyond the list") << "fmMain.cbMode"
+                                           << "9" << 0 << 5;
+    QTest::newRow("combo negative") << "fmMain.cbMode"
+                                    << "-1" << 0 << 5;
+    QTest::newRow("combo not a number") << "fmMain.cbMode"
+                                        << "x" << 1 << 5;
+    QTest::newRow("spin not a number") << "fmMain.seCount"
+                                       << "many" << 1 << 5;
+    QTest::newRow("spin out of range") << "fmMain.seCount"
+                                       << "5000" << 1 << 1000;
 }
 
 void TestControlParams::damagedValues()

@@ -3,21 +3,21 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ControlParams.h"
-#include "common/ErrorReport.h"
-#include "bench/shell/LangUtils.h"
 #include "RecordingDriver.h"
-#include "driver/TarvoComponent.h"
+#include "bench/shell/LangUtils.h"
 #include "bench/shell/fmuMain.h"
 #include "bench/shell/fmuTabbedPage.h"
 #include "bench/shell/untControls.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
+#include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -165,8 +165,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TfmMain> newWindow();
-    template <class W>
-    W *find(const char *name) const { return FWindow->findChild<W *>(QLatin1String(name)); }
+    template <class W> W *find(const char *name) const { return FWindow->findChild<W *>(QLatin1String(name)); }
     TTestPage *testPage() const { return FWindow->findChild<TTestPage *>(QStringLiteral("fmTestPage")); }
     void writeSetting(const QString &name, const QVariant &value);
 
@@ -268,9 +267,8 @@ void TestMainWindow::firstSizeShowsLargestPage()
     };
     FWindow = std::make_unique<TfmMain>(catalogue);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(FWindow->width() > 745 && FWindow->height() > 510, qPrintable(QStringLiteral("%1 x %2")
-                                                                             .arg(FWindow->width())
-                                                                             .arg(FWindow->height())));
+    QVERIFY2(FWindow->width() > 745 && FWindow->height() > 510,
+             qPrintable(QStringLiteral("%1 x %2").arg(FWindow->width()).arg(FWindow->height())));
     QVERIFY(FWindow->width() <= screen.width() && FWindow->height() <= screen.height());
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
@@ -290,8 +288,11 @@ void TestMainWindow::emptyGroupSaysPagesAreComing_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("note");
-    QTest::newRow("Russian") << "RU" << QStringLiteral("Прочее") << QStringLiteral("Страницы этой группы скоро появятся.");
-    QTest::newRow("English") << "EN" << "Miscellaneous" << "The pages of this group are coming soon.";
+    QTest::newRow("Russian") << "RU" << QStringLiteral("Прочее")
+                             << QStringLiteral("Страницы этой группы скоро появятся.");
+    QTest::newRow("English") << "EN"
+                             << "Miscellaneous"
+                             << "The pages of this group are coming soon.";
 }
 
 // A group without pages shows its name and that its pages are coming, in
@@ -436,8 +437,10 @@ void TestMainWindow::resultLine_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("pageOutput");
-    QTest::newRow("success") << 0 << "(0) Ошибок нет" << "done";
-    QTest::newRow("silent abort") << 115 << "(115) Ошибка 115" << "";
+    QTest::newRow("success") << 0 << "(0) Ошибок нет"
+                             << "done";
+    QTest::newRow("silent abort") << 115 << "(115) Ошибка 115"
+                                  << "";
 }
 
 // After a command the panel shows the driver's code and text, the exchanged
@@ -541,11 +544,17 @@ void TestMainWindow::passwordPaste_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("report");
-    QTest::newRow("digits") << "456" << "30456" << "";
-    QTest::newRow("not a number") << "12x" << "30" << "'12x' is not a valid integer value";
+    QTest::newRow("digits") << "456"
+                            << "30456"
+                            << "";
+    QTest::newRow("not a number") << "12x"
+                                  << "30"
+                                  << "'12x' is not a valid integer value";
     QTest::newRow("1025 characters") << QString(1025, QLatin1Char('1')) << "30"
                                      << "Некорректное значение в поле \"Password\"";
-    QTest::newRow("too large for an integer") << "99999999999" << "30" << "'99999999999' is not a valid integer value";
+    QTest::newRow("too large for an integer") << "99999999999"
+                                              << "30"
+                                              << "'99999999999' is not a valid integer value";
 }
 
 // A paste is checked first: on failure nothing is pasted and the error shows.
@@ -712,7 +721,8 @@ void TestMainWindow::formTranslation()
     QCOMPARE(page->findChild<QGroupBox *>(QStringLiteral("gbText"))->title(), pick("Оператор:", "Operator:"));
     QCOMPARE(page->findChild<QComboBox *>(QStringLiteral("cbText"))->itemText(1), pick("Принято:", "Received:"));
     QCOMPARE(page->findChild<QTabWidget *>(QStringLiteral("tsText"))->tabText(0), pick("Отчеты", "Reports"));
-    QCOMPARE(page->findChild<QListWidget *>(QStringLiteral("lbText"))->item(0)->text(), pick("Прочее", "Miscellaneous"));
+    QCOMPARE(page->findChild<QListWidget *>(QStringLiteral("lbText"))->item(0)->text(),
+             pick("Прочее", "Miscellaneous"));
     QCOMPARE(page->findChild<QMenu *>(QStringLiteral("mnText"))->title(), pick("Файл", "File"));
     QCOMPARE(page->findChild<QAction *>(QStringLiteral("miText"))->text(), pick("В&ыход", "E&xit"));
 }

@@ -3,12 +3,12 @@
 
 #include "PageTestSupport.h"
 
-#include "bench/shell/BitBoxes.h"
-#include "bench/shell/CommandButtons.h"
-#include "common/ErrorReport.h"
 #include "bench/pages/shared/FNReport.h"
 #include "bench/pages/shared/ReportPage.h"
+#include "bench/shell/BitBoxes.h"
+#include "bench/shell/CommandButtons.h"
 #include "bench/shell/untControls.h"
+#include "common/ErrorReport.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -6,11 +6,11 @@
 #include "common/ErrorReport.h"
 #include "common/NotifyThread.h"
 
-#include <atomic>
-#include "driver/TarvoError.h"
 #include "bench/shell/fmuTabbedPage.h"
 #include "bench/shell/untControls.h"
 #include "bench/shell/untPages.h"
+#include "driver/TarvoError.h"
+#include <atomic>
 
 #include <QCheckBox>
 #include <QPointer>
@@ -32,8 +32,7 @@ QStringList g_events; // page hooks and notifications, in order
 
 // Two command buttons, a check box and (to show nesting) a panel holding
 // the second button.
-template <class Form>
-void buildButtons(Form *form)
+template <class Form> void buildButtons(Form *form)
 {
     auto *layout = new QVBoxLayout(form);
     layout->addWidget(NewButton(form, "btnRun", QStringLiteral("Run")));
@@ -174,8 +173,10 @@ void TestPages::commandBracket_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("success") << std::function<void()>([] { g_events << "body"; })
                              << QStringList{"ctStart", "body", "ctStop"};
-    QTest::newRow("silent abort") << std::function<void()>([] { TPage::Check(3); g_events << "not reached"; })
-                                  << QStringList{"ctStart", "ctStop"};
+    QTest::newRow("silent abort") << std::function<void()>([] {
+        TPage::Check(3);
+        g_events << "not reached";
+    }) << QStringList{"ctStart", "ctStop"};
     QTest::newRow("driver error") << std::function<void()>([] { throw EDriverError(QStringLiteral("Нет связи")); })
                                   << QStringList{"ctStart", "ctStop", "report:Нет связи"};
     QTest::newRow("other exception") << std::function<void()>([] { throw std::runtime_error("bad value"); })

@@ -2,11 +2,11 @@
 // driver objects and processes, and what it does when the memory file is
 // damaged or held by another program.
 
-#include "emulator/books/fn/EmuFN.h"
-#include "emulator/device/EmuStore.h"
-#include "driver/Tarvo.h"
 #include "VirtualDeviceSupport.h"
+#include "driver/Tarvo.h"
+#include "emulator/books/fn/EmuFN.h"
 #include "emulator/core/VirtualTarvo.h"
+#include "emulator/device/EmuStore.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -61,10 +61,7 @@ bool runSql(const QString &path, const QString &sql)
     return ok;
 }
 
-QString sqlBlob(const QByteArray &bytes)
-{
-    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
-}
+QString sqlBlob(const QByteArray &bytes) { return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex())); }
 
 // A stored value as the stream writes it: type number, null flag, payload.
 QByteArray storedValue(quint32 type, const QByteArray &payload)
@@ -272,10 +269,10 @@ void TestEmulator::storedValuesReadBack_data()
     QTest::newRow("UTC date and time") << QVariant(QDateTime(date, time, Qt::UTC));
     QTest::newRow("offset date and time") << QVariant(QDateTime(date, time, Qt::OffsetFromUTC, 3 * 3600));
     QTest::newRow("fault entry") << QVariant(QVariantList{-1, true});
-    QTest::newRow("document fields")
-        << QVariant(QVariantMap{{QStringLiteral("INN"), QStringLiteral("7701234567")},
-                                {QStringLiteral("Date2"), date},
-                                {QStringLiteral("Tags"), QVariantList{QByteArray("\x01"), QVariantList{}}}});
+    QTest::newRow("document fields") << QVariant(
+        QVariantMap{{QStringLiteral("INN"), QStringLiteral("7701234567")},
+                    {QStringLiteral("Date2"), date},
+                    {QStringLiteral("Tags"), QVariantList{QByteArray("\x01"), QVariantList{}}}});
 }
 
 void TestEmulator::storedValuesReadBack()
@@ -306,15 +303,15 @@ void TestEmulator::damagedValuesAreRefused_data()
                                << "stored type 65536 is not one the device keeps";
     QTest::newRow("text longer than the value") << storedValue(QMetaType::QString, bigEndian32(0x7FFFFFFE))
                                                 << "a length of 2147483646 bytes does not fit the value";
-    QTest::newRow("text of an odd length") << storedValue(QMetaType::QString, bigEndian32(3) + "abc")
-                                           << "a length of 3 bytes does not fit the value";
+    QTest::newRow("text of an odd length")
+        << storedValue(QMetaType::QString, bigEndian32(3) + "abc") << "a length of 3 bytes does not fit the value";
     QTest::newRow("list longer than the value") << storedValue(QMetaType::QVariantList, bigEndian32(0x10000000))
                                                 << "a count of 268435456 items does not fit the value";
-    QTest::newRow("map longer than the value") << storedValue(QMetaType::QVariantMap, bigEndian32(2))
-                                               << "a count of 2 items does not fit the value";
+    QTest::newRow("map longer than the value")
+        << storedValue(QMetaType::QVariantMap, bigEndian32(2)) << "a count of 2 items does not fit the value";
     QTest::newRow("lists nested too deep") << nested << "lists nested too deep";
-    QTest::newRow("date in a named time zone") << storedValue(QMetaType::QDateTime, zoned)
-                                               << "a date and time of kind 3 is not one the device keeps";
+    QTest::newRow("date in a named time zone")
+        << storedValue(QMetaType::QDateTime, zoned) << "a date and time of kind 3 is not one the device keeps";
     QTest::newRow("cut short") << storedValue(QMetaType::LongLong, "\x01\x02") << "the value ends early";
     QTest::newRow("bytes left over") << storedValue(QMetaType::Bool, "\x01\x02") << "1 bytes left over after the value";
     QTest::newRow("empty") << QByteArray() << "the value ends early";
@@ -341,10 +338,9 @@ void TestEmulator::unloadableMemoryKeepsAnswering_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("repair");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("table of another shape")
-        << "DROP TABLE kv; CREATE TABLE kv (k TEXT)"
-        << "DROP TABLE kv; CREATE TABLE kv (key TEXT PRIMARY KEY, value BLOB)"
-        << "no such column";
+    QTest::newRow("table of another shape") << "DROP TABLE kv; CREATE TABLE kv (k TEXT)"
+                                            << "DROP TABLE kv; CREATE TABLE kv (key TEXT PRIMARY KEY, value BLOB)"
+                                            << "no such column";
     QTest::newRow("value of a foreign type")
         << QStringLiteral("INSERT INTO kv VALUES ('test.damaged', %1)").arg(sqlBlob(kBitArray))
         << "DELETE FROM kv WHERE key = 'test.damaged'"

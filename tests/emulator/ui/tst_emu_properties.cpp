@@ -5,11 +5,11 @@
 #include "TestSupport.h"
 
 #include "emulator/books/fn/EmuFN.h"
-#include "emulator/operations/marking/EmuMarking.h"
-#include "emulator/device/EmuModels.h"
-#include "emulator/followers/ofd/EmuOFD.h"
-#include "emulator/device/EmuSettings.h"
 #include "emulator/books/tags/EmuTags.h"
+#include "emulator/device/EmuModels.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/followers/ofd/EmuOFD.h"
+#include "emulator/operations/marking/EmuMarking.h"
 #include "emulator/ui/EmuUiInstall.h"
 
 #include <QApplication>

@@ -59,7 +59,7 @@ void TestEmuTablesDialog::dialogEditsAndSaves()
     QCOMPARE(tables->count(), EmuTableCount());
 
     tables->setCurrentRow(18 - 1);
-    QCOMPARE(grid->rowCount(), 22); // a one-row table reads down: a line per field
+    QCOMPARE(grid->rowCount(), 22);                                 // a one-row table reads down: a line per field
     QVERIFY(!(grid->item(2 - 1, 0)->flags() & Qt::ItemIsEditable)); // INN: device state
     grid->item(7 - 1, 0)->setText(QStringLiteral("ИП Петров"));
     tables->setCurrentRow(17 - 1); // edits survive switching tables

@@ -3,11 +3,11 @@
 // announcing itself.
 
 #include "ConnectTestSupport.h"
+#include "TestSupport.h"
+#include "driver/Tarvo.h"
+#include "emulator/core/VirtualTarvo.h"
 #include "emulator/net/EmuAnnounce.h"
 #include "wizard/connect/TCPDeviceSearch.h"
-#include "driver/Tarvo.h"
-#include "TestSupport.h"
-#include "emulator/core/VirtualTarvo.h"
 
 #include <QNetworkDatagram>
 #include <QTemporaryDir>
@@ -27,9 +27,12 @@ class TListener
 {
 public:
     explicit TListener(quint16 port = 0)
-        : search([this](const TTCPSearchItem &item) { found.append({item.Serial(), item.IP(), item.Port()}); }, port)
-    {
-    }
+        : search(
+              [this](const TTCPSearchItem &item) {
+                  found.append({item.Serial(), item.IP(), item.Port()});
+              },
+              port)
+    {}
     void send(const QByteArray &datagram)
     {
         sender.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), search.LocalPort());
@@ -83,49 +86,78 @@ void TestConnectAnnounce::parsesAnnouncements_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("ip");
     QTest::addColumn<int>("port");
-    QTest::newRow("device form") << QByteArray("SN=0012345678;IP=192.168.0.5; port=7778") << true
-                                 << "0012345678" << "192.168.0.5" << 7778;
+    QTest::newRow("device form") << QByteArray("SN=0012345678;IP=192.168.0.5; port=7778") << true << "0012345678"
+                                 << "192.168.0.5" << 7778;
     QTest::newRow("more keys after") << QByteArray("SN=1;IP=10.0.0.1; port= 4000 \r\n") << true << "1"
                                      << "10.0.0.1" << 4000;
-    QTest::newRow("high bytes are characters") << QByteArray("SN=\xC0\xFF;IP=1.2.3.4; port=9") << true
-                                               << QString::fromLatin1("\xC0\xFF") << "1.2.3.4" << 9;
-    QTest::newRow("IPv6 address") << QByteArray("SN=6;IP=fe80::1; port=7778") << true << "6" << "fe80::1" << 7778;
-    QTest::newRow("highest port") << QByteArray("SN=7;IP=0.0.0.0; port=65535") << true << "7" << "0.0.0.0" << 65535;
-    QTest::newRow("other separators") << QByteArray("SN:77;IP 1.2.3.4; port-5") << false << "" << "" << 0;
-    QTest::newRow("empty serial") << QByteArray("SN=;IP=1.1.1.1; port=1") << false << "" << "" << 0;
-    QTest::newRow("blank serial") << QByteArray("SN= ;IP=1.1.1.1; port=1") << false << "" << "" << 0;
-    QTest::newRow("empty address") << QByteArray("SN=5;IP=; port=1") << false << "" << "" << 0;
-    QTest::newRow("address is a name") << QByteArray("SN=5;IP=h; port=9") << false << "" << "" << 0;
-    QTest::newRow("address short") << QByteArray("SN=5;IP=127.1; port=9") << false << "" << "" << 0;
-    QTest::newRow("address octet too large") << QByteArray("SN=5;IP=1.2.3.256; port=9") << false << "" << "" << 0;
+    QTest::newRow("high bytes are characters")
+        << QByteArray("SN=\xC0\xFF;IP=1.2.3.4; port=9") << true << QString::fromLatin1("\xC0\xFF") << "1.2.3.4" << 9;
+    QTest::newRow("IPv6 address") << QByteArray("SN=6;IP=fe80::1; port=7778") << true << "6"
+                                  << "fe80::1" << 7778;
+    QTest::newRow("highest port") << QByteArray("SN=7;IP=0.0.0.0; port=65535") << true << "7"
+                                  << "0.0.0.0" << 65535;
+    QTest::newRow("other separators") << QByteArray("SN:77;IP 1.2.3.4; port-5") << false << ""
+                                      << "" << 0;
+    QTest::newRow("empty serial") << QByteArray("SN=;IP=1.1.1.1; port=1") << false << ""
+                                  << "" << 0;
+    QTest::newRow("blank serial") << QByteArray("SN= ;IP=1.1.1.1; port=1") << false << ""
+                                  << "" << 0;
+    QTest::newRow("empty address") << QByteArray("SN=5;IP=; port=1") << false << ""
+                                   << "" << 0;
+    QTest::newRow("address is a name") << QByteArray("SN=5;IP=h; port=9") << false << ""
+                                       << "" << 0;
+    QTest::newRow("address short") << QByteArray("SN=5;IP=127.1; port=9") << false << ""
+                                   << "" << 0;
+    QTest::newRow("address octet too large") << QByteArray("SN=5;IP=1.2.3.256; port=9") << false << ""
+                                             << "" << 0;
     QTest::newRow("address octet with leading zero") << QByteArray("SN=5;IP=1.2.3.04; port=9") << false << ""
                                                      << "" << 0;
-    QTest::newRow("address in hexadecimal") << QByteArray("SN=5;IP=0x7f.0.0.1; port=9") << false << "" << "" << 0;
-    QTest::newRow("address with a blank") << QByteArray("SN=5;IP= 1.2.3.4; port=9") << false << "" << "" << 0;
-    QTest::newRow("negative port") << QByteArray("SN=5;IP=1.1.1.1; port=-7778") << false << "" << "" << 0;
-    QTest::newRow("port zero") << QByteArray("SN=5;IP=1.1.1.1; port=0") << false << "" << "" << 0;
-    QTest::newRow("port over 65535") << QByteArray("SN=5;IP=1.1.1.1; port=65536") << false << "" << "" << 0;
-    QTest::newRow("port with a sign") << QByteArray("SN=5;IP=1.1.1.1; port=+7778") << false << "" << "" << 0;
-    QTest::newRow("keys run together") << QByteArray("SN=5IP=1.2.3.4port=7") << false << "" << "" << 0;
-    QTest::newRow("no blank before port") << QByteArray("SN=5;IP=1.2.3.4;port=7") << false << "" << "" << 0;
-    QTest::newRow("more after the port") << QByteArray("SN=5;IP=1.2.3.4; port=7;MAC=1") << false << "" << "" << 0;
-    QTest::newRow("text before") << QByteArray("xSN=5;IP=1.2.3.4; port=7") << false << "" << "" << 0;
-    QTest::newRow("no port key") << QByteArray("SN=2;IP=1.1.1.1; prt=7778") << false << "" << "" << 0;
-    QTest::newRow("no IP key") << QByteArray("SN=2;ip=1.1.1.1; port=7778") << false << "" << "" << 0;
-    QTest::newRow("no SN key") << QByteArray("sn=2;IP=1.1.1.1; port=7778") << false << "" << "" << 0;
-    QTest::newRow("port not a number") << QByteArray("SN=3;IP=1.1.1.1; port=77a8") << false << "" << "" << 0;
-    QTest::newRow("port empty") << QByteArray("SN=3;IP=1.1.1.1; port=") << false << "" << "" << 0;
-    QTest::newRow("port too large for an integer") << QByteArray("SN=3;IP=1.1.1.1; port=99999999999") << false
-                                                   << "" << "" << 0;
-    QTest::newRow("keys out of order") << QByteArray("IP=1.1.1.1;SN=4; port=1") << false << "" << "" << 0;
-    QTest::newRow("keys only") << QByteArray("SNIPport") << false << "" << "" << 0;
-    QTest::newRow("empty datagram") << QByteArray() << false << "" << "" << 0;
-    QTest::newRow("zero bytes") << QByteArray(300, '\0') << false << "" << "" << 0;
+    QTest::newRow("address in hexadecimal") << QByteArray("SN=5;IP=0x7f.0.0.1; port=9") << false << ""
+                                            << "" << 0;
+    QTest::newRow("address with a blank") << QByteArray("SN=5;IP= 1.2.3.4; port=9") << false << ""
+                                          << "" << 0;
+    QTest::newRow("negative port") << QByteArray("SN=5;IP=1.1.1.1; port=-7778") << false << ""
+                                   << "" << 0;
+    QTest::newRow("port zero") << QByteArray("SN=5;IP=1.1.1.1; port=0") << false << ""
+                               << "" << 0;
+    QTest::newRow("port over 65535") << QByteArray("SN=5;IP=1.1.1.1; port=65536") << false << ""
+                                     << "" << 0;
+    QTest::newRow("port with a sign") << QByteArray("SN=5;IP=1.1.1.1; port=+7778") << false << ""
+                                      << "" << 0;
+    QTest::newRow("keys run together") << QByteArray("SN=5IP=1.2.3.4port=7") << false << ""
+                                       << "" << 0;
+    QTest::newRow("no blank before port") << QByteArray("SN=5;IP=1.2.3.4;port=7") << false << ""
+                                          << "" << 0;
+    QTest::newRow("more after the port") << QByteArray("SN=5;IP=1.2.3.4; port=7;MAC=1") << false << ""
+                                         << "" << 0;
+    QTest::newRow("text before") << QByteArray("xSN=5;IP=1.2.3.4; port=7") << false << ""
+                                 << "" << 0;
+    QTest::newRow("no port key") << QByteArray("SN=2;IP=1.1.1.1; prt=7778") << false << ""
+                                 << "" << 0;
+    QTest::newRow("no IP key") << QByteArray("SN=2;ip=1.1.1.1; port=7778") << false << ""
+                               << "" << 0;
+    QTest::newRow("no SN key") << QByteArray("sn=2;IP=1.1.1.1; port=7778") << false << ""
+                               << "" << 0;
+    QTest::newRow("port not a number") << QByteArray("SN=3;IP=1.1.1.1; port=77a8") << false << ""
+                                       << "" << 0;
+    QTest::newRow("port empty") << QByteArray("SN=3;IP=1.1.1.1; port=") << false << ""
+                                << "" << 0;
+    QTest::newRow("port too large for an integer") << QByteArray("SN=3;IP=1.1.1.1; port=99999999999") << false << ""
+                                                   << "" << 0;
+    QTest::newRow("keys out of order") << QByteArray("IP=1.1.1.1;SN=4; port=1") << false << ""
+                                       << "" << 0;
+    QTest::newRow("keys only") << QByteArray("SNIPport") << false << ""
+                               << "" << 0;
+    QTest::newRow("empty datagram") << QByteArray() << false << ""
+                                    << "" << 0;
+    QTest::newRow("zero bytes") << QByteArray(300, '\0') << false << ""
+                                << "" << 0;
     QByteArray big(60000, '\x9B');
     big.replace(100, 2, "SN");
     big.replace(30000, 2, "IP");
     big.replace(59000, 4, "port");
-    QTest::newRow("large garbage with the keys") << big << false << "" << "" << 0;
+    QTest::newRow("large garbage with the keys") << big << false << ""
+                                                 << "" << 0;
 }
 
 void TestConnectAnnounce::parsesAnnouncements()
@@ -186,8 +218,11 @@ void TestConnectAnnounce::stopForgetsTheDevices()
     QVERIFY(!listener.search.Active());
     QCOMPARE(listener.search.Items().Count(), 0);
     // The same port again, as the page restarts the listener it stopped.
-    TTCPDeviceSearch again([&](const TTCPSearchItem &item) { listener.found.append({item.Serial(), item.IP(), item.Port()}); },
-                           port);
+    TTCPDeviceSearch again(
+        [&](const TTCPSearchItem &item) {
+            listener.found.append({item.Serial(), item.IP(), item.Port()});
+        },
+        port);
     QVERIFY(again.Start());
     listener.sender.writeDatagram("SN=A;IP=10.0.0.9; port=9", QHostAddress(QHostAddress::LocalHost), port);
     QTRY_COMPARE(listener.found.size(), 2);

@@ -5,15 +5,15 @@
 // matters).
 
 #include "ConnectTestSupport.h"
-#include "emulator/net/EmuAnnounce.h"
 #include "RecordingDriver.h"
+#include "WizardTestSupport.h"
 #include "driver/TarvoComponent.h"
 #include "emulator/core/VirtualTarvo.h"
-#include "WizardTestSupport.h"
+#include "emulator/net/EmuAnnounce.h"
+#include "wizard/connect/TCPDeviceSearch.h"
 #include "wizard/connect/fmuConnectDevice.h"
 #include "wizard/connect/fmuSearchDevice.h"
 #include "wizard/connect/fmuSelectPortType.h"
-#include "wizard/connect/TCPDeviceSearch.h"
 #include "wizard/connect/fmuTCPParams.h"
 #include "wizard/shell/untWizardDriver.h"
 
@@ -303,8 +303,8 @@ void TestConnectPages::tcpCheckCallsInOrder_data()
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("info");
     QTest::addColumn<bool>("nextEnabled");
-    const QStringList writes = {"ConnectionType=6", "ProtocolType=0", "ComputerName=192.168.1.7",
-                                "UseIPAddress=false", "TCPPort=7780", "TCPConnectionTimeout=2000"};
+    const QStringList writes = {"ConnectionType=6",   "ProtocolType=0", "ComputerName=192.168.1.7",
+                                "UseIPAddress=false", "TCPPort=7780",   "TCPConnectionTimeout=2000"};
     QTest::newRow("answers") << 0 << writes + QStringList{"GetECRStatus()", "ReadSerialNumber()", "Disconnect()"}
                              << "Найдено устройство ККТ-1, Зав. номер: 0012345678\nДля продолжения нажмите \"Далее\""
                              << true;
@@ -385,8 +385,8 @@ void TestConnectPages::tcpRoadChecksAndListsAnnouncedDevice()
     edtTCPPort->setText(QStringLiteral("7778"));
     QTest::mouseClick(Control<QPushButton>("btnCheckConnection"), Qt::LeftButton);
     QVERIFY2(lblInfo->text().startsWith(QStringLiteral("Найдено устройство ")), qPrintable(lblInfo->text()));
-    QVERIFY(lblInfo->text().endsWith(
-        QStringLiteral(", Зав. номер: 0499000000077777\nДля продолжения нажмите \"Далее\"")));
+    QVERIFY(
+        lblInfo->text().endsWith(QStringLiteral(", Зав. номер: 0499000000077777\nДля продолжения нажмите \"Далее\"")));
     QVERIFY(Button("btnNext")->isEnabled());
     QVERIFY(!Driver().Connected());
     QVERIFY(FMessages.isEmpty());

@@ -1,9 +1,9 @@
 // The rules of the wizard's connection pages that need no device: the
 // serial port naming rules and the speed codes.
 
+#include "TestSupport.h"
 #include "wizard/connect/SerialPorts.h"
 #include "wizard/connect/TarvoBaudrate.h"
-#include "TestSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 // vanishes and a search that is stopped.
 
 #include "ConnectTestSupport.h"
-#include "wizard/connect/TarvoBaudrate.h"
-#include "wizard/connect/TarvoSearchDevice.h"
 #include "TestSupport.h"
 #include "emulator/core/VirtualTarvo.h"
+#include "wizard/connect/TarvoBaudrate.h"
+#include "wizard/connect/TarvoSearchDevice.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,8 +50,7 @@ void TestConnectSearch::initTestCase() { QVERIFY(m_dir.Use()); }
 
 void TestConnectSearch::init()
 {
-    qputenv("TARVO_VIRTUAL_DB",
-            QFile::encodeName(m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount))));
+    qputenv("TARVO_VIRTUAL_DB", QFile::encodeName(m_dir.filePath(QStringLiteral("device%1.sqlite").arg(++m_dbCount))));
     m_holder = std::make_unique<TTarvo>(std::make_shared<TVirtualTarvo>());
 }
 
@@ -60,8 +59,7 @@ void TestConnectSearch::cleanup() { m_holder.reset(); }
 void TestConnectSearch::findsTheDeviceAt4800AndConnectsWithCode1()
 {
     auto search = newSearch(1);
-    QCOMPARE(search->GetBaudrates(),
-             (QList<int>{115200, 4800, 230400, 460800, 921600, 57600, 19200, 9600, 38400}));
+    QCOMPARE(search->GetBaudrates(), (QList<int>{115200, 4800, 230400, 460800, 921600, 57600, 19200, 9600, 38400}));
     search->Search();
     QTRY_VERIFY_WITH_TIMEOUT(search->GetState().Finished, 15000);
     const TSearchState state = search->GetState();
@@ -143,8 +141,8 @@ void TestConnectSearch::positiveMetricsCodeStillCountsAsFound()
     search->Search();
     QTRY_VERIFY_WITH_TIMEOUT(search->GetState().Finished, 15000);
     QVERIFY(search->GetState().Succeded);
-    QVERIFY2(search->GetState().Text.endsWith(
-                 QStringLiteral(", 115200, ЗН: 0499000000012345: 55, Команда не поддерживается в данной реализации ККТ")),
+    QVERIFY2(search->GetState().Text.endsWith(QStringLiteral(
+                 ", 115200, ЗН: 0499000000012345: 55, Команда не поддерживается в данной реализации ККТ")),
              qPrintable(search->GetState().Text));
 }
 

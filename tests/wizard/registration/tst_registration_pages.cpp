@@ -2,13 +2,14 @@
 // each shows from the record and the device, the checks and questions of
 // its Next in their order, and the page it names next.
 
-#include "common/ErrorReport.h"
-#include "wizard/registration/OFDTemplates.h"
-#include "common/Questions.h"
 #include "RecordingDriver.h"
+#include "TestSupport.h"
+#include "common/ErrorReport.h"
+#include "common/Questions.h"
+#include "common/untRNM.h"
 #include "driver/TarvoComponent.h"
 #include "driver/TarvoError.h"
-#include "TestSupport.h"
+#include "wizard/registration/OFDTemplates.h"
 #include "wizard/registration/fmuCheckStatus.h"
 #include "wizard/registration/fmuEnterSerial.h"
 #include "wizard/registration/fmuFFD.h"
@@ -20,7 +21,6 @@
 #include "wizard/registration/fmuUserParams.h"
 #include "wizard/registration/fmuWorkMode.h"
 #include "wizard/shell/untController.h"
-#include "common/untRNM.h"
 #include "wizard/shell/untWizardDriver.h"
 
 #include <QCheckBox>
@@ -477,7 +477,7 @@ void TestRegistrationPages::ofdTemplateChoice()
     auto *edtOFDName = Child<QLineEdit>(&page, "edtOFDName");
     QCOMPARE(cbTemplate->count(), 3);
     QCOMPARE(cbTemplate->itemText(0), QStringLiteral("--Выбрать шаблон--"));
-    QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи"));             // the record before the device
+    QCOMPARE(edtOFDName->text(), QStringLiteral("Из записи"));              // the record before the device
     QCOMPARE(Child<QLineEdit>(&page, "edtSenderEmail")->text(), QString()); // 18/15 missing: empty
 
     cbTemplate->setCurrentIndex(cbTemplate->findText(QStringLiteral("Оператор")));

@@ -4,13 +4,15 @@
 // Afterwards a second driver object on the same device memory, as the test
 // bench opens it, reads the FN's state and the registration.
 
-#include "emulator/books/fn/EmuFN.h"
-#include "wizard/shell/PageList.h"
-#include "common/Questions.h"
-#include "wizard/connect/TCPDeviceSearch.h"
-#include "driver/TarvoComponent.h"
-#include "emulator/core/VirtualTarvo.h"
 #include "WizardTestSupport.h"
+#include "common/Questions.h"
+#include "common/untRNM.h"
+#include "driver/TarvoComponent.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/core/VirtualTarvo.h"
+#include "tests/wizard/connect/ConnectTestSupport.h"
+#include "wizard/connect/TCPDeviceSearch.h"
+#include "wizard/connect/fmuTCPParams.h"
 #include "wizard/registration/fmuCheckStatus.h"
 #include "wizard/registration/fmuEnterSerial.h"
 #include "wizard/registration/fmuFFD.h"
@@ -21,11 +23,9 @@
 #include "wizard/registration/fmuOFDParams.h"
 #include "wizard/registration/fmuSelectClientType.h"
 #include "wizard/registration/fmuSelectWorkType.h"
-#include "wizard/connect/fmuTCPParams.h"
 #include "wizard/registration/fmuUserParams.h"
 #include "wizard/registration/fmuWorkMode.h"
-#include "tests/wizard/connect/ConnectTestSupport.h"
-#include "common/untRNM.h"
+#include "wizard/shell/PageList.h"
 #include "wizard/shell/untWizardDriver.h"
 
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 // the cancelled document on an error, and the record refreshed afterwards.
 
 #include "RecordingDriver.h"
-#include "wizard/shell/RegParams.h"
 #include "driver/TarvoComponent.h"
 #include "driver/TarvoError.h"
 #include "wizard/registration/untRegistration.h"
+#include "wizard/shell/RegParams.h"
 #include "wizard/shell/untWizardDriver.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The registration record's texts and checks (INN check digits, the RNM of
 // an INN and a factory number, e-mail addresses) and the OFD template files.
 
+#include "driver/TarvoError.h"
 #include "wizard/registration/OFDTemplates.h"
 #include "wizard/shell/RegParams.h"
-#include "driver/TarvoError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // layouts, and the whole report in the preview's two columns and on the
 // device's paper, for a registration and the re-registrations.
 
-#include "wizard/shell/RegParams.h"
 #include "wizard/registration/slip.h"
+#include "wizard/shell/RegParams.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 // repeats while the device is busy, tag sending, the FFD version cells, the
 // disconnect guard and the driver version comparison.
 
-#include "wizard/shell/CompareVersions.h"
-#include "wizard/shell/DisconnectGuard.h"
 #include "RecordingDriver.h"
 #include "driver/TarvoComponent.h"
+#include "wizard/shell/CompareVersions.h"
+#include "wizard/shell/DisconnectGuard.h"
 #include "wizard/shell/untWizardDriver.h"
 
 #include <QElapsedTimer>
@@ -111,7 +111,8 @@ void TestWizardDriver::createOnceWithOFDExchangeSuspended()
 
 void TestWizardDriver::creationFailureLeavesNoObject()
 {
-    TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { throw EDriverError(QStringLiteral("Класс не зарегистрирован")); });
+    TarvoComponent::SetFactoryOverride(
+        []() -> ITarvo51 * { throw EDriverError(QStringLiteral("Класс не зарегистрирован")); });
     try {
         CreateDriver();
         QFAIL("creation must fail");
@@ -174,7 +175,8 @@ void TestWizardDriver::correctTableNumber_data()
         return QStringList{QStringLiteral("ModelParamNumber=%1").arg(param), QStringLiteral("ReadModelParamValue()"),
                            QStringLiteral("TableNumber=%1").arg(table)};
     };
-    const QStringList cell{QStringLiteral("RowNumber=1"), QStringLiteral("FieldNumber=2"), QStringLiteral("ReadTable()")};
+    const QStringList cell{QStringLiteral("RowNumber=1"), QStringLiteral("FieldNumber=2"),
+                           QStringLiteral("ReadTable()")};
     QTest::newRow("18") << 18 << read(72, 14) + cell;
     QTest::newRow("19") << 19 << read(73, 15) + cell;
     QTest::newRow("24") << 24 << read(75, 25) + cell;
@@ -288,9 +290,11 @@ void TestWizardDriver::sendTagRepeatsWhileBusy()
         }
         QCOMPARE(raised, error);
         QCOMPARE(Recorder().callCount(TarvoMember::FNSendTag), calls);
-        const QStringList expected = kind == 0
-            ? QStringList{QStringLiteral("TagNumber=1048"), QStringLiteral("TagValueStr=ООО \"Ромашка\""), QStringLiteral("TagType=7")}
-            : QStringList{QStringLiteral("TagNumber=1221"), QStringLiteral("TagValueInt=1"), QStringLiteral("TagType=0")};
+        const QStringList expected =
+            kind == 0 ? QStringList{QStringLiteral("TagNumber=1048"), QStringLiteral("TagValueStr=ООО \"Ромашка\""),
+                                    QStringLiteral("TagType=7")}
+                      : QStringList{QStringLiteral("TagNumber=1221"), QStringLiteral("TagValueInt=1"),
+                                    QStringLiteral("TagType=0")};
         COMPARE_CALLS(Recorder().log().mid(0, 4), expected + QStringList{QStringLiteral("FNSendTag()")});
     }
 }
@@ -399,7 +403,6 @@ void TestWizardDriver::compareVersions()
     QCOMPARE(CompareVersions(a[0], a[1], a[2], a[3], 4, 13, 0, 594), expected);
     QCOMPARE(CompareVersions(4, 13, 0, 594, a[0], a[1], a[2], a[3]), -expected);
 }
-
 
 QTEST_GUILESS_MAIN(TestWizardDriver)
 #include "tst_wizard_driver.moc"

@@ -3,12 +3,12 @@
 // buttons' states, the driver settings button, closing; the page
 // collection; the controller's record reset; the caption and Z7 marker.
 
+#include "RecordingDriver.h"
+#include "WizardTestSupport.h"
 #include "common/ControlParams.h"
 #include "common/FormControls.h"
-#include "RecordingDriver.h"
-#include "driver/TarvoComponent.h"
 #include "common/VersionInfo.h"
-#include "WizardTestSupport.h"
+#include "driver/TarvoComponent.h"
 #include "wizard/shell/untWizardDriver.h"
 
 #include <QGridLayout>
@@ -39,7 +39,8 @@ public:
         btnAction = NewButton(this, "btnAction", QStringLiteral("Проверить связь c ККТ"));
         grid->addWidget(btnAction, 1, 1);
         grid->setRowStretch(2, 1);
-        connect(btnAction, &QPushButton::clicked, this, [this] { g_events << objectName() + QStringLiteral(".btnAction"); });
+        connect(btnAction, &QPushButton::clicked, this,
+                [this] { g_events << objectName() + QStringLiteral(".btnAction"); });
     }
     std::function<void()> OnNext, OnPrev, OnHome, OnShow;
 
@@ -61,12 +62,12 @@ private:
     }
 };
 
-#define TEST_PAGE(Class, Name, Caption)                                  \
-    class Class : public TTestPage                                       \
-    {                                                                    \
-        Q_OBJECT                                                         \
-    public:                                                              \
-        Class() : TTestPage(Name, QStringLiteral(Caption)) {}            \
+#define TEST_PAGE(Class, Name, Caption)                                                                                \
+    class Class : public TTestPage                                                                                     \
+    {                                                                                                                  \
+        Q_OBJECT                                                                                                       \
+    public:                                                                                                            \
+        Class() : TTestPage(Name, QStringLiteral(Caption)) {}                                                          \
     };
 
 TEST_PAGE(TStartPage, "fmStart", "Подключите устройство")
@@ -124,8 +125,8 @@ void TestWizardShell::init()
     g_events.clear();
     TarvoComponent::SetFactoryOverride([]() -> ITarvo51 * { return new TRecordingDriver; });
     TWizardPageList list;
-    list.Pages = {PageFactory<TStartPage>(), PageFactory<TWorkTypePage>(), PageFactory<TPageB>(),
-                  PageFactory<TPageC>(), PageFactory<TBigPage>()};
+    list.Pages = {PageFactory<TStartPage>(), PageFactory<TWorkTypePage>(), PageFactory<TPageB>(), PageFactory<TPageC>(),
+                  PageFactory<TBigPage>()};
     list.WorkTypePage = &TWorkTypePage::staticMetaObject;
     OpenWizard(list);
 }
@@ -258,10 +259,10 @@ void TestWizardShell::enterPressesFocusedButtonElseNext_data()
     QTest::newRow("field, keypad Enter") << "edtValue" << int(Qt::Key_Enter) << QStringList{next, "fmB.FormShow"}
                                          << "fmB";
     QTest::newRow("Next") << "btnNext" << int(Qt::Key_Return) << QStringList{next, "fmB.FormShow"} << "fmB";
-    QTest::newRow("Back") << "btnPrev" << int(Qt::Key_Return)
-                          << QStringList{"fmWorkType.Prev", "fmStart.FormShow"} << "fmStart";
-    QTest::newRow("Home") << "btnHome" << int(Qt::Key_Enter)
-                          << QStringList{"fmWorkType.Home", "fmStart.FormShow"} << "fmStart";
+    QTest::newRow("Back") << "btnPrev" << int(Qt::Key_Return) << QStringList{"fmWorkType.Prev", "fmStart.FormShow"}
+                          << "fmStart";
+    QTest::newRow("Home") << "btnHome" << int(Qt::Key_Enter) << QStringList{"fmWorkType.Home", "fmStart.FormShow"}
+                          << "fmStart";
     QTest::newRow("page's button") << "btnAction" << int(Qt::Key_Return) << QStringList{"fmWorkType.btnAction"}
                                    << "fmWorkType";
 }
@@ -497,8 +498,8 @@ void TestWizardShell::clearRegParams()
     TRegParams &p = Controller().RegParams;
     const TRegParams saved = p;
     for (QString *text : {&p.INN, &p.RNM, &p.User, &p.Cashier, &p.Address, &p.AutomatNumber, &p.TaxOfficeURL,
-                          &p.SenderEmail, &p.PayPlace, &p.OFDName, &p.OFDUrl, &p.OFDINN, &p.OFDServer,
-                          &p.CashierINN, &p.Z7FactoryCode, &p.FNSerial, &p.ServerKM})
+                          &p.SenderEmail, &p.PayPlace, &p.OFDName, &p.OFDUrl, &p.OFDINN, &p.OFDServer, &p.CashierINN,
+                          &p.Z7FactoryCode, &p.FNSerial, &p.ServerKM})
         *text = QStringLiteral("x");
     p.TaxSystem = p.Agent = p.WorkMode = p.WorkModeEx = 1;
     p.ReasonCode = 2;
@@ -510,9 +511,9 @@ void TestWizardShell::clearRegParams()
 
     Controller().ClearRegParams();
 
-    for (const QString *text : {&p.INN, &p.RNM, &p.User, &p.Cashier, &p.Address, &p.AutomatNumber, &p.TaxOfficeURL,
-                                &p.SenderEmail, &p.PayPlace, &p.OFDName, &p.OFDUrl, &p.OFDINN, &p.OFDServer,
-                                &p.CashierINN})
+    for (const QString *text :
+         {&p.INN, &p.RNM, &p.User, &p.Cashier, &p.Address, &p.AutomatNumber, &p.TaxOfficeURL, &p.SenderEmail,
+          &p.PayPlace, &p.OFDName, &p.OFDUrl, &p.OFDINN, &p.OFDServer, &p.CashierINN})
         QCOMPARE(*text, QString());
     for (int code : {int(p.TaxSystem), int(p.Agent), int(p.WorkMode), int(p.WorkModeEx), p.ReasonCode, p.FFD})
         QCOMPARE(code, 255);

@@ -168,7 +168,7 @@ void TestWizardTasks::timeRemain()
     state.Start(4);
     state.UpdateTickCount(TTaskState::Tick() - 1000);
     QCOMPARE(state.GetTimeRemain(), qint64(0)); // nothing done yet
-    state.StepProgress(1);              // a quarter in at least a second: three times that to go
+    state.StepProgress(1);                      // a quarter in at least a second: three times that to go
     QVERIFY(state.GetTimeRemain() >= 3000);
     state.Success();
     QCOMPARE(state.GetTimeRemain(), qint64(0));
@@ -337,8 +337,10 @@ void TestWizardTasks::workerEndsTheStateItStarted_data()
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("failedInfo");
-    QTest::newRow("returns without ending") << false << true << "Готово" << "";
-    QTest::newRow("stop before a late Start") << true << false << "Операция прервана" << "Операция прервана";
+    QTest::newRow("returns without ending") << false << true << "Готово"
+                                            << "";
+    QTest::newRow("stop before a late Start") << true << false << "Операция прервана"
+                                              << "Операция прервана";
 }
 
 void TestWizardTasks::workerEndsTheStateItStarted()

@@ -4,9 +4,9 @@
 // another test program running at the same time.
 
 #include "RecordingDriver.h"
-#include "driver/TarvoComponent.h"
-#include "common/VersionInfo.h"
 #include "WizardTestSupport.h"
+#include "common/VersionInfo.h"
+#include "driver/TarvoComponent.h"
 
 #include <QDir>
 #include <QFile>

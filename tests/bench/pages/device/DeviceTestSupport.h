@@ -137,8 +137,7 @@ inline QStringList DeviceFlags(const QString &device, int width, int separator)
     if (fm)
         lines << Flag(QStringLiteral("ЭКЛЗ есть"), true);
     lines << Flag(QStringLiteral("2 знака после запятой в цене"), true)
-          << Flag(QStringLiteral("Нижний датчик ПД"), false)
-          << Flag(QStringLiteral("Верхний датчик ПД"), false)
+          << Flag(QStringLiteral("Нижний датчик ПД"), false) << Flag(QStringLiteral("Верхний датчик ПД"), false)
           << Flag(QStringLiteral("Рулон чековой ленты"), true)
           << Flag(QStringLiteral("Рулон контрольной ленты"), false);
     return lines;

@@ -6,20 +6,20 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
 #include "bench/pages/device/fmuCashTotalizer.h"
 #include "bench/pages/device/fmuNonClearableSumm.h"
 #include "bench/pages/device/fmuPrintCheckAttributeParams.h"
 #include "bench/pages/device/fmuTable.h"
 #include "bench/pages/device/fmuTotalizers.h"
 #include "bench/pages/device/fmuWorkTotalizer.h"
+#include "common/ErrorReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -91,10 +91,7 @@ void TestDeviceParams::init()
     FFixture->Restart();
 }
 
-void TestDeviceParams::cleanup()
-{
-    FreeDriver();
-}
+void TestDeviceParams::cleanup() { FreeDriver(); }
 
 void TestDeviceParams::ScriptFN(bool withFN)
 {
@@ -154,8 +151,8 @@ void TestDeviceParams::tableStructure()
     Click(&page, "btnGetTableStruct");
     // The number goes to the driver as typed: no renumbering.
     COMPARE_CALLS(Rec().log(), (QStringList{"TableNumber=18", "GetTableStruct()"}));
-    QCOMPARE(MemoLines(&page), (QStringList{R("Название таблицы: Параметры ФН"), R("Количество рядов: 1"),
-                                            R("Количество полей: 22")}));
+    QCOMPARE(MemoLines(&page),
+             (QStringList{R("Название таблицы: Параметры ФН"), R("Количество рядов: 1"), R("Количество полей: 22")}));
 }
 
 void TestDeviceParams::tableWriteSendsTheText_data()
@@ -164,10 +161,9 @@ void TestDeviceParams::tableWriteSendsTheText_data()
     QTest::addColumn<QStringList>("memo");
     QTest::addColumn<QString>("shown");
     QTest::newRow("refused") << -22 << QStringList() << QStringLiteral("abc");
-    QTest::newRow("written") << 0
-                             << QStringList{R("Структура поля:"), R("    Название поля: Номер"), R("Тип поля: число"),
-                                            R("    Размер поля: 1"), R("Мин. значение: 0"),
-                                            R("Макс. значение: 255")}
+    QTest::newRow("written") << 0 << QStringList{R("Структура поля:"),  R("    Название поля: Номер"),
+                                                 R("Тип поля: число"),  R("    Размер поля: 1"),
+                                                 R("Мин. значение: 0"), R("Макс. значение: 255")}
                              << QStringLiteral("7");
 }
 
@@ -187,8 +183,8 @@ void TestDeviceParams::tableWriteSendsTheText()
     Rec().setOutput(M::WriteTable, M::MAXValueOfField, 255);
     Rec().setOutput(M::WriteTable, M::ValueOfFieldInteger, 7);
     Click(&page, "btnWriteTable");
-    COMPARE_CALLS(Rec().log(), (QStringList{"TableNumber=1", "FieldNumber=1", "RowNumber=1",
-                                            "ValueOfFieldString=abc", "WriteTable()"}));
+    COMPARE_CALLS(Rec().log(), (QStringList{"TableNumber=1", "FieldNumber=1", "RowNumber=1", "ValueOfFieldString=abc",
+                                            "WriteTable()"}));
     QCOMPARE(MemoLines(&page), memo);
     QCOMPARE(Child<QLineEdit>(&page, "edtValue")->text(), shown);
 }
@@ -313,7 +309,8 @@ void TestDeviceParams::singleRegister_data()
     QTest::newRow("operation") << "btnOperationReg" << 0 << "OP" << R("12,00");
     QTest::newRow("cash") << "btnCashReg" << 0 << "CASH" << R("1,50");
     QTest::newRow("extended") << "btnCashRegEx" << 0 << "EX" << R("1,50");
-    QTest::newRow("refused clears") << "btnCashReg" << 0x33 << "" << "";
+    QTest::newRow("refused clears") << "btnCashReg" << 0x33 << ""
+                                    << "";
 }
 
 void TestDeviceParams::singleRegister()
@@ -378,7 +375,8 @@ void TestDeviceParams::nonClearableExtended()
         Rec().setOutput(M::FNGetNonClearableSummEx, sums[k],
                         QVariant::fromValue(TCurrency::fromRaw(qint64(k + 1) * TCurrency::Scale)));
     Click(&page, "btnReadEx");
-    COMPARE_CALLS(Rec().log(), (QStringList{QStringLiteral("CheckType=%1").arg(index + 1), "FNGetNonClearableSummEx()"}));
+    COMPARE_CALLS(Rec().log(),
+                  (QStringList{QStringLiteral("CheckType=%1").arg(index + 1), "FNGetNonClearableSummEx()"}));
     QCOMPARE(MemoLines(&page), lines);
 }
 
@@ -410,8 +408,7 @@ void TestDeviceParams::printAttributesRead()
     QSignalSpy changes(value, &QLineEdit::textChanged);
     Rec().clearLog();
     Click(&page, "btnRead");
-    COMPARE_CALLS(Rec().log(),
-                  (QStringList{"RowNumber=1", "TableNumber=17", "FieldNumber=12", "ReadTable()"}));
+    COMPARE_CALLS(Rec().log(), (QStringList{"RowNumber=1", "TableNumber=17", "FieldNumber=12", "ReadTable()"}));
     QCOMPARE(value->text(), QStringLiteral("263169"));
     QCOMPARE(changes.count(), 1); // not rewritten by the boxes
     for (int bit = 0; bit <= 18; ++bit)
@@ -429,7 +426,7 @@ void TestDeviceParams::printAttributesWrite()
     Rec().clearLog();
     Click(&page, "btnWrite");
     COMPARE_CALLS(Rec().log(), (QStringList{"TableNumber=17", "RowNumber=1", "FieldNumber=12",
-                                                              "ValueOfFieldInteger=131074", "WriteTable()"}));
+                                            "ValueOfFieldInteger=131074", "WriteTable()"}));
 }
 
 QTEST_MAIN(TestDeviceParams)

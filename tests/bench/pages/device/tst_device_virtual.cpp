@@ -7,12 +7,6 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "emulator/surface/dump/EmuDump.h"
-#include "emulator/books/registers/EmuRegisters.h"
-#include "emulator/device/EmuSettings.h"
-#include "emulator/surface/status/EmuStatus.h"
-#include "emulator/surface/tables/EmuTables.h"
-#include "common/ErrorReport.h"
 #include "bench/pages/device/fmuCashDrawer.h"
 #include "bench/pages/device/fmuCashTotalizer.h"
 #include "bench/pages/device/fmuDateTime.h"
@@ -25,6 +19,12 @@
 #include "bench/pages/device/fmuTotalizers.h"
 #include "bench/pages/device/fmuWorkTotalizer.h"
 #include "bench/pages/device/fmuWriteSerial.h"
+#include "common/ErrorReport.h"
+#include "emulator/books/registers/EmuRegisters.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/surface/dump/EmuDump.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/surface/tables/EmuTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,9 +36,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class TestDeviceVirtual : public QObject
 {
@@ -88,10 +86,7 @@ void TestDeviceVirtual::init()
     FVirtual->StartInOwnHome(50);
 }
 
-void TestDeviceVirtual::cleanupTestCase()
-{
-    FVirtual.reset();
-}
+void TestDeviceVirtual::cleanupTestCase() { FVirtual.reset(); }
 
 void TestDeviceVirtual::tableReadWrite()
 {
@@ -151,7 +146,8 @@ void TestDeviceVirtual::tableImportRefused_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
     QTest::newRow("another model") << "model" << -61 << R("таблицы модели 252 (ВИРТУАЛ-01Ф), а ККТ - модель 19");
-    QTest::newRow("damaged line") << "damaged" << -61 << R("строка 4: ожидается таблица;ряд;поле;наименование;значение");
+    QTest::newRow("damaged line") << "damaged" << -61
+                                  << R("строка 4: ожидается таблица;ряд;поле;наименование;значение");
     QTest::newRow("value out of range") << "range" << 95 << R("строка 4: ячейка 17.1.66: значение вне диапазона 0..12");
     QTest::newRow("cut short") << "quote" << -61 << R("кавычка не закрыта");
 }

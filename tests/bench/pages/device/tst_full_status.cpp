@@ -6,12 +6,12 @@
 #include "DeviceTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
+#include "bench/pages/device/fmuFullStatus.h"
+#include "common/ErrorReport.h"
+#include "emulator/books/registers/EmuRegisters.h"
 #include "emulator/device/EmuErrors.h"
 #include "emulator/device/EmuModels.h"
-#include "emulator/books/registers/EmuRegisters.h"
 #include "emulator/surface/tables/EmuTables.h"
-#include "common/ErrorReport.h"
-#include "bench/pages/device/fmuFullStatus.h"
 
 #include <QFile>
 #include <QLocale>
@@ -41,44 +41,65 @@ QStringList Range(const QStringList &lines, const QString &from, const QString &
 // no tax-password and record-type lines, no SKNO block.
 QStringList StatusSectionsFM()
 {
-    return Header(QStringLiteral("Полное состояние"), S) + Header(QStringLiteral("Запрос состояния:"), S)
-        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), ReportSeparator(S),
-                      L("Версия ПО", "B.2"), L("Сборка ПО", "8471"), L("Дата ПО", "15.11.2018"), ReportSeparator(S),
-                      L("Версия ПО ФП", "B.1"), L("Сборка ПО ФП", "812"), L("Дата ПО ФП", "24.10.2018"), ReportSeparator(S),
-                      L("Подрежим", "0, Бумага есть"), L("Статус режима", "0"), L("Номер ККМ в зале", "1"),
-                      L("Номер документа", "17"), L("Интерфейс подключения", "0, RS-232"),
-                      L("Количество фискализаций", "2"), L("Осталось фискализаций", "14"),
-                      L("Последняя закрытая смена", "3"), L("Свободных записей в ФП", "2097"),
-                      L("Дата", "01.02.2024"), L("Время", "09:05:07"), L("Заводской номер", "не введен"),
-                      L("ИНН", "7700000000")}
-        + DeviceFlags(QStringLiteral("fm"), W, S)
-        + QStringList{ReportSeparator(S), L("Флаги ФП", "45h, 69"), L("Доп. Флаги ФП", "03h, 3"), ReportSeparator(S),
-                      Flag(QStringLiteral("24 часа в ФП кончились"), false),
-                      Flag(QStringLiteral("Смена в ФП открыта"), true),
-                      Flag(QStringLiteral("Последняя запись в ФП повреждена"), false),
-                      Flag(QStringLiteral("Батарея ФП заряжена более 80 %"), true),
-                      Flag(QStringLiteral("Переполнение ФП"), false),
-                      Flag(QStringLiteral("ФП2 есть"), false),
-                      Flag(QStringLiteral("ФП1 есть"), true),
-                      ReportSeparator(S),
-                      Flag(QStringLiteral("Режим АСПД"), false),
-                      Flag(QStringLiteral("Повреждены 3 или более записей"), false),
-                      Flag(QStringLiteral("Повреждена запись фискализации"), false),
-                      ReportSeparator(S)}
-        + Header(QStringLiteral("Краткий запрос состояния:"), S)
-        + QStringList{QStringLiteral(" Режим: "), QStringLiteral(" 4, Закрытая смена"), ReportSeparator(S),
-                      L("Подрежим", "0, Бумага есть"), L("Статус режима", "0"),
-                      L("Количество операций в чеке", "2"), L("Напряжение батареи, В", "3,12"),
-                      L("Напряжение источника, В", "24,3"), L("Ошибка ФП", "0"), L("Ошибка ЭКЛЗ", "0")}
-        + DeviceFlags(QStringLiteral("fm"), W, S) + QStringList{ReportSeparator(S)}
-        + Header(QStringLiteral("Параметры принтера:"), S)
-        + QStringList{QStringLiteral(" Кодовая страница    : 0, "),
-                      QStringLiteral(" Описание устройства : "),
-                      QStringLiteral(" Версия протокола    : 0"),
-                      QStringLiteral(" Подверсия протокола : 0"),
-                      QStringLiteral(" Тип устройства      : 0"),
-                      QStringLiteral(" Подтип устройства   : 0"),
-                      QStringLiteral(" Модель устройства   : 0")};
+    return Header(QStringLiteral("Полное состояние"), S) + Header(QStringLiteral("Запрос состояния:"), S) +
+           QStringList{QStringLiteral(" Режим: "),
+                       QStringLiteral(" 4, Закрытая смена"),
+                       ReportSeparator(S),
+                       L("Версия ПО", "B.2"),
+                       L("Сборка ПО", "8471"),
+                       L("Дата ПО", "15.11.2018"),
+                       ReportSeparator(S),
+                       L("Версия ПО ФП", "B.1"),
+                       L("Сборка ПО ФП", "812"),
+                       L("Дата ПО ФП", "24.10.2018"),
+                       ReportSeparator(S),
+                       L("Подрежим", "0, Бумага есть"),
+                       L("Статус режима", "0"),
+                       L("Номер ККМ в зале", "1"),
+                       L("Номер документа", "17"),
+                       L("Интерфейс подключения", "0, RS-232"),
+                       L("Количество фискализаций", "2"),
+                       L("Осталось фискализаций", "14"),
+                       L("Последняя закрытая смена", "3"),
+                       L("Свободных записей в ФП", "2097"),
+                       L("Дата", "01.02.2024"),
+                       L("Время", "09:05:07"),
+                       L("Заводской номер", "не введен"),
+                       L("ИНН", "7700000000")} +
+           DeviceFlags(QStringLiteral("fm"), W, S) +
+           QStringList{ReportSeparator(S),
+                       L("Флаги ФП", "45h, 69"),
+                       L("Доп. Флаги ФП", "03h, 3"),
+                       ReportSeparator(S),
+                       Flag(QStringLiteral("24 часа в ФП кончились"), false),
+                       Flag(QStringLiteral("Смена в ФП открыта"), true),
+                       Flag(QStringLiteral("Последняя запись в ФП повреждена"), false),
+                       Flag(QStringLiteral("Батарея ФП заряжена более 80 %"), true),
+                       Flag(QStringLiteral("Переполнение ФП"), false),
+                       Flag(QStringLiteral("ФП2 есть"), false),
+                       Flag(QStringLiteral("ФП1 есть"), true),
+                       ReportSeparator(S),
+                       Flag(QStringLiteral("Режим АСПД"), false),
+                       Flag(QStringLiteral("Повреждены 3 или более записей"), false),
+                       Flag(QStringLiteral("Повреждена запись фискализации"), false),
+                       ReportSeparator(S)} +
+           Header(QStringLiteral("Краткий запрос состояния:"), S) +
+           QStringList{QStringLiteral(" Режим: "),
+                       QStringLiteral(" 4, Закрытая смена"),
+                       ReportSeparator(S),
+                       L("Подрежим", "0, Бумага есть"),
+                       L("Статус режима", "0"),
+                       L("Количество операций в чеке", "2"),
+                       L("Напряжение батареи, В", "3,12"),
+                       L("Напряжение источника, В", "24,3"),
+                       L("Ошибка ФП", "0"),
+                       L("Ошибка ЭКЛЗ", "0")} +
+           DeviceFlags(QStringLiteral("fm"), W, S) + QStringList{ReportSeparator(S)} +
+           Header(QStringLiteral("Параметры принтера:"), S) +
+           QStringList{QStringLiteral(" Кодовая страница    : 0, "), QStringLiteral(" Описание устройства : "),
+                       QStringLiteral(" Версия протокола    : 0"),   QStringLiteral(" Подверсия протокола : 0"),
+                       QStringLiteral(" Тип устройства      : 0"),   QStringLiteral(" Подтип устройства   : 0"),
+                       QStringLiteral(" Модель устройства   : 0")};
 }
 
 // A recording device with one table of two rows and two fields (the table
@@ -196,21 +217,24 @@ void TestFullStatus::wholeReportCallsAndLines()
     ScriptOneTable(d);
     button("btnGet")->click();
 
-    QStringList log = {"GetDeviceMetrics()", "GetECRStatus()", "ModelParamNumber=28", "ReadModelParamValue()",
-                       "ModelParamNumber=71", "ReadModelParamValue()", "GetDeviceMetrics()",
-                       "GetShortECRStatus()", "GetDeviceMetrics()", "TableNumber=1", "GetTableStruct()"};
+    QStringList log = {"GetDeviceMetrics()",  "GetECRStatus()",        "ModelParamNumber=28", "ReadModelParamValue()",
+                       "ModelParamNumber=71", "ReadModelParamValue()", "GetDeviceMetrics()",  "GetShortECRStatus()",
+                       "GetDeviceMetrics()",  "TableNumber=1",         "GetTableStruct()"};
     for (int row = 1; row <= 2; ++row)
         for (int field = 1; field <= 2; ++field)
             log << QStringLiteral("RowNumber=%1").arg(row) << QStringLiteral("FieldNumber=%1").arg(field)
-                << "GetFieldStruct()" << "ReadTable()";
-    log << "TableNumber=2" << "GetTableStruct()";
+                << "GetFieldStruct()"
+                << "ReadTable()";
+    log << "TableNumber=2"
+        << "GetTableStruct()";
     log += Registers("GetCashReg");
     log += Registers("GetOperationReg");
     COMPARE_CALLS(d.log(), log);
 
     const QStringList lines = MemoLines(FPage.get());
     QStringList tables = Header(QStringLiteral("ТАБЛИЦЫ:"), S);
-    tables << QStringLiteral(" ") << ReportSeparator(S) << QStringLiteral(" ТАБЛИЦА 1. Тип и режим кассы. Рядов:2 Полей:2")
+    tables << QStringLiteral(" ") << ReportSeparator(S)
+           << QStringLiteral(" ТАБЛИЦА 1. Тип и режим кассы. Рядов:2 Полей:2")
            << QStringLiteral(" Ряд.Поле. Наименование:Значение") << ReportSeparator(S)
            << QStringLiteral(" 01.01. Поле 1:1-1") << QStringLiteral(" 01.02. Поле 2:1-2") << ReportSeparator(S)
            << QStringLiteral(" 02.01. Поле 1:2-1") << QStringLiteral(" 02.02. Поле 2:2-2") << ReportSeparator(S);
@@ -218,9 +242,9 @@ void TestFullStatus::wholeReportCallsAndLines()
     QVERIFY(tablesAt > 0);
     COMPARE_CALLS(lines.mid(tablesAt, tables.size()), tables);
 
-    QStringList cash = {QStringLiteral(" "), ReportSeparator(S), QStringLiteral(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"), ReportSeparator(54)};
-    cash
-         << QStringLiteral("   0.%1 : 0,00").arg(QStringLiteral("Денежный 0").leftJustified(44))
+    QStringList cash = {QStringLiteral(" "), ReportSeparator(S), QStringLiteral(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"),
+                        ReportSeparator(54)};
+    cash << QStringLiteral("   0.%1 : 0,00").arg(QStringLiteral("Денежный 0").leftJustified(44))
          << QStringLiteral("   1.%1 : 1,23").arg(QStringLiteral("Денежный 1").leftJustified(44));
     COMPARE_CALLS(lines.mid(tablesAt + tables.size(), cash.size()), cash);
     QVERIFY(lines.contains(QStringLiteral(" 255.%1 : 314,80").arg(QStringLiteral("Денежный 255").leftJustified(44))));
@@ -270,16 +294,15 @@ void TestFullStatus::stops_data()
     QTest::newRow("status refused") << "GetECRStatus" << QList<int>{0x50} << "GetECRStatus()" << Aborted << false;
     QTest::newRow("first table refused") << "GetTableStruct" << QList<int>{0x50} << "GetTableStruct()" << Aborted
                                          << false;
-    QTest::newRow("second table refused") << "GetTableStruct" << QList<int>{0, 0x50} << "GetTableStruct()" << Aborted
-                                          << false;
+    QTest::newRow("second table refused")
+        << "GetTableStruct" << QList<int>{0, 0x50} << "GetTableStruct()" << Aborted << false;
     QTest::newRow("first table missing: tables end, report goes on")
         << "GetTableStruct" << QList<int>{93} << "GetOperationReg()" << ReportSeparator(S) << true;
     QTest::newRow("field missing: tables end, report goes on")
         << "GetFieldStruct" << QList<int>{93} << "GetOperationReg()" << ReportSeparator(S) << true;
     QTest::newRow("value refused") << "ReadTable" << QList<int>{0, 0x5F} << "ReadTable()" << Aborted << false;
-    QTest::newRow("cash register refused")
-        << "GetCashReg" << QList<int>{0, 0x50} << "GetCashReg()" << "<Прервано в результате ошибки: 80 Ошибка 80>"
-        << false;
+    QTest::newRow("cash register refused") << "GetCashReg" << QList<int>{0, 0x50} << "GetCashReg()"
+                                           << "<Прервано в результате ошибки: 80 Ошибка 80>" << false;
     QTest::newRow("operation register refused")
         << "GetOperationReg" << QList<int>{0x50} << "GetOperationReg()" << Aborted << true;
 }
@@ -330,7 +353,8 @@ void TestFullStatus::virtualReport()
         EmuAddCashRegister(dev, EmuRegNo::CashInDrawer, TCurrency::fromRaw(12345000)); // 1234.50
         EmuAddOperationRegister(dev, EmuRegNo::OpCashIncomes, 7);
         QCOMPARE(EmuSetTableValue(dev, EmuTableNo::Operators, 1, 2, QStringLiteral("Иванова")), 0);
-    }), 0);
+    }),
+             0);
     button("btnGet")->click();
 
     const QStringList lines = MemoLines(FPage.get());
@@ -340,11 +364,14 @@ void TestFullStatus::virtualReport()
                                " Параметры принтера:", " ТАБЛИЦЫ:", " ДЕНЕЖНЫЕ РЕГИСТРЫ:", " ОПЕРАЦИОННЫЕ РЕГИСТРЫ:"})
         QVERIFY2(lines.contains(QString::fromUtf8(header)), header);
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ ТАБЛИЦА \\d+\\. "))).size(), EmuTableCount());
-    QVERIFY(lines.contains(QStringLiteral(" ТАБЛИЦА 2. %1. Рядов:30 Полей:2").arg(QString::fromUtf8(EmuFindTable(2)->name))));
+    QVERIFY(lines.contains(
+        QStringLiteral(" ТАБЛИЦА 2. %1. Рядов:30 Полей:2").arg(QString::fromUtf8(EmuFindTable(2)->name))));
     QVERIFY(lines.contains(QStringLiteral(" 01.02. %1:Иванова").arg(QString::fromUtf8(EmuFindField(2, 2)->name))));
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^ +\\d+\\..{44} : "))).size(), 512);
-    QVERIFY(lines.contains(QStringLiteral(" 241.%1 : 1234,50").arg(QStringLiteral("Наличность в кассе").leftJustified(44))));
-    QVERIFY(lines.contains(QStringLiteral(" 124.%1 : 7,00").arg(QStringLiteral("Количество внесений за смену").leftJustified(44))));
+    QVERIFY(lines.contains(
+        QStringLiteral(" 241.%1 : 1234,50").arg(QStringLiteral("Наличность в кассе").leftJustified(44))));
+    QVERIFY(lines.contains(
+        QStringLiteral(" 124.%1 : 7,00").arg(QStringLiteral("Количество внесений за смену").leftJustified(44))));
     QCOMPARE(lines.constLast(), ReportSeparator(S));
     QCOMPARE(lines.contains(L("Флаги ФП", "05h, 5")), fiscalMemory);
     QCOMPARE(lines.contains(Flag(QStringLiteral("Батарея ФП заряжена более 80 %"), true)), fiscalMemory);
@@ -400,8 +427,8 @@ void TestFullStatus::injectedFaults_data()
                                    << stopped.arg(int(EmuCode::PrinterBusy)).arg(EmuErrorText(EmuCode::PrinterBusy));
     QTest::newRow("no link") << "GetCashReg" << int(EmuCode::NoLink) << true << false
                              << stopped.arg(int(EmuCode::NoLink)).arg(EmuErrorText(EmuCode::NoLink));
-    QTest::newRow("first table answers 93") << "GetTableStruct" << int(EmuCode::TableNotDefined) << false << true
-                                            << ReportSeparator(S);
+    QTest::newRow("first table answers 93")
+        << "GetTableStruct" << int(EmuCode::TableNotDefined) << false << true << ReportSeparator(S);
     QTest::newRow("table refused") << "GetTableStruct" << int(EmuCode::PrinterBusy) << false << false << Aborted;
     QTest::newRow("operation register") << "GetOperationReg" << int(EmuCode::PrinterBusy) << true << true << Aborted;
     QTest::newRow("short status") << "GetShortECRStatus" << int(EmuCode::PrinterBusy) << false << false << Aborted;

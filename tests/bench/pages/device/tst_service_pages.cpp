@@ -7,7 +7,6 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
 #include "bench/pages/device/fmuCashDrawer.h"
 #include "bench/pages/device/fmuDateTime.h"
 #include "bench/pages/device/fmuDump.h"
@@ -15,6 +14,7 @@
 #include "bench/pages/device/fmuReboot.h"
 #include "bench/pages/device/fmuResetSettings.h"
 #include "bench/pages/device/fmuWriteSerial.h"
+#include "common/ErrorReport.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -93,10 +93,7 @@ void TestServicePages::init()
     FFixture->Restart();
 }
 
-void TestServicePages::cleanup()
-{
-    FreeDriver();
-}
+void TestServicePages::cleanup() { FreeDriver(); }
 
 void TestServicePages::setCurrentDateTime_data()
 {
@@ -121,8 +118,8 @@ void TestServicePages::setCurrentDateTime()
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     Click(&page, "btnSetCurrentDateTime");
     const QStringList log = Rec().log();
-    const QStringList expected = QStringList{"Date=" + today, "SetDate()", "Date=" + today, "ConfirmDate()"}.mid(
-        0, qMin(4, calls * 2));
+    const QStringList expected =
+        QStringList{"Date=" + today, "SetDate()", "Date=" + today, "ConfirmDate()"}.mid(0, qMin(4, calls * 2));
     QCOMPARE(log.mid(0, expected.size()), expected);
     QCOMPARE(Rec().calls().size(), calls);
     if (calls == 3) {
@@ -169,10 +166,12 @@ void TestServicePages::scPasswordConvertedFirst_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("newPassword");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("numbers") << "12" << "12345678"
-                             << QStringList{"SCPassword=12", "NewSCPassword=12345678", "SetSCPassword()"};
-    QTest::newRow("empty password") << "" << "1" << QStringList();
-    QTest::newRow("new one not a number") << "1" << "12a" << QStringList();
+    QTest::newRow("numbers") << "12"
+                             << "12345678" << QStringList{"SCPassword=12", "NewSCPassword=12345678", "SetSCPassword()"};
+    QTest::newRow("empty password") << ""
+                                    << "1" << QStringList();
+    QTest::newRow("new one not a number") << "1"
+                                          << "12a" << QStringList();
 }
 
 // A text that is not a whole number is reported before the driver is used.
@@ -194,12 +193,18 @@ void TestServicePages::singleCommands_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("serial") << "serial" << "btnWriteSerial" << QStringList{"SerialNumber=0", "SetSerialNumber()"};
-    QTest::newRow("general clearing") << "reset" << "btnResetSummary" << QStringList{"ResetSummary()"};
-    QTest::newRow("technological reset") << "reset" << "btnResetSettings" << QStringList{"ResetSettings()"};
-    QTest::newRow("EEPROM") << "reset" << "btnInitEEPROM" << QStringList{"InitEEPROM()"};
-    QTest::newRow("reboot") << "reboot" << "btnReboot" << QStringList{"RebootKKT()"};
-    QTest::newRow("drawer") << "drawer" << "btnOpenDrawer" << QStringList{"DrawerNumber=0", "OpenDrawer()"};
+    QTest::newRow("serial") << "serial"
+                            << "btnWriteSerial" << QStringList{"SerialNumber=0", "SetSerialNumber()"};
+    QTest::newRow("general clearing") << "reset"
+                                      << "btnResetSummary" << QStringList{"ResetSummary()"};
+    QTest::newRow("technological reset") << "reset"
+                                         << "btnResetSettings" << QStringList{"ResetSettings()"};
+    QTest::newRow("EEPROM") << "reset"
+                            << "btnInitEEPROM" << QStringList{"InitEEPROM()"};
+    QTest::newRow("reboot") << "reboot"
+                            << "btnReboot" << QStringList{"RebootKKT()"};
+    QTest::newRow("drawer") << "drawer"
+                            << "btnOpenDrawer" << QStringList{"DrawerNumber=0", "OpenDrawer()"};
 }
 
 void TestServicePages::singleCommands()

@@ -6,13 +6,13 @@
 
 #include "PageTestSupport.h"
 
+#include "bench/pages/fn/fmuFNArchive.h"
+#include "bench/pages/fn/untFNNotificationArchive.h"
 #include "common/BinUtils.h"
 #include "common/Checksums.h"
 #include "common/CodePages.h"
 #include "common/ErrorReport.h"
 #include "driver/TarvoError.h"
-#include "bench/pages/fn/fmuFNArchive.h"
-#include "bench/pages/fn/untFNNotificationArchive.h"
 
 #include <QCheckBox>
 #include <QDir>

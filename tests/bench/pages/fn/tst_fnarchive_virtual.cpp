@@ -7,18 +7,18 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
+#include "bench/pages/fn/fmuFNArchive.h"
+#include "bench/pages/fn/untFNNotificationArchive.h"
+#include "bench/pages/shared/FNNotificationRead.h"
+#include "common/ErrorReport.h"
+#include "driver/untDriver.h"
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/fn/EmuFNArchiveFile.h"
 #include "emulator/surface/tables/EmuTables.h"
-#include "common/ErrorReport.h"
-#include "bench/pages/shared/FNNotificationRead.h"
-#include "bench/pages/fn/fmuFNArchive.h"
-#include "driver/untDriver.h"
-#include "bench/pages/fn/untFNNotificationArchive.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QSpinBox>
 #include <QStandardPaths>

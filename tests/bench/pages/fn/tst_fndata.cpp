@@ -5,9 +5,9 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
 #include "bench/pages/fn/fmuFNData.h"
 #include "bench/pages/fn/fmuSelectFNDocumentRange.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
 
 #include <QCheckBox>
@@ -158,27 +158,34 @@ void TestFNData::commands_data()
     const QStringList asText = {"RequestDocumentType=0", "ShowTagNumber=false", "DocumentNumber=5",
                                 "FNGetDocumentAsString()"};
     const QStringList document = {R("КАССОВЫЙ ЧЕК"), R("ИТОГ: 10.00")};
-    QTest::newRow("read as text") << "btnReadTLVDoc" << "FNGetDocumentAsString" << 0 << asText << document << "5";
-    QTest::newRow("read as text, not checked") << "btnReadTLVDoc" << "FNGetDocumentAsString" << 2 << asText
-                                               << document << "5";
-    QTest::newRow("last document") << "btnReadLastDocument" << "FNGetDocumentAsString" << 0
+    QTest::newRow("read as text") << "btnReadTLVDoc"
+                                  << "FNGetDocumentAsString" << 0 << asText << document << "5";
+    QTest::newRow("read as text, not checked") << "btnReadTLVDoc"
+                                               << "FNGetDocumentAsString" << 2 << asText << document << "5";
+    QTest::newRow("last document") << "btnReadLastDocument"
+                                   << "FNGetDocumentAsString" << 0
                                    << QStringList{"FNGetStatus()", "RequestDocumentType=0", "ShowTagNumber=false",
                                                   "DocumentNumber=9", "FNGetDocumentAsString()"}
                                    << document << "9";
-    QTest::newRow("last document, status failed") << "btnReadLastDocument" << "FNGetStatus" << 2
-                                                  << QStringList{"FNGetStatus()"} << QStringList{"old"} << "5";
+    QTest::newRow("last document, status failed")
+        << "btnReadLastDocument"
+        << "FNGetStatus" << 2 << QStringList{"FNGetStatus()"} << QStringList{"old"} << "5";
     const QStringList print = {"RequestDocumentType=0", "ShowTagNumber=false", "DocumentNumber=5", "FNPrintDocument()"};
-    QTest::newRow("print") << "btnPrintText" << "FNPrintDocument" << 0 << print << document << "5";
-    QTest::newRow("print failed: memo empty") << "btnPrintText" << "FNPrintDocument" << 55 << print << QStringList()
-                                              << "5";
+    QTest::newRow("print") << "btnPrintText"
+                           << "FNPrintDocument" << 0 << print << document << "5";
+    QTest::newRow("print failed: memo empty") << "btnPrintText"
+                                              << "FNPrintDocument" << 55 << print << QStringList() << "5";
     QTest::newRow("print last: the number FNGetStatus left")
-        << "btnReadAndPrintLastDocument" << "FNPrintDocument" << 0
-        << QStringList{"FNGetStatus()", "RequestDocumentType=0", "ShowTagNumber=false", "FNPrintDocument()"}
-        << document << "5";
-    QTest::newRow("request TLV") << "btnFNRequestFiscalDocumentTLV" << "FNRequestFiscalDocumentTLV" << 0
+        << "btnReadAndPrintLastDocument"
+        << "FNPrintDocument" << 0
+        << QStringList{"FNGetStatus()", "RequestDocumentType=0", "ShowTagNumber=false", "FNPrintDocument()"} << document
+        << "5";
+    QTest::newRow("request TLV") << "btnFNRequestFiscalDocumentTLV"
+                                 << "FNRequestFiscalDocumentTLV" << 0
                                  << QStringList{"DocumentNumber=5", "FNRequestFiscalDocumentTLV()"}
                                  << QStringList{R("Тип документа: 3"), R("Длина док-та: 120")} << "5";
-    QTest::newRow("request TLV failed") << "btnFNRequestFiscalDocumentTLV" << "FNRequestFiscalDocumentTLV" << 2
+    QTest::newRow("request TLV failed") << "btnFNRequestFiscalDocumentTLV"
+                                        << "FNRequestFiscalDocumentTLV" << 2
                                         << QStringList{"DocumentNumber=5", "FNRequestFiscalDocumentTLV()"}
                                         << QStringList() << "5";
 }
@@ -192,8 +199,7 @@ void TestFNData::commands()
     QFETCH(QStringList, memo);
     QFETCH(QString, number);
     for (const char *call : {"FNGetDocumentAsString", "FNPrintDocument"})
-        Rec().setOutput(Member(QLatin1String(call)), TarvoMember::StringForPrinting,
-                        R("КАССОВЫЙ ЧЕК\r\nИТОГ: 10.00"));
+        Rec().setOutput(Member(QLatin1String(call)), TarvoMember::StringForPrinting, R("КАССОВЫЙ ЧЕК\r\nИТОГ: 10.00"));
     Rec().setOutput(TarvoMember::FNGetStatus, TarvoMember::DocumentNumber, 9);
     Rec().setOutput(TarvoMember::FNRequestFiscalDocumentTLV, TarvoMember::DocumentType, 3);
     Rec().setOutput(TarvoMember::FNRequestFiscalDocumentTLV, TarvoMember::DataLength, 120);
@@ -245,10 +251,15 @@ void TestFNData::sendTLV_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("spaced") << "btnFNSendTLV" << "FNSendTLV" << "30 31\n32" << QByteArray("012");
-    QTest::newRow("bound to the operation, packed")
-        << "btnFNSendTLVOperation" << "FNSendTLVOperation" << "3031" << QByteArray("01");
-    QTest::newRow("stops at the first bad group") << "btnFNSendTLV" << "FNSendTLV" << "41 4G 42" << QByteArray("A");
+    QTest::newRow("spaced") << "btnFNSendTLV"
+                            << "FNSendTLV"
+                            << "30 31\n32" << QByteArray("012");
+    QTest::newRow("bound to the operation, packed") << "btnFNSendTLVOperation"
+                                                    << "FNSendTLVOperation"
+                                                    << "3031" << QByteArray("01");
+    QTest::newRow("stops at the first bad group") << "btnFNSendTLV"
+                                                  << "FNSendTLV"
+                                                  << "41 4G 42" << QByteArray("A");
 }
 
 void TestFNData::sendTLV()

@@ -7,14 +7,14 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "common/BinUtils.h"
-#include "emulator/books/fn/EmuFN.h"
-#include "emulator/books/fn/EmuFNArchive.h"
-#include "emulator/followers/ofd/EmuOFD.h"
-#include "common/ErrorReport.h"
 #include "bench/pages/fn/fmuFNData.h"
 #include "bench/pages/fn/fmuFNOFD.h"
 #include "bench/pages/receipts/fmuFNOperation.h"
+#include "common/BinUtils.h"
+#include "common/ErrorReport.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
+#include "emulator/followers/ofd/EmuOFD.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,9 +23,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class TestFNDataVirtual : public QObject
 {
@@ -95,8 +93,9 @@ void TestFNDataVirtual::documentsOfAShift()
     QCOMPARE(types, (QStringList{R("откр. смены №1"), R("чек прихода"), R("чек расхода"), R("закр. смены №1")}));
     QCOMPARE(sums, (QStringList{"-", "25.00", "10.50", "-"}));
     // The first document, selected, is shown as text.
-    QVERIFY2(page.findChild<QPlainTextEdit *>("Memo")->toPlainText().contains(EmuFNDocumentTitle(EmuFNDocType::OpenShift)),
-             qPrintable(page.findChild<QPlainTextEdit *>("Memo")->toPlainText()));
+    QVERIFY2(
+        page.findChild<QPlainTextEdit *>("Memo")->toPlainText().contains(EmuFNDocumentTitle(EmuFNDocType::OpenShift)),
+        qPrintable(page.findChild<QPlainTextEdit *>("Memo")->toPlainText()));
 
     // The receipt of income as text, then as TLV.
     list->setCurrentItem(list->topLevelItem(1));
@@ -122,7 +121,8 @@ void TestFNDataVirtual::documentsOfAShift()
     QCOMPARE(FVirtual.Change([&stored](TEmuDevice &dev) {
         bool found = false;
         QVERIFY(EmuFNArchiveFind(dev, EmuFNSerial(dev), 2, &stored, &found) && found);
-    }), 0);
+    }),
+             0);
     QCOMPARE(tlv, stored.tlv);
 }
 
@@ -158,7 +158,9 @@ void TestFNDataVirtual::tlvSentIntoAReceipt()
     VERIFY_RAN(QStringLiteral("FNOperation"), FReports);
 
     TfmFNData page;
-    const QByteArray tag("\xA8\x04\x03\x00" "ABC", 7); // 1192, "ABC"
+    const QByteArray tag("\xA8\x04\x03\x00"
+                         "ABC",
+                         7); // 1192, "ABC"
     Child<QPlainTextEdit>(&page, "Memo")->setPlainText(QStringLiteral("A8 04 03 00 41 42 43"));
     Click(&page, "btnFNSendTLV");
     VERIFY_RAN(QStringLiteral("FNSendTLV"), FReports);
@@ -196,8 +198,9 @@ void TestFNDataVirtual::reprintAndOFDTicket()
     QVERIFY(MemoLines(&page).isEmpty());
 
     int acknowledged = 0;
-    QCOMPARE(FVirtual.Change([&acknowledged](TEmuDevice &dev) { QCOMPARE(EmuOFDAcknowledgeAll(dev, &acknowledged), 0); }),
-             0);
+    QCOMPARE(
+        FVirtual.Change([&acknowledged](TEmuDevice &dev) { QCOMPARE(EmuOFDAcknowledgeAll(dev, &acknowledged), 0); }),
+        0);
     QVERIFY(acknowledged >= 4);
     Click(&page, "btnFNGetOFDTicketByDocNumber");
     VERIFY_RAN(QStringLiteral("FNGetOFDTicketByDocNumber"), FReports);
@@ -215,7 +218,8 @@ void TestFNDataVirtual::reprintAndOFDTicket()
     const QStringList status = MemoLines(&page);
     QCOMPARE(status.value(1), ReportLine(R("Статус инф. обмена"), QStringLiteral("0h")));
     QVERIFY(status.contains(R(" Код ответа ОФД: 0, Нет ошибок")));
-    QVERIFY2(!status.filter(R(" Сервер ОФД : ")).value(0).endsWith(R(": ")), qPrintable(status.join(QLatin1Char('\n'))));
+    QVERIFY2(!status.filter(R(" Сервер ОФД : ")).value(0).endsWith(R(": ")),
+             qPrintable(status.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestFNDataVirtual)

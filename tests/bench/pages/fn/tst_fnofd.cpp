@@ -5,9 +5,9 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
-#include "bench/pages/shared/FNReport.h"
 #include "bench/pages/fn/fmuFNOFD.h"
+#include "bench/pages/shared/FNReport.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
 
 #include <QLineEdit>
@@ -27,10 +27,24 @@ const QTime QueueTime(10, 20, 30);
 const QHash<QString, QVariant> &TableValues()
 {
     static const QHash<QString, QVariant> values = {
-        {"20.6", 1}, {"20.7", 3}, {"20.8", R("Ошибка соединения")}, {"20.10", QStringLiteral("   ")},
-        {"20.11", R("Повтор через 60 с")}, {"8.12", QStringLiteral("7704211201")},
-        {"9.1", QStringLiteral("ofd.example.ru")}, {"9.2", 7777}, {"16.1", 1}, {"16.3", 192}, {"16.4", 168},
-        {"16.5", 1}, {"16.6", 50}, {"16.19", 0}, {"16.20", 10}, {"16.21", 0}, {"16.22", 0}, {"16.23", 1},
+        {"20.6", 1},
+        {"20.7", 3},
+        {"20.8", R("Ошибка соединения")},
+        {"20.10", QStringLiteral("   ")},
+        {"20.11", R("Повтор через 60 с")},
+        {"8.12", QStringLiteral("7704211201")},
+        {"9.1", QStringLiteral("ofd.example.ru")},
+        {"9.2", 7777},
+        {"16.1", 1},
+        {"16.3", 192},
+        {"16.4", 168},
+        {"16.5", 1},
+        {"16.6", 50},
+        {"16.19", 0},
+        {"16.20", 10},
+        {"16.21", 0},
+        {"16.22", 0},
+        {"16.23", 1},
         {"16.24", 1080},
     };
     return values;
@@ -148,36 +162,43 @@ void TestFNOFD::commands_data()
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("memo");
 
-    QTest::newRow("exchange status") << "btnFNGetInfoExchangeStatus" << "FNGetInfoExchangeStatus" << 0
-                                     << QStringList{"FNGetInfoExchangeStatus()"} << ExchangeStatusLines();
-    QTest::newRow("exchange status failed") << "btnFNGetInfoExchangeStatus" << "FNGetInfoExchangeStatus" << 1
-                                            << QStringList{"FNGetInfoExchangeStatus()"} << QStringList();
+    QTest::newRow("exchange status") << "btnFNGetInfoExchangeStatus"
+                                     << "FNGetInfoExchangeStatus" << 0 << QStringList{"FNGetInfoExchangeStatus()"}
+                                     << ExchangeStatusLines();
+    QTest::newRow("exchange status failed")
+        << "btnFNGetInfoExchangeStatus"
+        << "FNGetInfoExchangeStatus" << 1 << QStringList{"FNGetInfoExchangeStatus()"} << QStringList();
     QTest::newRow("unconfirmed documents")
-        << "btnFNGetUnconfirmedDocCount" << "FNGetUnconfirmedDocCount" << 0
-        << QStringList{"FNGetUnconfirmedDocCount()"}
+        << "btnFNGetUnconfirmedDocCount"
+        << "FNGetUnconfirmedDocCount" << 0 << QStringList{"FNGetUnconfirmedDocCount()"}
         << QStringList{ReportLine(R("Кол-во неподтвержденных документов"), QStringLiteral("12"))};
-    QTest::newRow("OFD ticket") << "btnFNGetOFDTicketByDocNumber" << "FNGetOFDTicketByDocNumber" << 0
+    QTest::newRow("OFD ticket") << "btnFNGetOFDTicketByDocNumber"
+                                << "FNGetOFDTicketByDocNumber" << 0
                                 << QStringList{"DocumentNumber=5", "FNGetOFDTicketByDocNumber()"}
-                                << QStringList{ReportSeparator(), R(" Квитанция"), ReportSeparator(),
+                                << QStringList{ReportSeparator(),
+                                               R(" Квитанция"),
+                                               ReportSeparator(),
                                                ReportLine(R("Дата и время"), FNDateTimeToStr(QueueDate, QueueTime)),
                                                ReportLine(R("Фискальный признак ОФД"), QStringLiteral("01 AB 00 10")),
                                                ReportLine(R("Номер ФД"), QStringLiteral("4294967294"))};
-    QTest::newRow("OFD ticket failed") << "btnFNGetOFDTicketByDocNumber" << "FNGetOFDTicketByDocNumber" << 2
+    QTest::newRow("OFD ticket failed") << "btnFNGetOFDTicketByDocNumber"
+                                       << "FNGetOFDTicketByDocNumber" << 2
                                        << QStringList{"DocumentNumber=5", "FNGetOFDTicketByDocNumber()"}
                                        << QStringList();
     QTest::newRow("operator confirmation: memo untouched, not checked")
-        << "btnFNPrintOperatorConfirm" << "FNPrintOperatorConfirm" << 55
-        << QStringList{"DocumentNumber=5", "FNPrintOperatorConfirm()"} << QStringList{"old"};
+        << "btnFNPrintOperatorConfirm"
+        << "FNPrintOperatorConfirm" << 55 << QStringList{"DocumentNumber=5", "FNPrintOperatorConfirm()"}
+        << QStringList{"old"};
     QTest::newRow("notification exchange status")
-        << "btnFNGetKMServerExchangeStatus" << "FNGetKMServerExchangeStatus" << 0
-        << QStringList{"FNGetKMServerExchangeStatus()"}
+        << "btnFNGetKMServerExchangeStatus"
+        << "FNGetKMServerExchangeStatus" << 0 << QStringList{"FNGetKMServerExchangeStatus()"}
         << QStringList{R("Состояние передачи уведомлений   : 2, ожидание квитанции на уведомление"),
                        R("Количество уведомлений в очереди : 3"), R("Номер текущего уведомления       : 17"),
                        R("Дата и время текущего уведомления: 05.03.2026 10:20:30"),
                        R("Заполн. обл. хранения уведомлений  : 40%")};
     QTest::newRow("notification exchange status failed")
-        << "btnFNGetKMServerExchangeStatus" << "FNGetKMServerExchangeStatus" << 1
-        << QStringList{"FNGetKMServerExchangeStatus()"} << QStringList();
+        << "btnFNGetKMServerExchangeStatus"
+        << "FNGetKMServerExchangeStatus" << 1 << QStringList{"FNGetKMServerExchangeStatus()"} << QStringList();
 }
 
 void TestFNOFD::commands()
@@ -224,8 +245,10 @@ void TestFNOFD::extendedStatus()
     QFETCH(int, lines);
     Rec().onCall(TarvoMember::ReadModelParamValue, [cashCore](TRecordingDriver &rec) {
         const int number = rec.GetProperty(TarvoMember::ModelParamNumber).toInt();
-        rec.preset(TarvoMember::ModelParamValue,
-                   number == 28 ? QVariant(cashCore) : QVariant(number == 72 ? 8 : number == 73 ? 9 : 0));
+        rec.preset(TarvoMember::ModelParamValue, number == 28 ? QVariant(cashCore)
+                                                              : QVariant(number == 72   ? 8
+                                                                         : number == 73 ? 9
+                                                                                        : 0));
         return TRecordingDriver::KeepCode;
     });
     auto reads = std::make_shared<QStringList>();
@@ -241,13 +264,27 @@ void TestFNOFD::extendedStatus()
     });
     Click(FPage.get(), "btnFNGetInfoExchangeStatusEx");
 
-    const QStringList expected = {
-        ReportSeparator(), R(" Лог обмена с ОФД"), ReportSeparator(), R(" Код ответа ОФД: 3, Неверный номер ФД"),
-        R("Ошибка соединения"), R("Повтор через 60 с"), ReportSeparator(), R(" Параметры обмена с ОФД"),
-        ReportSeparator(), R(" ИНН ОФД    : 7704211201"), R(" Сервер ОФД : ofd.example.ru"),
-        R(" Порт ОФД   : 7777"), QString(), R(" IP KKT     : Статический"), R(" IP ККТ     : 192.168.1.50"),
-        QString(), R(" Socks5 клиент: Выключен"), R(" IP Socks5  : 10.0.0.1"), R(" Порт Socks5: 1080"), QString(),
-        R(" tormavel    : ")};
+    const QStringList expected = {ReportSeparator(),
+                                  R(" Лог обмена с ОФД"),
+                                  ReportSeparator(),
+                                  R(" Код ответа ОФД: 3, Неверный номер ФД"),
+                                  R("Ошибка соединения"),
+                                  R("Повтор через 60 с"),
+                                  ReportSeparator(),
+                                  R(" Параметры обмена с ОФД"),
+                                  ReportSeparator(),
+                                  R(" ИНН ОФД    : 7704211201"),
+                                  R(" Сервер ОФД : ofd.example.ru"),
+                                  R(" Порт ОФД   : 7777"),
+                                  QString(),
+                                  R(" IP KKT     : Статический"),
+                                  R(" IP ККТ     : 192.168.1.50"),
+                                  QString(),
+                                  R(" Socks5 клиент: Выключен"),
+                                  R(" IP Socks5  : 10.0.0.1"),
+                                  R(" Порт Socks5: 1080"),
+                                  QString(),
+                                  R(" tormavel    : ")};
     QStringList memo = MemoLines(FPage.get());
     const QStringList standard = ExchangeStatusLines();
     QCOMPARE(memo.mid(0, standard.size()), standard);
@@ -263,8 +300,20 @@ void TestFNOFD::extendedStatus()
     QStringList cells = {"20.6", "20.7"};
     for (int field = 8; field <= 17; ++field)
         cells << QStringLiteral("20.%1").arg(field);
-    cells << "8.12" << "9.1" << "9.2" << "16.1" << "16.3" << "16.4" << "16.5" << "16.6" << "16.19" << "16.20"
-          << "16.21" << "16.22" << "16.23" << "16.24";
+    cells << "8.12"
+          << "9.1"
+          << "9.2"
+          << "16.1"
+          << "16.3"
+          << "16.4"
+          << "16.5"
+          << "16.6"
+          << "16.19"
+          << "16.20"
+          << "16.21"
+          << "16.22"
+          << "16.23"
+          << "16.24";
     if (cashCore)
         cells.clear();
     else if (!failingRead.isEmpty())
@@ -284,9 +333,9 @@ void TestFNOFD::printReport()
         if (entry.startsWith(QLatin1String("StringForPrinting=")) || entry.startsWith(QLatin1String("FontType=")))
             printed << entry;
     // Four characters to a line of font 5, each line printed in pieces.
-    QCOMPARE(printed, (QStringList{"FontType=5", "StringForPrinting= lin", "FontType=5", "StringForPrinting=e on",
-                                   "FontType=5", "StringForPrinting=e", "FontType=5", "StringForPrinting= two",
-                                   "FontType=5"}));
+    QCOMPARE(printed,
+             (QStringList{"FontType=5", "StringForPrinting= lin", "FontType=5", "StringForPrinting=e on", "FontType=5",
+                          "StringForPrinting=e", "FontType=5", "StringForPrinting= two", "FontType=5"}));
     QCOMPARE(Rec().calls().last(), QStringLiteral("FinishDocument()"));
     QCOMPARE(MemoLines(FPage.get()), (QStringList{" line one", " two"})); // the report stays
 }

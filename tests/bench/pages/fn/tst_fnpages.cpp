@@ -5,13 +5,13 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
 #include "bench/pages/fn/fmuFN.h"
 #include "bench/pages/fn/fmuFNFiscalization.h"
-#include "common/fmuReasonCodes.h"
 #include "bench/pages/fn/fmuRNM.h"
-#include "driver/untDriver.h"
+#include "common/ErrorReport.h"
+#include "common/fmuReasonCodes.h"
 #include "common/untRNM.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,10 +110,7 @@ void TestFNPages::cleanup()
     SetReasonCodesDialog(nullptr);
 }
 
-TRecordingDriver &TestFNPages::Rec()
-{
-    return FFixture->Recorder();
-}
+TRecordingDriver &TestFNPages::Rec() { return FFixture->Recorder(); }
 
 void TestFNPages::ScriptDevice(int model, int ffd)
 {
@@ -124,8 +121,8 @@ void TestFNPages::ScriptDevice(int model, int ffd)
         return TRecordingDriver::KeepCode;
     });
     Rec().onCall(TarvoMember::ReadTable, [ffd](TRecordingDriver &rec) {
-        if (rec.GetProperty(TarvoMember::TableNumber).toInt() == 17
-            && rec.GetProperty(TarvoMember::FieldNumber).toInt() == 17)
+        if (rec.GetProperty(TarvoMember::TableNumber).toInt() == 17 &&
+            rec.GetProperty(TarvoMember::FieldNumber).toInt() == 17)
             rec.preset(TarvoMember::ValueOfFieldInteger, ffd);
         return TRecordingDriver::KeepCode;
     });
@@ -163,8 +160,8 @@ void TestFNPages::registrationSequence_data()
     // 32-bit pattern), time zone item 2 chosen last.
     const QStringList inputs = {"INN=123456789012", "KKTRegistrationNumber=0000000001023456", "TaxType=1",
                                 "WorkMode=4"};
-    const QStringList automat = {"ModelParamNumber=75", "ReadModelParamValue()", "TableNumber=24", "RowNumber=1",
-                                 "FieldNumber=1", "ValueOfFieldString=A-17", "WriteTable()"};
+    const QStringList automat = {"ModelParamNumber=75", "ReadModelParamValue()",   "TableNumber=24", "RowNumber=1",
+                                 "FieldNumber=1",       "ValueOfFieldString=A-17", "WriteTable()"};
     const QStringList timeZone = {"TableNumber=17", "RowNumber=1", "FieldNumber=66", "ValueOfFieldInteger=3",
                                   "WriteTable()"};
     const QStringList fsTable = {"ModelParamNumber=72", "ReadModelParamValue()"};
@@ -172,8 +169,8 @@ void TestFNPages::registrationSequence_data()
     const QStringList field21 = {"TableNumber=18", "RowNumber=1", "FieldNumber=21", "ValueOfFieldInteger=1",
                                  "WriteTable()"};
     const QStringList ffdRead = {"RowNumber=1", "TableNumber=17", "FieldNumber=17", "ReadTable()"};
-    const QStringList field22 = {"TableNumber=18", "RowNumber=1", "FieldNumber=22",
-                                 "ValueOfFieldInteger=-2147483647", "WriteTable()"};
+    const QStringList field22 = {"TableNumber=18", "RowNumber=1", "FieldNumber=22", "ValueOfFieldInteger=-2147483647",
+                                 "WriteTable()"};
     const QStringList report = {"Timeout=10000", "FNBuildRegistrationReport()", "Timeout=3000"};
 
     QTest::newRow("registration, FFD 1.2, time-out raised and restored")
@@ -183,20 +180,20 @@ void TestFNPages::registrationSequence_data()
         << "btnFNFiscalization" << 252 << 2 << 3000 << 0 << 0
         << timeZone + inputs + automat + fsTable + modelId + field21 + ffdRead + report << true;
     QTest::newRow("model of the second type: no FN table fields")
-        << "btnFNFiscalization" << 19 << 4 << 3000 << 0 << 0
-        << timeZone + inputs + automat + fsTable + modelId + report << true;
+        << "btnFNFiscalization" << 19 << 4 << 3000 << 0 << 0 << timeZone + inputs + automat + fsTable + modelId + report
+        << true;
     QTest::newRow("time-out of 10000 or more left alone")
         << "btnFNFiscalization" << 19 << 4 << 10000 << 0 << 0
         << timeZone + inputs + automat + fsTable + modelId + QStringList{"FNBuildRegistrationReport()"} << true;
     QTest::newRow("failed report: time-out restored, no numbers")
-        << "btnFNFiscalization" << 19 << 4 << 3000 << 0 << 2
-        << timeZone + inputs + automat + fsTable + modelId + report << false;
+        << "btnFNFiscalization" << 19 << 4 << 3000 << 0 << 2 << timeZone + inputs + automat + fsTable + modelId + report
+        << false;
     QTest::newRow("failed time-zone write ends the command")
         << "btnFNFiscalization" << 252 << 4 << 3000 << 93 << 0 << timeZone << false;
     QTest::newRow("re-registration: reason first, table 18 itself, no time zone")
         << "btnFNBuildReregistrationReport" << 252 << 4 << 3000 << 0 << 0
-        << QStringList{"RegistrationReasonCode=2"} + inputs + automat + modelId + field21 + ffdRead + field22
-               + QStringList{"Timeout=10000", "FNBuildReregistrationReport()", "Timeout=3000"}
+        << QStringList{"RegistrationReasonCode=2"} + inputs + automat + modelId + field21 + ffdRead + field22 +
+               QStringList{"Timeout=10000", "FNBuildReregistrationReport()", "Timeout=3000"}
         << true;
 }
 
@@ -214,7 +211,8 @@ void TestFNPages::registrationSequence()
     ScriptDevice(model, ffd);
     Rec().preset(TarvoMember::Timeout, timeout);
     Rec().setResult(TarvoMember::WriteTable, writeResult);
-    for (const TarvoMember report : {TarvoMember::FNBuildRegistrationReport, TarvoMember::FNBuildReregistrationReport}) {
+    for (const TarvoMember report :
+         {TarvoMember::FNBuildRegistrationReport, TarvoMember::FNBuildReregistrationReport}) {
         Rec().setResult(report, reportResult);
         Rec().setOutput(report, TarvoMember::DocumentNumber, 5);
         Rec().setOutput(report, TarvoMember::FiscalSign, -2);
@@ -280,8 +278,7 @@ void TestFNPages::reasonMaskCheckedBeforeWrites_data()
         << "btnFNFiscalization" << 19 << 4 << "" << modelId + timeZone + inputs + fsTable + modelId + report << "";
     QTest::newRow("re-registration, FFD 1.05, empty mask")
         << "btnFNBuildReregistrationReport" << 252 << 2 << ""
-        << modelId + ffdRead + QStringList{"RegistrationReasonCode=2"} + inputs + modelId + field21 + ffdRead
-               + reReport
+        << modelId + ffdRead + QStringList{"RegistrationReasonCode=2"} + inputs + modelId + field21 + ffdRead + reReport
         << "";
     // A device that takes the mask stops before the first write.
     QTest::newRow("FFD 1.2, empty mask: nothing written")
@@ -333,8 +330,8 @@ void TestFNPages::osuGuard_data()
     QTest::newRow("FN with OSU: no question") << "chbWorkMode6" << 0 << 1 << ok << "" << begun;
     QTest::newRow("FN status failed but not 255: no question") << "chbWorkMode6" << 1 << 0 << ok << "" << begun;
     QTest::newRow("firmware answers 55, OK goes on") << "chbWorkMode7" << 55 << 0 << ok << FirmwareOSUMessage << begun;
-    QTest::newRow("firmware answers 51, Cancel") << "chkWorkModeEx7" << 51 << 255 << cancel << FirmwareOSUMessage
-                                                 << abandoned;
+    QTest::newRow("firmware answers 51, Cancel")
+        << "chkWorkModeEx7" << 51 << 255 << cancel << FirmwareOSUMessage << abandoned;
     QTest::newRow("FN without OSU, Cancel") << "chbWorkMode6" << 0 << 255 << cancel << FNOSUMessage << abandoned;
     QTest::newRow("FN without OSU, OK goes on") << "chkWorkModeEx7" << 0 << 255 << ok << FNOSUMessage << begun;
 }
@@ -381,9 +378,11 @@ void TestFNPages::innLength_data()
     QTest::newRow("person with 10 digits") << "btnFNFiscalization" << 0 << "7707083893" << need12;
     QTest::newRow("person with 13 characters") << "btnFNFiscalization" << 0 << "1234567890123" << need12;
     QTest::newRow("company with 12 digits") << "btnFNFiscalization" << 1 << "123456789012" << need10;
-    QTest::newRow("company with 10 digits") << "btnFNFiscalization" << 1 << "7707083893" << "";
+    QTest::newRow("company with 10 digits") << "btnFNFiscalization" << 1 << "7707083893"
+                                            << "";
     QTest::newRow("re-registration, empty INN") << "btnFNBuildReregistrationReport" << 0 << "" << need12;
-    QTest::newRow("re-registration, person") << "btnFNBuildReregistrationReport" << 0 << "123456789012" << "";
+    QTest::newRow("re-registration, person") << "btnFNBuildReregistrationReport" << 0 << "123456789012"
+                                             << "";
 }
 
 void TestFNPages::innLength()
@@ -436,15 +435,25 @@ void TestFNPages::masks_data()
     QTest::addColumn<QString>("workMode");
     QTest::addColumn<QString>("workModeEx");
 
-    QTest::newRow("tax systems 0 and 5") << QStringList{"chbTax0", "chbTax5"} << "33" << "0" << "0";
-    QTest::newRow("ЕСХН is bit 4") << QStringList{"chbTax4"} << "16" << "0" << "0";
-    QTest::newRow("ticked twice is off") << QStringList{"chbTax1", "chbTax1", "chbTax2"} << "4" << "0" << "0";
+    QTest::newRow("tax systems 0 and 5") << QStringList{"chbTax0", "chbTax5"} << "33"
+                                         << "0"
+                                         << "0";
+    QTest::newRow("ЕСХН is bit 4") << QStringList{"chbTax4"} << "16"
+                                   << "0"
+                                   << "0";
+    QTest::newRow("ticked twice is off") << QStringList{"chbTax1", "chbTax1", "chbTax2"} << "4"
+                                         << "0"
+                                         << "0";
     QTest::newRow("work modes 0 and 7, extended 7")
-        << QStringList{"chbWorkmode0", "chbWorkMode7", "chkWorkModeEx7"} << "0" << "129" << "128";
-    QTest::newRow("every extended mode")
-        << QStringList{"chkWorkModeEx0", "chkWorkModeEx1", "chkWorkModeEx2", "chkWorkModeEx3", "chkWorkModeEx4",
-                       "chkWorkModeEx5", "chkWorkModeEx6", "chkWorkModeEx7"}
-        << "0" << "0" << "255";
+        << QStringList{"chbWorkmode0", "chbWorkMode7", "chkWorkModeEx7"} << "0"
+        << "129"
+        << "128";
+    QTest::newRow("every extended mode") << QStringList{"chkWorkModeEx0", "chkWorkModeEx1", "chkWorkModeEx2",
+                                                        "chkWorkModeEx3", "chkWorkModeEx4", "chkWorkModeEx5",
+                                                        "chkWorkModeEx6", "chkWorkModeEx7"}
+                                         << "0"
+                                         << "0"
+                                         << "255";
 }
 
 void TestFNPages::masks()
@@ -475,7 +484,8 @@ void TestFNPages::workModeClickClearsTimeZone()
     QVERIFY(!automat->isEnabled());
 
     zone->setCurrentIndex(0);
-    QCOMPARE(zone->toolTip(), R("1-я часовая зона (МСК-1, московское время минус 1 час, UTC+2):\nКалининградская область"));
+    QCOMPARE(zone->toolTip(),
+             R("1-я часовая зона (МСК-1, московское время минус 1 час, UTC+2):\nКалининградская область"));
     zone->setCurrentIndex(10);
     QCOMPARE(zone->toolTip(), R("11-я часовая зона (МСК+9, московское время плюс 9 часов, UTC+12): "
                                 "Камчатский край и Чукотский автономный округ"));
@@ -508,8 +518,8 @@ void TestFNPages::reasonCodes_data()
     QTest::addColumn<QString>("result");
 
     QTest::newRow("bit 31 shown unsigned") << "1" << QList<int>{0} << QList<int>{31} << true << "2147483649";
-    QTest::newRow("a mask with bit 31 comes back") << "2147483650" << QList<int>{1, 31} << QList<int>{1} << true
-                                                   << "2147483648";
+    QTest::newRow("a mask with bit 31 comes back")
+        << "2147483650" << QList<int>{1, 31} << QList<int>{1} << true << "2147483648";
     QTest::newRow("low 32 bits of a larger number") << "4294967297" << QList<int>{0} << QList<int>{} << true << "1";
     QTest::newRow("unused bits are dropped") << "12582912" << QList<int>{} << QList<int>{21} << true << "2097152";
     QTest::newRow("closed without OK: unchanged") << "5" << QList<int>{0, 2} << QList<int>{3} << false << "5";
@@ -566,22 +576,35 @@ void TestFNPages::fiscalizationResult_data()
 
     const QString last = R(" Запрос итогов фискализации ФН");
     const QString byNumber = R(" Запрос итогов фискализации ФН по номеру");
-    QTest::newRow("last: reported values") << "btnFNGetFiscalizationResult" << 252 << "7704211201" << 3
-        << QStringList{"ReadModelParamValue()", "FNGetFiscalizationResult()"} << last << "7704211201" << "3"
+    QTest::newRow("last: reported values")
+        << "btnFNGetFiscalizationResult" << 252 << "7704211201" << 3
+        << QStringList{"ReadModelParamValue()", "FNGetFiscalizationResult()"} << last << "7704211201"
+        << "3"
         << " 771234567890 ";
     QTest::newRow("last: OFD INN and extended modes from the FN table")
         << "btnFNGetFiscalizationResult" << 252 << "" << 0
-        << QStringList{"ReadModelParamValue()", "FNGetFiscalizationResult()", "ReadModelParamValue()",
-                       "ReadModelParamValue()", "ReadTable()", "ReadModelParamValue()", "ReadTable()"}
-        << last << "7702000000" << "130" << " 771234567890 ";
+        << QStringList{"ReadModelParamValue()",
+                       "FNGetFiscalizationResult()",
+                       "ReadModelParamValue()",
+                       "ReadModelParamValue()",
+                       "ReadTable()",
+                       "ReadModelParamValue()",
+                       "ReadTable()"}
+        << last << "7702000000"
+        << "130"
+        << " 771234567890 ";
     QTest::newRow("last: model of the second type shows an empty OFD INN")
         << "btnFNGetFiscalizationResult" << 19 << "" << 0
         << QStringList{"ReadModelParamValue()", "FNGetFiscalizationResult()", "ReadModelParamValue()",
                        "ReadModelParamValue()"}
-        << last << "" << "0" << " 771234567890 ";
+        << last << ""
+        << "0"
+        << " 771234567890 ";
     QTest::newRow("by number: no table reads, INN trimmed")
-        << "btnFNGetFiscalizationResultByNumber" << 252 << "" << 0
-        << QStringList{"FNGetFiscalizationResultByNumber()"} << byNumber << "" << "0" << "771234567890";
+        << "btnFNGetFiscalizationResultByNumber" << 252 << "" << 0 << QStringList{"FNGetFiscalizationResultByNumber()"}
+        << byNumber << ""
+        << "0"
+        << "771234567890";
 }
 
 void TestFNPages::fiscalizationResult()
@@ -607,8 +630,8 @@ void TestFNPages::fiscalizationResult()
             rec.preset(TarvoMember::ValueOfFieldInteger, 130);
         return TRecordingDriver::KeepCode;
     });
-    for (const TarvoMember method : {TarvoMember::FNGetFiscalizationResult,
-                                     TarvoMember::FNGetFiscalizationResultByNumber}) {
+    for (const TarvoMember method :
+         {TarvoMember::FNGetFiscalizationResult, TarvoMember::FNGetFiscalizationResultByNumber}) {
         Rec().setOutput(method, TarvoMember::INN, QStringLiteral(" 771234567890 "));
         Rec().setOutput(method, TarvoMember::INNOFD, innOFD);
         Rec().setOutput(method, TarvoMember::KKTRegistrationNumber, QStringLiteral("0000000001023456  "));
@@ -637,8 +660,8 @@ void TestFNPages::fiscalizationResult()
     QVERIFY(memo.contains(ReportLine(R("  ККТ в общественном питании"), R("[нет]"), 40)));
     QVERIFY(memo.contains(ReportLine(R("Код причины перерегистрации"), R("2, Замена ОФД"))));
     QVERIFY(memo.contains(ReportLine(R("Код причины изменения сведений о ККТ"), R("2147483649"))));
-    QCOMPARE(memo.mid(memo.size() - 2), (QStringList{ReportLine(R("Номер ФД"), R("7")),
-                                                     ReportLine(R("Фискальный признак"), R("4294967295"))}));
+    QCOMPARE(memo.mid(memo.size() - 2),
+             (QStringList{ReportLine(R("Номер ФД"), R("7")), ReportLine(R("Фискальный признак"), R("4294967295"))}));
 
     // The answer fills the inputs.
     QCOMPARE(Child<QLineEdit>(FFisc.get(), "edtINN")->text(), shownINN);
@@ -691,42 +714,58 @@ void TestFNPages::fnCommands_data()
     QTest::addColumn<QVariantMap>("outputs");
     QTest::addColumn<QStringList>("memo");
 
-    QTest::newRow("implementation") << "btnFNGetImplementation" << "FNGetImplementation" << 0
-        << QVariantMap{{"FNImplementation", R("ФН-1.2М, 36 мес.")}}
-        << QStringList{ReportLine(R("Исполнение ФН:"), R("ФН-1.2М, 36 мес."))};
-    QTest::newRow("unchecked request failed: memo empty") << "btnFNGetImplementation" << "FNGetImplementation" << 2
-        << QVariantMap{{"FNImplementation", R("старое")}} << QStringList();
-    QTest::newRow("free memory, no marking percentage") << "btnFNGetFreeMemoryResource" << "FNGetFreeMemoryResource"
-        << 0 << QVariantMap{{"FN5YearResource", 249990}, {"FN30DayResource", 8000}, {"FNMarkingFillPercentage", -1}}
+    QTest::newRow("implementation") << "btnFNGetImplementation"
+                                    << "FNGetImplementation" << 0
+                                    << QVariantMap{{"FNImplementation", R("ФН-1.2М, 36 мес.")}}
+                                    << QStringList{ReportLine(R("Исполнение ФН:"), R("ФН-1.2М, 36 мес."))};
+    QTest::newRow("unchecked request failed: memo empty")
+        << "btnFNGetImplementation"
+        << "FNGetImplementation" << 2 << QVariantMap{{"FNImplementation", R("старое")}} << QStringList();
+    QTest::newRow("free memory, no marking percentage")
+        << "btnFNGetFreeMemoryResource"
+        << "FNGetFreeMemoryResource" << 0
+        << QVariantMap{{"FN5YearResource", 249990}, {"FN30DayResource", 8000}, {"FNMarkingFillPercentage", -1}}
         << QStringList{ReportLine(R("Ресурс данных 5 летнего хранения"), R("249990 документов")),
                        ReportLine(R("Ресурс данных 30 дневного хранения"), R("8000 Кб"))};
-    QTest::newRow("free memory, marking percentage 0") << "btnFNGetFreeMemoryResource" << "FNGetFreeMemoryResource"
-        << 0 << QVariantMap{{"FN5YearResource", 1}, {"FN30DayResource", 2}, {"FNMarkingFillPercentage", 0}}
+    QTest::newRow("free memory, marking percentage 0")
+        << "btnFNGetFreeMemoryResource"
+        << "FNGetFreeMemoryResource" << 0
+        << QVariantMap{{"FN5YearResource", 1}, {"FN30DayResource", 2}, {"FNMarkingFillPercentage", 0}}
         << QStringList{ReportLine(R("Ресурс данных 5 летнего хранения"), R("1 документов")),
                        ReportLine(R("Ресурс данных 30 дневного хранения"), R("2 Кб")),
-                       ReportLine(R("Процент заполнения оласти хранения увед. о реализации маркир. товара"),
-                                  R("0 %"))};
-    QTest::newRow("OSU status") << "btnFNGetOSUSupportStatus" << "FNGetOSUSupportStatus" << 0
-        << QVariantMap{{"FNOSUSupportStatus", 255}}
-        << QStringList{ReportLine(R("Статус поддержки ОСУ:"), R("255, ФН не поддерживает ОСУ"))};
-    QTest::newRow("key update: byte 254 is unsigned") << "btnFNUpdateOKPKeys" << "ExchangeBytes" << 0
-        << QVariantMap{{"TransferBytes", "FE"}}
+                       ReportLine(R("Процент заполнения оласти хранения увед. о реализации маркир. товара"), R("0 %"))};
+    QTest::newRow("OSU status") << "btnFNGetOSUSupportStatus"
+                                << "FNGetOSUSupportStatus" << 0 << QVariantMap{{"FNOSUSupportStatus", 255}}
+                                << QStringList{
+                                       ReportLine(R("Статус поддержки ОСУ:"), R("255, ФН не поддерживает ОСУ"))};
+    QTest::newRow("key update: byte 254 is unsigned")
+        << "btnFNUpdateOKPKeys"
+        << "ExchangeBytes" << 0 << QVariantMap{{"TransferBytes", "FE"}}
         << QStringList{R(" Результат обновления ключей ОКП: Ошибка. См. напечатанное."),
                        R(" Либо не поддерживается данной прошивкой,"), R(" либо ключи уже обновлены")};
-    QTest::newRow("key update: byte 255") << "btnFNUpdateOKPKeys" << "ExchangeBytes" << 0
-        << QVariantMap{{"TransferBytes", "FF 00"}}
+    QTest::newRow("key update: byte 255")
+        << "btnFNUpdateOKPKeys"
+        << "ExchangeBytes" << 0 << QVariantMap{{"TransferBytes", "FF 00"}}
         << QStringList{R(" Результат обновления ключей ОКП: Нет связи с сервером ОКП")};
-    QTest::newRow("key update: empty answer") << "btnFNUpdateOKPKeys" << "ExchangeBytes" << 0
-        << QVariantMap{{"TransferBytes", ""}} << QStringList();
-    QTest::newRow("key update failed") << "btnFNUpdateOKPKeys" << "ExchangeBytes" << 0x37
-        << QVariantMap{{"TransferBytes", "FE E1 37"}} << QStringList();
-    QTest::newRow("shift opened: key state") << "btnFNOpenSession" << "GetShortECRStatus" << 0
-        << QVariantMap{{"UpdateKeysResultCode", 0}, {"UpdateKeysStatus", 9}}
+    QTest::newRow("key update: empty answer")
+        << "btnFNUpdateOKPKeys"
+        << "ExchangeBytes" << 0 << QVariantMap{{"TransferBytes", ""}} << QStringList();
+    QTest::newRow("key update failed") << "btnFNUpdateOKPKeys"
+                                       << "ExchangeBytes" << 0x37 << QVariantMap{{"TransferBytes", "FE E1 37"}}
+                                       << QStringList();
+    QTest::newRow("shift opened: key state")
+        << "btnFNOpenSession"
+        << "GetShortECRStatus" << 0 << QVariantMap{{"UpdateKeysResultCode", 0}, {"UpdateKeysStatus", 9}}
         << QStringList{R(" Состояние обновления ключей:"), R(" ОБНОВЛЕНО КЛЮЧЕЙ: 2, ОШИБОК НЕТ"),
                        R("Обновление ключей проверки не выполнено.")};
-    QTest::newRow("found operator confirmation: common lines") << "btnFNFindDocument" << "FNFindDocument" << 0
-        << QVariantMap{{"DocumentType", 7}, {"DocumentNumber", 12}, {"FiscalSign", 77},
-                       {"Date", QDate(2024, 3, 5)}, {"Time", QTime(14, 7)}}
+    QTest::newRow("found operator confirmation: common lines")
+        << "btnFNFindDocument"
+        << "FNFindDocument" << 0
+        << QVariantMap{{"DocumentType", 7},
+                       {"DocumentNumber", 12},
+                       {"FiscalSign", 77},
+                       {"Date", QDate(2024, 3, 5)},
+                       {"Time", QTime(14, 7)}}
         << QStringList{ReportLine(R("Тип фиск. документа"), R("7, Подтверждение оператора")),
                        ReportLine(R("Получена ли квитанция из ОФД"), R("[нет]"), 40),
                        ReportLine(R("Дата"), R("05.03.2024 14:07")), ReportLine(R("Номер ФД"), R("12")),
@@ -750,8 +789,8 @@ void TestFNPages::fnCommands()
     QCOMPARE(MemoLines(FFN.get()), memo);
     QVERIFY(Rec().calls().contains(method + QStringLiteral("()")));
     if (call == TarvoMember::ExchangeBytes)
-        COMPARE_CALLS(Rec().log(), (QStringList{"BinaryConversion=1", "TransferBytes=FE E1 00 00 00 00",
-                                                "ExchangeBytes()"}));
+        COMPARE_CALLS(Rec().log(),
+                      (QStringList{"BinaryConversion=1", "TransferBytes=FE E1 00 00 00 00", "ExchangeBytes()"}));
     QVERIFY(FReports.isEmpty());
 }
 
@@ -767,70 +806,99 @@ void TestFNPages::fnServiceCommands_data()
     // Every case: "№ документа:" 17, "Код запроса:" 3; the memo held an
     // earlier answer.
     const QStringList cleared;
-    QTest::newRow("FN serial") << "btnFNGetSerial" << "FNGetSerial" << 0
-        << QVariantMap{{"SerialNumber", "9999078900012345"}} << QStringList{"FNGetSerial()"}
-        << QStringList{ReportLine(R("Номер ФН"), R("9999078900012345"))};
-    QTest::newRow("FN serial refused: memo cleared") << "btnFNGetSerial" << "FNGetSerial" << 2
-        << QVariantMap{{"SerialNumber", "9999078900012345"}} << QStringList{"FNGetSerial()"} << cleared;
-    QTest::newRow("expiry") << "btnFNGetExpirationTime" << "FNGetExpirationTime" << 0
-        << QVariantMap{{"Date", QDate(2026, 5, 31)}, {"FreeRegistration", 11}, {"RegistrationNumber", 1}}
-        << QStringList{"FNGetExpirationTime()"}
-        << QStringList{ReportLine(R("Срок действия ФН"), R("31.05.2026")),
-                       ReportLine(R("Кол-во оставшихся отчетов о перерегистрации"), R("11")),
-                       ReportLine(R("Выполнено отчетов о перерегистрации"), R("1"))};
-    QTest::newRow("version") << "btnFNGetVersion" << "FNGetVersion" << 0
-        << QVariantMap{{"FNSoftVersion", "fn_v_1_2_9"}, {"FNSoftType", 1}} << QStringList{"FNGetVersion()"}
-        << QStringList{ReportLine(R("Версия ПО ФН"), R("fn_v_1_2_9")),
-                       ReportLine(R("Тип ПО ФН"), R("01h, Серийная версия"))};
-    QTest::newRow("document size") << "btnFNGetDocumentSize" << "FNGetDocumentSize" << 0
-        << QVariantMap{{"DocumentSize", 1024}, {"NotificationSize", 0}} << QStringList{"FNGetDocumentSize()"}
-        << QStringList{ReportLine(R("Размер текущего документа для ОФД, байт"), R("1024")),
-                       ReportLine(R("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
-                                  R("0"))};
-    QTest::newRow("document size failed: nothing written") << "btnFNGetDocumentSize" << "FNGetDocumentSize" << 8
-        << QVariantMap{{"DocumentSize", 1024}} << QStringList{"FNGetDocumentSize()"} << cleared;
-    QTest::newRow("counters sync: memo kept, code not checked") << "btnFNCountersSync" << "FNCountersSync" << 2
-        << QVariantMap() << QStringList{"FNCountersSync()"} << QStringList{"previous answer"};
-    QTest::newRow("begin shift opening") << "btnFNBeginOpenSessioin" << "FNBeginOpenSession" << 0 << QVariantMap()
-        << QStringList{"FNBeginOpenSession()"} << cleared;
-    QTest::newRow("shift not opened: no status request") << "btnFNOpenSession" << "OpenSession" << 0x16
-        << QVariantMap() << QStringList{"OpenSession()"} << cleared;
-    QTest::newRow("begin shift closing") << "btnFNBeginCloseSession" << "FNBeginCloseSession" << 0 << QVariantMap()
-        << QStringList{"FNBeginCloseSession()"} << cleared;
-    QTest::newRow("close shift: the shift-closing report") << "btnFNCloseSession" << "PrintReportWithCleaning" << 0
-        << QVariantMap() << QStringList{"PrintReportWithCleaning()"} << cleared;
-    QTest::newRow("shift parameters") << "btnFNGetCurrentSessionParams" << "FNGetCurrentSessionParams" << 0
-        << QVariantMap{{"SessionNumber", 12}, {"FNSessionState", 1}, {"ReceiptNumber", 3}}
-        << QStringList{"FNGetCurrentSessionParams()"}
-        << QStringList{ReportLine(R("Номер смены"), R("12")), ReportLine(R("Состояние смены"), R("1")),
-                       ReportLine(R("Номер чека"), R("3"))};
-    QTest::newRow("begin calculation-state report") << "btnBeginCalculationStateReport"
-        << "FNBeginCalculationStateReport" << 0 << QVariantMap() << QStringList{"FNBeginCalculationStateReport()"}
+    QTest::newRow("FN serial") << "btnFNGetSerial"
+                               << "FNGetSerial" << 0 << QVariantMap{{"SerialNumber", "9999078900012345"}}
+                               << QStringList{"FNGetSerial()"}
+                               << QStringList{ReportLine(R("Номер ФН"), R("9999078900012345"))};
+    QTest::newRow("FN serial refused: memo cleared")
+        << "btnFNGetSerial"
+        << "FNGetSerial" << 2 << QVariantMap{{"SerialNumber", "9999078900012345"}} << QStringList{"FNGetSerial()"}
         << cleared;
-    QTest::newRow("calculation-state report") << "btnBuildCalculationStateReport" << "FNBuildCalculationStateReport"
-        << 0
-        << QVariantMap{{"DocumentNumber", 41}, {"FiscalSign", -5}, {"DocumentCount", 2},
-                       {"Date", QDate(2024, 3, 5)}, {"Time", QTime(14, 7)}}
+    QTest::newRow("expiry") << "btnFNGetExpirationTime"
+                            << "FNGetExpirationTime" << 0
+                            << QVariantMap{{"Date", QDate(2026, 5, 31)},
+                                           {"FreeRegistration", 11},
+                                           {"RegistrationNumber", 1}}
+                            << QStringList{"FNGetExpirationTime()"}
+                            << QStringList{ReportLine(R("Срок действия ФН"), R("31.05.2026")),
+                                           ReportLine(R("Кол-во оставшихся отчетов о перерегистрации"), R("11")),
+                                           ReportLine(R("Выполнено отчетов о перерегистрации"), R("1"))};
+    QTest::newRow("version") << "btnFNGetVersion"
+                             << "FNGetVersion" << 0 << QVariantMap{{"FNSoftVersion", "fn_v_1_2_9"}, {"FNSoftType", 1}}
+                             << QStringList{"FNGetVersion()"}
+                             << QStringList{ReportLine(R("Версия ПО ФН"), R("fn_v_1_2_9")),
+                                            ReportLine(R("Тип ПО ФН"), R("01h, Серийная версия"))};
+    QTest::newRow("document size")
+        << "btnFNGetDocumentSize"
+        << "FNGetDocumentSize" << 0 << QVariantMap{{"DocumentSize", 1024}, {"NotificationSize", 0}}
+        << QStringList{"FNGetDocumentSize()"}
+        << QStringList{
+               ReportLine(R("Размер текущего документа для ОФД, байт"), R("1024")),
+               ReportLine(R("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"), R("0"))};
+    QTest::newRow("document size failed: nothing written")
+        << "btnFNGetDocumentSize"
+        << "FNGetDocumentSize" << 8 << QVariantMap{{"DocumentSize", 1024}} << QStringList{"FNGetDocumentSize()"}
+        << cleared;
+    QTest::newRow("counters sync: memo kept, code not checked")
+        << "btnFNCountersSync"
+        << "FNCountersSync" << 2 << QVariantMap() << QStringList{"FNCountersSync()"} << QStringList{"previous answer"};
+    QTest::newRow("begin shift opening") << "btnFNBeginOpenSessioin"
+                                         << "FNBeginOpenSession" << 0 << QVariantMap()
+                                         << QStringList{"FNBeginOpenSession()"} << cleared;
+    QTest::newRow("shift not opened: no status request")
+        << "btnFNOpenSession"
+        << "OpenSession" << 0x16 << QVariantMap() << QStringList{"OpenSession()"} << cleared;
+    QTest::newRow("begin shift closing") << "btnFNBeginCloseSession"
+                                         << "FNBeginCloseSession" << 0 << QVariantMap()
+                                         << QStringList{"FNBeginCloseSession()"} << cleared;
+    QTest::newRow("close shift: the shift-closing report")
+        << "btnFNCloseSession"
+        << "PrintReportWithCleaning" << 0 << QVariantMap() << QStringList{"PrintReportWithCleaning()"} << cleared;
+    QTest::newRow("shift parameters") << "btnFNGetCurrentSessionParams"
+                                      << "FNGetCurrentSessionParams" << 0
+                                      << QVariantMap{{"SessionNumber", 12}, {"FNSessionState", 1}, {"ReceiptNumber", 3}}
+                                      << QStringList{"FNGetCurrentSessionParams()"}
+                                      << QStringList{ReportLine(R("Номер смены"), R("12")),
+                                                     ReportLine(R("Состояние смены"), R("1")),
+                                                     ReportLine(R("Номер чека"), R("3"))};
+    QTest::newRow("begin calculation-state report") << "btnBeginCalculationStateReport"
+                                                    << "FNBeginCalculationStateReport" << 0 << QVariantMap()
+                                                    << QStringList{"FNBeginCalculationStateReport()"} << cleared;
+    QTest::newRow("calculation-state report")
+        << "btnBuildCalculationStateReport"
+        << "FNBuildCalculationStateReport" << 0
+        << QVariantMap{{"DocumentNumber", 41},
+                       {"FiscalSign", -5},
+                       {"DocumentCount", 2},
+                       {"Date", QDate(2024, 3, 5)},
+                       {"Time", QTime(14, 7)}}
         << QStringList{"FNBuildCalculationStateReport()"}
         << QStringList{ReportLine(R("Номер ФД"), R("41")), ReportLine(R("Фискальный признак"), R("4294967291")),
                        ReportLine(R("Кол-во неподтвержденных документов"), R("2")),
                        ReportLine(R("Дата первого неподтвержденного документа"), R("05.03.2024 14:07"))};
-    QTest::newRow("calculation-state report refused") << "btnBuildCalculationStateReport"
+    QTest::newRow("calculation-state report refused")
+        << "btnBuildCalculationStateReport"
         << "FNBuildCalculationStateReport" << 0x02 << QVariantMap{{"DocumentNumber", 41}}
         << QStringList{"FNBuildCalculationStateReport()"} << cleared;
-    QTest::newRow("begin closing the fiscal mode") << "btnFNBeginCloseFiscalMode" << "FNBeginCloseFiscalMode" << 0
-        << QVariantMap() << QStringList{"FNBeginCloseFiscalMode()"} << cleared;
-    QTest::newRow("reset with the request type") << "btnFNResetState" << "FNResetState" << 0 << QVariantMap()
-        << QStringList{"RequestType=3", "FNResetState()"} << cleared;
-    QTest::newRow("cancel document") << "btnFNCancelDocument" << "FNCancelDocument" << 0 << QVariantMap()
-        << QStringList{"FNCancelDocument()"} << cleared;
-    QTest::newRow("fiscal barcode") << "btnFNReadFiscalBarcode" << "FNReadFiscalBarcode" << 0
+    QTest::newRow("begin closing the fiscal mode")
+        << "btnFNBeginCloseFiscalMode"
+        << "FNBeginCloseFiscalMode" << 0 << QVariantMap() << QStringList{"FNBeginCloseFiscalMode()"} << cleared;
+    QTest::newRow("reset with the request type")
+        << "btnFNResetState"
+        << "FNResetState" << 0 << QVariantMap() << QStringList{"RequestType=3", "FNResetState()"} << cleared;
+    QTest::newRow("cancel document") << "btnFNCancelDocument"
+                                     << "FNCancelDocument" << 0 << QVariantMap() << QStringList{"FNCancelDocument()"}
+                                     << cleared;
+    QTest::newRow("fiscal barcode")
+        << "btnFNReadFiscalBarcode"
+        << "FNReadFiscalBarcode" << 0
         << QVariantMap{{"BarCode", "t=20240305T1407&s=100.00&fn=9999078900012345&i=17&fp=1234567890&n=1"}}
         << QStringList{"DocumentNumber=17", "FNReadFiscalBarcode()"}
         << QStringList{"t=20240305T1407&s=100.00&fn=9999078900012345&i=17&fp=1234567890&n=1"};
-    QTest::newRow("fiscal barcode not found: memo cleared") << "btnFNReadFiscalBarcode" << "FNReadFiscalBarcode"
-        << 8 << QVariantMap{{"BarCode", "old"}} << QStringList{"DocumentNumber=17", "FNReadFiscalBarcode()"}
-        << cleared;
+    QTest::newRow("fiscal barcode not found: memo cleared")
+        << "btnFNReadFiscalBarcode"
+        << "FNReadFiscalBarcode" << 8 << QVariantMap{{"BarCode", "old"}}
+        << QStringList{"DocumentNumber=17", "FNReadFiscalBarcode()"} << cleared;
 }
 
 // The FN console's commands in their exact call order, and what each leaves
@@ -866,7 +934,8 @@ void TestFNPages::closeFiscalModeAsksFirst_data()
 
     QTest::newRow("Cancel: nothing happens") << int(QMessageBox::Cancel) << QStringList() << QStringList{"kept"};
     QTest::newRow("OK closes") << int(QMessageBox::Ok) << QStringList{"FNCloseFiscalMode()"}
-        << QStringList{ReportLine(R("Номер ФД"), R("9")), ReportLine(R("Фискальный признак"), R("4294967293"))};
+                               << QStringList{ReportLine(R("Номер ФД"), R("9")),
+                                              ReportLine(R("Фискальный признак"), R("4294967293"))};
 }
 
 void TestFNPages::closeFiscalModeAsksFirst()
@@ -887,7 +956,8 @@ void TestFNPages::closeFiscalModeAsksFirst()
     const TQuestion &seen = answerer.Asked.at(0);
     QCOMPARE(seen.Kind, TQuestionKind::OkCancel);
     QCOMPARE(seen.Title, R("Закрытие фискального режима?"));
-    QCOMPARE(seen.Text, R("Вы уверены, что хотите произвести закрытие фискального режима?\nДанное действие необратимо."));
+    QCOMPARE(seen.Text,
+             R("Вы уверены, что хотите произвести закрытие фискального режима?\nДанное действие необратимо."));
     // An irreversible step: Cancel is the default answer.
     QVERIFY(!seen.DefaultAnswer);
     QCOMPARE(Rec().calls(), calls);

@@ -7,10 +7,10 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "common/ErrorReport.h"
 #include "bench/pages/fn/fmuFN.h"
 #include "bench/pages/fn/fmuFNFiscalization.h"
 #include "bench/pages/fn/fmuRNM.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
 
 #include <QCheckBox>
@@ -48,10 +48,7 @@ void TestFNPagesVirtual::initTestCase()
     FVirtual->StartInOwnHome(100);
 }
 
-void TestFNPagesVirtual::cleanupTestCase()
-{
-    FVirtual.reset();
-}
+void TestFNPagesVirtual::cleanupTestCase() { FVirtual.reset(); }
 
 void TestFNPagesVirtual::registerReadBackAndClose()
 {
@@ -81,8 +78,8 @@ void TestFNPagesVirtual::registerReadBackAndClose()
     Child<QCheckBox>(&fiscPage, "chkWorkModeEx0")->click();
     Child<QComboBox>(&fiscPage, "cbTimeZone")->setCurrentIndex(1);
     VERIFY_CLICK_RAN(&fiscPage, "btnFNFiscalization", FReports);
-    QCOMPARE(MemoLines(&fiscPage).mid(0, 3),
-             (QStringList{R(" Сформировать отчет о регистрации ККТ"), ReportSeparator(), ReportLine(R("Номер ФД"), "1")}));
+    QCOMPARE(MemoLines(&fiscPage).mid(0, 3), (QStringList{R(" Сформировать отчет о регистрации ККТ"), ReportSeparator(),
+                                                          ReportLine(R("Номер ФД"), "1")}));
     QCOMPARE(Driver().Timeout(), 100); // put back after the report
     QCOMPARE(Driver().ReadTableInt(17, 1, 66), 2);
     QCOMPARE(Driver().ReadTableStr(24, 1, 1).trimmed(), QStringLiteral("A-17"));

@@ -6,14 +6,14 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ControlParams.h"
-#include "common/ErrorReport.h"
-#include "bench/pages/shared/FNReport.h"
-#include "bench/pages/shared/fmuExPayments.h"
-#include "bench/pages/shared/fmuExPayments2.h"
 #include "bench/pages/legacy/fmuReceipt.h"
 #include "bench/pages/legacy/fmuReports.h"
 #include "bench/pages/legacy/fmuTestReceipt.h"
+#include "bench/pages/shared/FNReport.h"
+#include "bench/pages/shared/fmuExPayments.h"
+#include "bench/pages/shared/fmuExPayments2.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
 
 #include <QComboBox>

@@ -7,13 +7,13 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "emulator/books/fn/EmuFN.h"
-#include "emulator/state/EmuTape.h"
-#include "common/ErrorReport.h"
 #include "bench/pages/legacy/ReceiptGenerator.h"
 #include "bench/pages/legacy/fmuReceipt.h"
 #include "bench/pages/legacy/fmuTestMultiReceipt.h"
 #include "bench/pages/legacy/fmuTestReceipt.h"
+#include "common/ErrorReport.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/state/EmuTape.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
 #include "bench/pages/legacy/ReceiptGenerator.h"
 #include "bench/pages/legacy/fmuTestMultiReceipt.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
 
 #include <QCheckBox>

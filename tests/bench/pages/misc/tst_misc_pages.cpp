@@ -3,12 +3,12 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ControlParams.h"
-#include "common/ErrorReport.h"
 #include "bench/pages/misc/fmuConnection.h"
 #include "bench/pages/misc/fmuConnectionTest.h"
 #include "bench/pages/misc/fmuFindDevice.h"
 #include "bench/pages/misc/fmuLogicDevice.h"
+#include "common/ControlParams.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
 
 #include <QCheckBox>
@@ -94,59 +94,49 @@ void TestMiscPages::connectionCommands_data()
     const TScript none = [](TRecordingDriver &) {};
     // The page: COM3, 115200, timeout 500, TCP socket with code 0x12,
     // connection timeout 2000.
-    QTest::newRow("connect") << "btnConnect"
-                             << TScript([](TRecordingDriver &d) {
-                                    d.setOutput(TarvoMember::Connect, TarvoMember::Connected, true);
-                                })
-                             << QStringList{"ComNumber=3", "BaudRate=6", "Timeout=500", "TCPPort=4146", "Connect()"}
+    QTest::newRow("connect") << "btnConnect" << TScript([](TRecordingDriver &d) {
+        d.setOutput(TarvoMember::Connect, TarvoMember::Connected, true);
+    }) << QStringList{"ComNumber=3", "BaudRate=6", "Timeout=500", "TCPPort=4146", "Connect()"}
                              << 500 << 6 << 0x12 << true;
-    QTest::newRow("connect fails") << "btnConnect"
-                                   << TScript([](TRecordingDriver &d) { d.setResult(TarvoMember::Connect, -1); })
-                                   << QStringList{"ComNumber=3", "BaudRate=6", "Timeout=500", "TCPPort=4146",
-                                                  "Connect()"}
+    QTest::newRow("connect fails") << "btnConnect" << TScript([](TRecordingDriver &d) {
+        d.setResult(TarvoMember::Connect, -1);
+    }) << QStringList{"ComNumber=3", "BaudRate=6", "Timeout=500", "TCPPort=4146", "Connect()"}
                                    << 500 << 6 << 0x12 << false;
-    QTest::newRow("disconnect") << "btnDisconnect"
-                                << TScript([](TRecordingDriver &d) {
-                                       d.preset(TarvoMember::Connected, true);
-                                       d.setOutput(TarvoMember::Disconnect, TarvoMember::Connected, false);
-                                   })
-                                << QStringList{"Disconnect()"} << 500 << 6 << 0x12 << false;
+    QTest::newRow("disconnect") << "btnDisconnect" << TScript([](TRecordingDriver &d) {
+        d.preset(TarvoMember::Connected, true);
+        d.setOutput(TarvoMember::Disconnect, TarvoMember::Connected, false);
+    }) << QStringList{"Disconnect()"}
+                                << 500 << 6 << 0x12 << false;
     // A driver port of 7778 (0x1E62) shows code 0x12.
-    QTest::newRow("get parameters") << "btnGetExchangeParam"
-                                    << TScript([](TRecordingDriver &d) {
-                                           d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::Timeout, 150);
-                                           d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::BaudRate, 2);
-                                           d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::TCPPort, 7778);
-                                       })
-                                    << QStringList{"PortNumber=128", "GetExchangeParam()"} << 150 << 2 << 0x12
-                                    << false;
-    QTest::newRow("get parameters fails") << "btnGetExchangeParam"
-                                          << TScript([](TRecordingDriver &d) {
-                                                 d.setResult(TarvoMember::GetExchangeParam, 0x33);
-                                                 d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::Timeout, 150);
-                                                 d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::BaudRate, 2);
-                                                 d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::TCPPort, 80);
-                                             })
-                                          << QStringList{"PortNumber=128", "GetExchangeParam()"} << 500 << 6 << 0x12
-                                          << false;
+    QTest::newRow("get parameters") << "btnGetExchangeParam" << TScript([](TRecordingDriver &d) {
+        d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::Timeout, 150);
+        d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::BaudRate, 2);
+        d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::TCPPort, 7778);
+    }) << QStringList{"PortNumber=128", "GetExchangeParam()"}
+                                    << 150 << 2 << 0x12 << false;
+    QTest::newRow("get parameters fails") << "btnGetExchangeParam" << TScript([](TRecordingDriver &d) {
+        d.setResult(TarvoMember::GetExchangeParam, 0x33);
+        d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::Timeout, 150);
+        d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::BaudRate, 2);
+        d.setOutput(TarvoMember::GetExchangeParam, TarvoMember::TCPPort, 80);
+    }) << QStringList{"PortNumber=128", "GetExchangeParam()"}
+                                          << 500 << 6 << 0x12 << false;
     QTest::newRow("set parameters") << "btnSetExchangeParam" << none
                                     << QStringList{"Timeout=500", "BaudRate=6", "TCPPort=4146", "PortNumber=128",
                                                    "SetExchangeParam()"}
                                     << 500 << 6 << 0x12 << false;
-    QTest::newRow("wait connection") << "btnWaitConnection"
-                                     << TScript([](TRecordingDriver &d) {
-                                            d.setOutput(TarvoMember::WaitConnection, TarvoMember::Connected, true);
-                                        })
-                                     << QStringList{"ConnectionTimeout=2000", "WaitConnection()"} << 500 << 6 << 0x12
-                                     << true;
+    QTest::newRow("wait connection") << "btnWaitConnection" << TScript([](TRecordingDriver &d) {
+        d.setOutput(TarvoMember::WaitConnection, TarvoMember::Connected, true);
+    }) << QStringList{"ConnectionTimeout=2000", "WaitConnection()"}
+                                     << 500 << 6 << 0x12 << true;
     QTest::newRow("wait printing") << "btnWaitForPrinting" << none
                                    << QStringList{"ConnectionTimeout=2000", "WaitForPrinting()"} << 500 << 6 << 0x12
                                    << false;
     QTest::newRow("wait receipt") << "btnWaitForCheckClose" << none
                                   << QStringList{"ConnectionTimeout=2000", "WaitForCheckClose()"} << 500 << 6 << 0x12
                                   << false;
-    QTest::newRow("check box connects") << "chkConnected" << none << QStringList{"Connected=true"} << 500 << 6
-                                        << 0x12 << true;
+    QTest::newRow("check box connects") << "chkConnected" << none << QStringList{"Connected=true"} << 500 << 6 << 0x12
+                                        << true;
 }
 
 void TestMiscPages::connectionCommands()
@@ -319,14 +309,18 @@ void TestMiscPages::logicDeviceCommands()
         TarvoMember member;
         QVariant value;
     } outputs[] = {
-        {TarvoMember::LDName, QStringLiteral("Из драйвера")}, {TarvoMember::LDNumber, 9},
-        {TarvoMember::LDComNumber, 12},                        {TarvoMember::LDBaudrate, 2},
-        {TarvoMember::LDCount, 4},                              {TarvoMember::LDIndex, 1},
-        {TarvoMember::LDComputerName, QStringLiteral("host")}, {TarvoMember::LDTimeout, 700},
+        {TarvoMember::LDName, QStringLiteral("Из драйвера")},
+        {TarvoMember::LDNumber, 9},
+        {TarvoMember::LDComNumber, 12},
+        {TarvoMember::LDBaudrate, 2},
+        {TarvoMember::LDCount, 4},
+        {TarvoMember::LDIndex, 1},
+        {TarvoMember::LDComputerName, QStringLiteral("host")},
+        {TarvoMember::LDTimeout, 700},
     };
-    for (TarvoMember m : {TarvoMember::AddLD, TarvoMember::DeleteLD, TarvoMember::GetCountLD, TarvoMember::EnumLD,
-                          TarvoMember::SetParamLD, TarvoMember::GetParamLD, TarvoMember::SetActiveLD,
-                          TarvoMember::GetActiveLD}) {
+    for (TarvoMember m :
+         {TarvoMember::AddLD, TarvoMember::DeleteLD, TarvoMember::GetCountLD, TarvoMember::EnumLD,
+          TarvoMember::SetParamLD, TarvoMember::GetParamLD, TarvoMember::SetActiveLD, TarvoMember::GetActiveLD}) {
         d.setResult(m, code);
         for (const auto &o : outputs)
             d.setOutput(m, o.member, o.value);
@@ -386,7 +380,8 @@ void TestMiscPages::printTimingTest()
     QStringList expected{"StringForPrinting=Строка для печати"};
     for (int i = 0; i < prints; ++i)
         expected << "PrintString()";
-    expected << "CutType=true" << "CutCheck()";
+    expected << "CutType=true"
+             << "CutCheck()";
     COMPARE_CALLS(d.log(), expected);
     bool isNumber = false;
     Child<QLineEdit>(&page, "edtTime")->text().toInt(&isNumber);

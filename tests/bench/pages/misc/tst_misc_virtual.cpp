@@ -6,16 +6,16 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "emulator/device/EmuSettings.h"
-#include "emulator/surface/status/EmuStatus.h"
-#include "emulator/device/EmuStore.h"
-#include "emulator/state/EmuTape.h"
-#include "common/ErrorReport.h"
 #include "bench/pages/misc/fmuConnection.h"
 #include "bench/pages/misc/fmuConnectionTest.h"
 #include "bench/pages/misc/fmuFindDevice.h"
 #include "bench/pages/misc/fmuLogicDevice.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
+#include "emulator/device/EmuSettings.h"
+#include "emulator/device/EmuStore.h"
+#include "emulator/state/EmuTape.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -455,8 +455,7 @@ QString shownLD(QWidget *page)
         .arg(Child<QLineEdit>(page, "edtLDName")->text())
         .arg(Child<QSpinBox>(page, "seLDNumber")->value())
         .arg(Child<QSpinBox>(page, "seLDIndex")->value())
-        .arg(Child<QComboBox>(page, "cbComNumber")->currentText(),
-             Child<QComboBox>(page, "cbBaudRate")->currentText())
+        .arg(Child<QComboBox>(page, "cbComNumber")->currentText(), Child<QComboBox>(page, "cbBaudRate")->currentText())
         .arg(Child<QSpinBox>(page, "seTimeout")->value())
         .arg(Child<QLineEdit>(page, "edtComputerName")->text(), Child<QLineEdit>(page, "edtLDCount")->text());
 }

@@ -7,14 +7,14 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
-#include "bench/pages/shared/FNAgentData.h"
 #include "bench/pages/receipts/fmuFNKTN.h"
 #include "bench/pages/receipts/fmuFNKTN2.h"
 #include "bench/pages/receipts/fmuFNOperation.h"
 #include "bench/pages/receipts/fmuFNOperation2.h"
-#include "driver/untDriver.h"
+#include "bench/pages/shared/FNAgentData.h"
+#include "common/ErrorReport.h"
 #include "common/untRNM.h"
+#include "driver/untDriver.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -142,10 +142,7 @@ void TestFNReceiptPages::init()
     FFixture->Restart();
 }
 
-void TestFNReceiptPages::cleanup()
-{
-    FreeDriver();
-}
+void TestFNReceiptPages::cleanup() { FreeDriver(); }
 
 void TestFNReceiptPages::operationCommands_data()
 {
@@ -159,9 +156,8 @@ void TestFNReceiptPages::operationCommands_data()
     QTest::newRow("open, expense") << R("Расход") << "btnOpenCheck" << QStringList{"CheckType=1", "OpenCheck()"};
     QTest::newRow("open VAT 20, income return")
         << R("Возврат прихода") << "btnOpenCheckNDS20" << QStringList{"CheckType=2", "OpenCheckNDS20()"};
-    QTest::newRow("open correction, expense return")
-        << R("Возврат расхода") << "btnFNOpenCorrectionReceipt"
-        << QStringList{"CheckType=3", "FNOpenCheckCorrection()"};
+    QTest::newRow("open correction, expense return") << R("Возврат расхода") << "btnFNOpenCorrectionReceipt"
+                                                     << QStringList{"CheckType=3", "FNOpenCheckCorrection()"};
     QTest::newRow("open correction VAT 20") << R("Приход") << "btnFNOpenCorrectionReceiptNDS20"
                                             << QStringList{"CheckType=0", "FNOpenCheckCorrectionNDS20()"};
     QTest::newRow("item, income") << R("Приход") << "btnFNOperation" << ItemStep(1) + QStringList{"FNOperation()"};
@@ -327,12 +323,17 @@ void TestFNReceiptPages::correctionCommands_data()
        << "FNBuildCorrectionReceipt2()";
     QTest::newRow("begin") << "btnFNBeginCorrectionReceipt" << QStringList{"FNBeginCorrectionReceipt()"};
     QTest::newRow("v2") << "btnFNBuildCorrectionReceipt2" << v2;
-    QTest::newRow("with basis")
-        << "btnCorrectionReceiptWithTags"
-        << QStringList{"FNBeginCorrectionReceipt()", "TagNumber=1179",          "TagType=7",
-                       R("TagValueStr=№ 12"),        "FNSendTag()",             "TagNumber=1178",
-                       "TagType=6",                  "TagValueDateTime=2026-03-04 00:00:00", "FNSendTag()"} +
-               v2;
+    QTest::newRow("with basis") << "btnCorrectionReceiptWithTags"
+                                << QStringList{"FNBeginCorrectionReceipt()",
+                                               "TagNumber=1179",
+                                               "TagType=7",
+                                               R("TagValueStr=№ 12"),
+                                               "FNSendTag()",
+                                               "TagNumber=1178",
+                                               "TagType=6",
+                                               "TagValueDateTime=2026-03-04 00:00:00",
+                                               "FNSendTag()"} +
+                                       v2;
     QTest::newRow("v1") << "btnFNBuildCorrectionReceipt"
                         << QStringList{"Summ1=5.0000", "CheckType=3", "FNBuildCorrectionReceipt()"};
 }
@@ -356,9 +357,9 @@ void TestFNReceiptPages::correctionCommands()
     COMPARE_CALLS(Rec().log(), log);
     QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
     if (log.last() == "FNBuildCorrectionReceipt2()")
-        QCOMPARE(MemoLines(&page), (QStringList{ReportLine(R("Номер чека"), "7"),
-                                                ReportLine(R("Номер ФД"), "4294967294"),
-                                                ReportLine(R("Фискальный признак"), "99")}));
+        QCOMPARE(MemoLines(&page),
+                 (QStringList{ReportLine(R("Номер чека"), "7"), ReportLine(R("Номер ФД"), "4294967294"),
+                              ReportLine(R("Фискальный признак"), "99")}));
 }
 
 void TestFNReceiptPages::correctionWithoutTaxSystemStops()
@@ -377,16 +378,16 @@ void TestFNReceiptPages::plannedQuantityTLV_data()
     QTest::addColumn<QStringList>("tlv"); // the writes between ItemStatus and MCCheckWithOSU
 
     const QStringList none{"TLVDataHex="};
-    const QStringList whole{"TLVDataHex=",      "TagNumber=2108",     "TagType=0",        "TagValueInt=11",
-                            "GetTagAsTLV()",    "TagNumber=1023",     "TagType=11",       "TagValueFVLND=2.5",
-                            "GetTagAsTLV()",    "TLVDataHex=[2108:11][1023:2.5]"};
-    const QStringList fraction{"TLVDataHex=",       "TagNumber=2108",    "TagType=0",      "TagValueInt=11",
-                               "GetTagAsTLV()",     "TagNumber=1023",    "TagType=11",     "TagValueFVLND=1",
-                               "GetTagAsTLV()",     "TagNumber=1291",    "TagType=8",      "FNBeginSTLVTag()",
-                               "TagNumber=1293",    "TagType=3",         "TagValueVLN=1",  "FNAddTag()",
-                               "TagNumber=1294",    "TagType=3",         "TagValueVLN=3",  "FNAddTag()",
-                               "TagNumber=1291",    "TagType=8",         "GetTagAsTLV()",
-                               "TLVDataHex=[2108:11][1023:1][1291:]"};
+    const QStringList whole{
+        "TLVDataHex=",    "TagNumber=2108", "TagType=0",         "TagValueInt=11", "GetTagAsTLV()",
+        "TagNumber=1023", "TagType=11",     "TagValueFVLND=2.5", "GetTagAsTLV()",  "TLVDataHex=[2108:11][1023:2.5]"};
+    const QStringList fraction{
+        "TLVDataHex=",    "TagNumber=2108", "TagType=0",     "TagValueInt=11",
+        "GetTagAsTLV()",  "TagNumber=1023", "TagType=11",    "TagValueFVLND=1",
+        "GetTagAsTLV()",  "TagNumber=1291", "TagType=8",     "FNBeginSTLVTag()",
+        "TagNumber=1293", "TagType=3",      "TagValueVLN=1", "FNAddTag()",
+        "TagNumber=1294", "TagType=3",      "TagValueVLN=3", "FNAddTag()",
+        "TagNumber=1291", "TagType=8",      "GetTagAsTLV()", "TLVDataHex=[2108:11][1023:1][1291:]"};
     QTest::newRow("1: none") << 1 << false << none;
     QTest::newRow("2: quantity") << 2 << false << whole;
     QTest::newRow("2: fraction") << 2 << true << fraction;
@@ -480,12 +481,11 @@ void TestFNReceiptPages::separateGTIN_data()
     QTest::newRow("01 21 91 92: the GTIN only") << Code01 << true << QStringLiteral("04606203086613") << QString();
     QTest::newRow("not separated: whole") << Code01 << false << code01 << QString();
     QTest::newRow("short code: first 14") << shortCode << true << QStringLiteral("04606203086613") << QString();
-    QTest::newRow("bad AI: whole, says why") << QStringLiteral("AB1234567890") << true
-                                             << QStringLiteral("AB1234567890")
+    QTest::newRow("bad AI: whole, says why") << QStringLiteral("AB1234567890") << true << QStringLiteral("AB1234567890")
                                              << R("КТ не выделен из КМ (1): неверный идентификатор применения");
-    QTest::newRow("fur code without hyphens") << QStringLiteral("RU1234567890ABCDEFGH") << true
-                                              << QStringLiteral("RU1234567890ABCDEFGH")
-                                              << R("КТ не выделен из КМ (5): нет дефисов кода мехового изделия");
+    QTest::newRow("fur code without hyphens")
+        << QStringLiteral("RU1234567890ABCDEFGH") << true << QStringLiteral("RU1234567890ABCDEFGH")
+        << R("КТ не выделен из КМ (5): нет дефисов кода мехового изделия");
     QTest::newRow("empty value before a separator")
         << QStringLiteral("0104606203086613") + QStringLiteral("21") + Mark + QStringLiteral("91EE") << true
         << QStringLiteral("010460620308661321") + GS + QStringLiteral("91EE")
@@ -544,9 +544,9 @@ void TestFNReceiptPages::productCode_data()
     QTest::newRow("DataMatrix: serial and GTIN")
         << 17485 << false
         << QStringList{"MarkingType=17485", "SerialNumber=ABC123", "GTIN=04606203086613", "FNSendItemCodeData()"};
-    QTest::newRow("DataMatrix, hex decoded") << 17485 << true
-                                             << QStringList{"MarkingType=17485", "SerialNumber=AB",
-                                                            "GTIN=04606203086613", "FNSendItemCodeData()"};
+    QTest::newRow("DataMatrix, hex decoded")
+        << 17485 << true
+        << QStringList{"MarkingType=17485", "SerialNumber=AB", "GTIN=04606203086613", "FNSendItemCodeData()"};
     QTest::newRow("EAN-13 as text") << 17677 << false
                                     << QStringList{"MarkingType=17677", "BarCode=ABC123", "FNSendItemCodeData()"};
     QTest::newRow("fur as hex") << 21062 << true
@@ -562,7 +562,8 @@ void TestFNReceiptPages::productCode()
     auto *list = Child<QComboBox>(&page, "cbMarkingType");
     list->setCurrentIndex(list->findData(type));
     QCOMPARE(Child<QLineEdit>(&page, "edtGTIN")->isEnabled(), type == 17485);
-    Child<QPlainTextEdit>(&page, "memBarcode")->setPlainText(hex ? QStringLiteral("41\n42") : QStringLiteral("ABC\n123"));
+    Child<QPlainTextEdit>(&page, "memBarcode")
+        ->setPlainText(hex ? QStringLiteral("41\n42") : QStringLiteral("ABC\n123"));
     Child<QRadioButton>(&page, hex ? "rbHEX" : "rbASCII")->setChecked(true);
     Child<QLineEdit>(&page, "edtGTIN")->setText(QStringLiteral("04606203086613"));
     Click(&page, "btnFNSendItemCodeData");

@@ -8,13 +8,13 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "emulator/books/fn/EmuFN.h"
-#include "common/ErrorReport.h"
-#include "emulator/books/tags/EmuTags.h"
 #include "bench/pages/receipts/fmuFNKTN.h"
 #include "bench/pages/receipts/fmuFNKTN2.h"
 #include "bench/pages/receipts/fmuFNOperation.h"
 #include "bench/pages/receipts/fmuFNOperation2.h"
+#include "common/ErrorReport.h"
+#include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/tags/EmuTags.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,13 +5,13 @@
 
 #include "PageTestSupport.h"
 
-#include "common/ErrorReport.h"
-#include "bench/pages/shared/FNAgentData.h"
-#include "bench/pages/shared/FNTagValues.h"
-#include "driver/TarvoError.h"
 #include "bench/pages/receipts/fmuFNAgent.h"
 #include "bench/pages/receipts/fmuFNCheckAttributes.h"
 #include "bench/pages/receipts/fmuFNTag.h"
+#include "bench/pages/shared/FNAgentData.h"
+#include "bench/pages/shared/FNTagValues.h"
+#include "common/ErrorReport.h"
+#include "driver/TarvoError.h"
 #include "driver/untDriver.h"
 
 #include <QCheckBox>
@@ -97,7 +97,6 @@ private Q_SLOTS:
     void tagProperties();
     void tagDescription();
 
-
 private:
     TRecordingDriver &Rec() { return FFixture->Recorder(); }
     // Clicks the button; the log from the click on.
@@ -123,10 +122,7 @@ void TestReceiptAttributes::init()
     FFixture->Restart();
 }
 
-void TestReceiptAttributes::cleanup()
-{
-    FreeDriver();
-}
+void TestReceiptAttributes::cleanup() { FreeDriver(); }
 
 QStringList TestReceiptAttributes::RunButton(QWidget *page, const QString &button)
 {
@@ -150,34 +146,34 @@ void TestReceiptAttributes::agentCommands_data()
     const QVariantMap agentTexts = {{"edt1075", "+79001112233, +79004445566 "}, {"edt1044", R("Перевод")}};
     const QVariantMap supplierTexts = {{"edt1171", " 111 ,222"}, {"edt1225", R("ООО Поставщик")}};
 
-    QTest::newRow("agent sign of the item") << false << QStringList() << signBoxes << QVariantMap() << "btnSendAgentSign"
-                                            << ByteTag(1222, 68, "FNSendTagOperation");
-    QTest::newRow("agent sign of the document") << true << QStringList() << signBoxes << QVariantMap()
-                                                << "btnSendAgentSign" << ByteTag(1057, 68, "FNSendTag");
+    QTest::newRow("agent sign of the item") << false << QStringList() << signBoxes << QVariantMap()
+                                            << "btnSendAgentSign" << ByteTag(1222, 68, "FNSendTagOperation");
+    QTest::newRow("agent sign of the document")
+        << true << QStringList() << signBoxes << QVariantMap() << "btnSendAgentSign" << ByteTag(1057, 68, "FNSendTag");
     QTest::newRow("agent data of the item: one tag per telephone number")
         << false << otherAgentBoxes << QStringList() << agentTexts << "btnSendAgentData"
-        << Composite(1223, "FNBeginSTLVTag") + StrTag(1075, "+79001112233", "FNAddTag")
-               + StrTag(1075, "+79004445566", "FNAddTag") + StrTag(1044, R("Перевод"), "FNAddTag")
-               + Composite(1223, "FNSendSTLVTagOperation");
+        << Composite(1223, "FNBeginSTLVTag") + StrTag(1075, "+79001112233", "FNAddTag") +
+               StrTag(1075, "+79004445566", "FNAddTag") + StrTag(1044, R("Перевод"), "FNAddTag") +
+               Composite(1223, "FNSendSTLVTagOperation");
     QTest::newRow("agent data of the item: every field in order")
         << false << QStringList() << QStringList()
         << QVariantMap{{"edt1075", "1"}, {"edt1044", "2"}, {"edt1073", "3,4"}, {"edt1074", "5"},
                        {"edt1026", "6"}, {"edt1005", "7"}, {"edt1016", "8"}}
         << "btnSendAgentData"
-        << Composite(1223, "FNBeginSTLVTag") + StrTag(1075, "1", "FNAddTag") + StrTag(1044, "2", "FNAddTag")
-               + StrTag(1073, "3", "FNAddTag") + StrTag(1073, "4", "FNAddTag") + StrTag(1074, "5", "FNAddTag")
-               + StrTag(1026, "6", "FNAddTag") + StrTag(1005, "7", "FNAddTag") + StrTag(1016, "8", "FNAddTag")
-               + Composite(1223, "FNSendSTLVTagOperation");
+        << Composite(1223, "FNBeginSTLVTag") + StrTag(1075, "1", "FNAddTag") + StrTag(1044, "2", "FNAddTag") +
+               StrTag(1073, "3", "FNAddTag") + StrTag(1073, "4", "FNAddTag") + StrTag(1074, "5", "FNAddTag") +
+               StrTag(1026, "6", "FNAddTag") + StrTag(1005, "7", "FNAddTag") + StrTag(1016, "8", "FNAddTag") +
+               Composite(1223, "FNSendSTLVTagOperation");
     QTest::newRow("agent data with every box clear: nothing, not even the composite")
         << false << allAgentBoxes << QStringList() << agentTexts << "btnSendAgentData" << QStringList();
     QTest::newRow("agent data of the document: each value a document tag")
         << true << otherAgentBoxes << QStringList() << agentTexts << "btnSendAgentData"
-        << StrTag(1075, "+79001112233", "FNSendTag") + StrTag(1075, "+79004445566", "FNSendTag")
-               + StrTag(1044, R("Перевод"), "FNSendTag");
+        << StrTag(1075, "+79001112233", "FNSendTag") + StrTag(1075, "+79004445566", "FNSendTag") +
+               StrTag(1044, R("Перевод"), "FNSendTag");
     QTest::newRow("supplier data of the item")
         << false << QStringList() << QStringList() << supplierTexts << "btnSendSupplierData"
-        << Composite(1224, "FNBeginSTLVTag") + StrTag(1171, "111", "FNAddTag") + StrTag(1171, "222", "FNAddTag")
-               + StrTag(1225, R("ООО Поставщик"), "FNAddTag") + Composite(1224, "FNSendSTLVTagOperation");
+        << Composite(1224, "FNBeginSTLVTag") + StrTag(1171, "111", "FNAddTag") + StrTag(1171, "222", "FNAddTag") +
+               StrTag(1225, R("ООО Поставщик"), "FNAddTag") + Composite(1224, "FNSendSTLVTagOperation");
     QTest::newRow("supplier data of the document: telephones only")
         << true << QStringList() << QStringList() << supplierTexts << "btnSendSupplierData"
         << StrTag(1171, "111", "FNSendTag") + StrTag(1171, "222", "FNSendTag");
@@ -187,9 +183,9 @@ void TestReceiptAttributes::agentCommands_data()
     QTest::newRow("supplier INN") << false << QStringList() << QStringList()
                                   << QVariantMap{{"edtSupplierINN", "7701234567"}} << "btnSendSupplierINN"
                                   << StrTag(1226, "7701234567", "FNSendTagOperation");
-    QTest::newRow("supplier INN not used") << false << QStringList{"chbSupplierINN"} << QStringList()
-                                           << QVariantMap{{"edtSupplierINN", "7701234567"}} << "btnSendSupplierINN"
-                                           << QStringList();
+    QTest::newRow("supplier INN not used")
+        << false << QStringList{"chbSupplierINN"} << QStringList() << QVariantMap{{"edtSupplierINN", "7701234567"}}
+        << "btnSendSupplierINN" << QStringList();
 }
 
 void TestReceiptAttributes::agentCommands()
@@ -245,12 +241,11 @@ void TestReceiptAttributes::agentDataForOtherPages()
         // The item with agent: sign, agent data, supplier INN, then the
         // supplier composite even when it is empty.
         SendAgentPosition(Driver(), FNAgentData());
-        COMPARE_CALLS(Rec().log(), ByteTag(1222, 1, "FNSendTagOperation") + Composite(1223, "FNBeginSTLVTag")
-                                       + StrTag(1075, "1", "FNAddTag") + StrTag(1075, "2", "FNAddTag")
-                                       + Composite(1223, "FNSendSTLVTagOperation")
-                                       + StrTag(1226, "123", "FNSendTagOperation")
-                                       + Composite(1224, "FNBeginSTLVTag")
-                                       + Composite(1224, "FNSendSTLVTagOperation"));
+        COMPARE_CALLS(Rec().log(), ByteTag(1222, 1, "FNSendTagOperation") + Composite(1223, "FNBeginSTLVTag") +
+                                       StrTag(1075, "1", "FNAddTag") + StrTag(1075, "2", "FNAddTag") +
+                                       Composite(1223, "FNSendSTLVTagOperation") +
+                                       StrTag(1226, "123", "FNSendTagOperation") + Composite(1224, "FNBeginSTLVTag") +
+                                       Composite(1224, "FNSendSTLVTagOperation"));
     }
     QVERIFY(!HasFNAgentData());
     QVERIFY_THROWS_EXCEPTION(EDriverError, FNAgentData());
@@ -300,26 +295,28 @@ void TestReceiptAttributes::checkAttributeCommands_data()
         << ByteTag(1173, 1, "FNSendTag") + StrTag(1179, "N1", "FNSendTag") + TimeTag(1178, midnight, "FNSendTag");
     QTest::newRow("customer data: every sub-tag in order")
         << "0" << QStringList()
-        << QVariantMap{{"edtCustomer", R("Иванов")}, {"edtCustomerINN", "123456789012"},
-                       {"edtCustomerDocumentData", "4510 123456"}, {"edtCustomerAddress", R("Москва")}}
+        << QVariantMap{{"edtCustomer", R("Иванов")},
+                       {"edtCustomerINN", "123456789012"},
+                       {"edtCustomerDocumentData", "4510 123456"},
+                       {"edtCustomerAddress", R("Москва")}}
         << "btnSendCustomerData"
-        << Composite(1256, "FNBeginSTLVTag") + StrTag(1227, R("Иванов"), "FNAddTag")
-               + StrTag(1228, "123456789012", "FNAddTag") + StrTag(1243, "15.01.2026", "FNAddTag")
-               + StrTag(1244, "643", "FNAddTag") + StrTag(1245, "21", "FNAddTag")
-               + StrTag(1246, "4510 123456", "FNAddTag") + StrTag(1254, R("Москва"), "FNAddTag")
-               + Composite(1256, "FNSendSTLVTag");
+        << Composite(1256, "FNBeginSTLVTag") + StrTag(1227, R("Иванов"), "FNAddTag") +
+               StrTag(1228, "123456789012", "FNAddTag") + StrTag(1243, "15.01.2026", "FNAddTag") +
+               StrTag(1244, "643", "FNAddTag") + StrTag(1245, "21", "FNAddTag") +
+               StrTag(1246, "4510 123456", "FNAddTag") + StrTag(1254, R("Москва"), "FNAddTag") +
+               Composite(1256, "FNSendSTLVTag");
     QTest::newRow("customer data: ticked sub-tags only")
         << "0"
         << QStringList{"chbCustomerINN", "chbCustomerBirthDate", "chbCustomerOrigin", "chbCustomerDocumentCode",
                        "chbCustomerDocumentData"}
         << QVariantMap{{"edtCustomer", "A"}, {"edtCustomerAddress", "B"}} << "btnSendCustomerData"
-        << Composite(1256, "FNBeginSTLVTag") + StrTag(1227, "A", "FNAddTag") + StrTag(1254, "B", "FNAddTag")
-               + Composite(1256, "FNSendSTLVTag");
+        << Composite(1256, "FNBeginSTLVTag") + StrTag(1227, "A", "FNAddTag") + StrTag(1254, "B", "FNAddTag") +
+               Composite(1256, "FNSendSTLVTag");
     QTest::newRow("operational attribute")
         << "0" << QStringList() << QVariantMap{{"edtOperationID", "255"}, {"edtOperationData", "op"}}
         << "btnSendOperationAttribute"
-        << Composite(1270, "FNBeginSTLVTag") + ByteTag(1271, 255, "FNAddTag") + StrTag(1272, "op", "FNAddTag")
-               + TimeTag(1273, "2026-01-15 10:20:30", "FNAddTag") + Composite(1270, "FNSendSTLVTag");
+        << Composite(1270, "FNBeginSTLVTag") + ByteTag(1271, 255, "FNAddTag") + StrTag(1272, "op", "FNAddTag") +
+               TimeTag(1273, "2026-01-15 10:20:30", "FNAddTag") + Composite(1270, "FNSendSTLVTag");
     QTest::newRow("operational attribute without its sub-tags: an empty composite")
         << "0" << QStringList{"chbOperationID", "chbOperationData", "chbOperationDateTime"}
         << QVariantMap{{"edtOperationID", "x"}} << "btnSendOperationAttribute"
@@ -328,8 +325,9 @@ void TestReceiptAttributes::checkAttributeCommands_data()
         << "0" << QStringList{"chbIndustryDocNumber"}
         << QVariantMap{{"edtIndustryDocNumber", "12"}, {"edtIndustryReqValue", "val"}}
         << "btnSendCheckIndustryAttribute"
-        << Composite(1261, "FNBeginSTLVTag") + StrTag(1262, "001", "FNAddTag") + StrTag(1263, "15.01.2026", "FNAddTag")
-               + StrTag(1265, "val", "FNAddTag") + Composite(1261, "FNSendSTLVTag");
+        << Composite(1261, "FNBeginSTLVTag") + StrTag(1262, "001", "FNAddTag") +
+               StrTag(1263, "15.01.2026", "FNAddTag") + StrTag(1265, "val", "FNAddTag") +
+               Composite(1261, "FNSendSTLVTag");
     QStringList cashless = Composite(1235, "FNBeginSTLVTag");
     cashless << "TagNumber=1082"
              << "TagType=3"
@@ -338,11 +336,13 @@ void TestReceiptAttributes::checkAttributeCommands_data()
              << "FNAddTag()";
     QTest::newRow("cashless details: 12,34 is 1234 kopecks")
         << "0" << QStringList()
-        << QVariantMap{{"edtCashlessSumm", "12,34"}, {"edtCashlessPaymentSign", "2"}, {"edtCashlessID", "id"},
+        << QVariantMap{{"edtCashlessSumm", "12,34"},
+                       {"edtCashlessPaymentSign", "2"},
+                       {"edtCashlessID", "id"},
                        {"edtCashlessDet", "det"}}
         << "btnSendCashless"
-        << cashless + ByteTag(1236, 2, "FNAddTag") + StrTag(1237, "id", "FNAddTag") + StrTag(1238, "det", "FNAddTag")
-               + Composite(1235, "FNSendSTLVTag");
+        << cashless + ByteTag(1236, 2, "FNAddTag") + StrTag(1237, "id", "FNAddTag") + StrTag(1238, "det", "FNAddTag") +
+               Composite(1235, "FNSendSTLVTag");
     QStringList cashlessNoDet = Composite(1235, "FNBeginSTLVTag");
     cashlessNoDet << "TagNumber=1082"
                   << "TagType=3"
@@ -353,8 +353,8 @@ void TestReceiptAttributes::checkAttributeCommands_data()
         << "0" << QStringList{"chbCashlessDet"}
         << QVariantMap{{"edtCashlessSumm", "10.005"}, {"edtCashlessPaymentSign", "0"}, {"edtCashlessID", "id"}}
         << "btnSendCashless"
-        << cashlessNoDet + ByteTag(1236, 0, "FNAddTag") + StrTag(1237, "id", "FNAddTag")
-               + Composite(1235, "FNSendSTLVTag");
+        << cashlessNoDet + ByteTag(1236, 0, "FNAddTag") + StrTag(1237, "id", "FNAddTag") +
+               Composite(1235, "FNSendSTLVTag");
 }
 
 void TestReceiptAttributes::checkAttributeCommands()
@@ -385,11 +385,10 @@ void TestReceiptAttributes::itemIndustryAttribute_data()
     const QStringList capability = {"ModelParamNumber=28", "ReadModelParamValue()"};
     QTest::newRow("cash core: composite 1260 bound to the item")
         << true
-        << capability + Composite(1260, "FNBeginSTLVTag") + StrTag(1262, "001", "FNAddTag")
-               + StrTag(1264, "7", "FNAddTag") + Composite(1260, "FNSendSTLVTagOperation");
+        << capability + Composite(1260, "FNBeginSTLVTag") + StrTag(1262, "001", "FNAddTag") +
+               StrTag(1264, "7", "FNAddTag") + Composite(1260, "FNSendSTLVTagOperation");
     QTest::newRow("no cash core: each sub-tag bound to the item by itself")
-        << false
-        << capability + StrTag(1262, "001", "FNSendTagOperation") + StrTag(1264, "7", "FNSendTagOperation");
+        << false << capability + StrTag(1262, "001", "FNSendTagOperation") + StrTag(1264, "7", "FNSendTagOperation");
 }
 
 void TestReceiptAttributes::itemIndustryAttribute()
@@ -433,9 +432,8 @@ void TestReceiptAttributes::outOfRangeValuesSendNothing_data()
         << range.arg(1082).arg(0).arg(281474976710655LL);
     QTest::newRow("negative cashless amount")
         << QVariantMap{{"edtCashlessSumm", "-1"}} << "btnSendCashless" << range.arg(1082).arg(0).arg(281474976710655LL);
-    QTest::newRow("cashless amount not a number")
-        << QVariantMap{{"edtCashlessSumm", "1,2,3"}} << "btnSendCashless"
-        << QStringLiteral("'1,2,3' is not a valid floating point value");
+    QTest::newRow("cashless amount not a number") << QVariantMap{{"edtCashlessSumm", "1,2,3"}} << "btnSendCashless"
+                                                  << QStringLiteral("'1,2,3' is not a valid floating point value");
 }
 
 void TestReceiptAttributes::outOfRangeValuesSendNothing()
@@ -462,15 +460,15 @@ void TestReceiptAttributes::tagProperties_data()
     const QString range = R("Значение тега 1008 вне допустимого диапазона (от %1 до %2)");
     QTest::newRow("byte") << 0 << QVariantMap{{"edtTagValueInt", "255"}} << "btnFNSendTag"
                           << QStringList{"TagValueInt=255", "FNSendTag()"} << QString();
-    QTest::newRow("byte beyond 255") << 0 << QVariantMap{{"edtTagValueInt", "256"}} << "btnFNSendTag"
-                                     << QStringList() << range.arg(0).arg(255);
+    QTest::newRow("byte beyond 255") << 0 << QVariantMap{{"edtTagValueInt", "256"}} << "btnFNSendTag" << QStringList()
+                                     << range.arg(0).arg(255);
     QTest::newRow("uint16 beyond 65535") << 1 << QVariantMap{{"edtTagValueInt", "65536"}} << "btnFNSendTag"
                                          << QStringList() << range.arg(0).arg(65535);
-    QTest::newRow("uint32: the low 32 bits") << 2 << QVariantMap{{"edtTagValueInt", "4294967295"}}
-                                             << "btnSendTagOperation"
-                                             << QStringList{"TagValueInt=-1", "FNSendTagOperation()"} << QString();
-    QTest::newRow("uint32 negative") << 2 << QVariantMap{{"edtTagValueInt", "-1"}} << "btnFNSendTag"
-                                     << QStringList() << range.arg(0).arg(4294967295LL);
+    QTest::newRow("uint32: the low 32 bits")
+        << 2 << QVariantMap{{"edtTagValueInt", "4294967295"}} << "btnSendTagOperation"
+        << QStringList{"TagValueInt=-1", "FNSendTagOperation()"} << QString();
+    QTest::newRow("uint32 negative") << 2 << QVariantMap{{"edtTagValueInt", "-1"}} << "btnFNSendTag" << QStringList()
+                                     << range.arg(0).arg(4294967295LL);
     QTest::newRow("VLN: little-endian bytes of the length")
         << 3 << QVariantMap{{"edtTagValueBin", "258"}, {"edtTagValueLength", "2"}} << "btnFNSendTag"
         << QStringList{QStringLiteral("TagValueBin=") + QChar(2) + QChar(1), "TagValueLength=2", "FNSendTag()"}
@@ -481,15 +479,16 @@ void TestReceiptAttributes::tagProperties_data()
     QTest::newRow("VLN that does not fit its length")
         << 3 << QVariantMap{{"edtTagValueBin", "256"}, {"edtTagValueLength", "1"}} << "btnFNSendTag" << QStringList()
         << range.arg(0).arg(255);
-    QTest::newRow("bit field")
-        << 5 << QVariantMap{{"edtTagValueBin", "5"}, {"edtTagValueLength", "1"}} << "btnFNSendTag"
-        << QStringList{QStringLiteral("TagValueBin=") + QChar(5), "TagValueLength=1", "FNSendTag()"} << QString();
-    QTest::newRow("FVLN") << 11 << QVariantMap{{"edtTagValueFVLN", "1.5"}, {"edtTagValueLength", "3"}}
-                          << "btnFNSendTag" << QStringList{"TagValueFVLND=1.5", "TagValueLength=3", "FNSendTag()"}
-                          << QString();
+    QTest::newRow("bit field") << 5 << QVariantMap{{"edtTagValueBin", "5"}, {"edtTagValueLength", "1"}}
+                               << "btnFNSendTag"
+                               << QStringList{QStringLiteral("TagValueBin=") + QChar(5), "TagValueLength=1",
+                                              "FNSendTag()"}
+                               << QString();
+    QTest::newRow("FVLN") << 11 << QVariantMap{{"edtTagValueFVLN", "1.5"}, {"edtTagValueLength", "3"}} << "btnFNSendTag"
+                          << QStringList{"TagValueFVLND=1.5", "TagValueLength=3", "FNSendTag()"} << QString();
     QTest::newRow("date and time, milliseconds cleared")
-        << 6 << QVariantMap() << "btnFNSendTag"
-        << QStringList{"TagValueDateTime=2026-01-15 10:20:30", "FNSendTag()"} << QString();
+        << 6 << QVariantMap() << "btnFNSendTag" << QStringList{"TagValueDateTime=2026-01-15 10:20:30", "FNSendTag()"}
+        << QString();
     QTest::newRow("string") << 7 << QVariantMap{{"edtTagValueStr", "abc"}} << "btnSendTagOperation"
                             << QStringList{"TagValueStr=abc", "FNSendTagOperation()"} << QString();
     QTest::newRow("STLV: no value") << 8 << QVariantMap() << "btnFNSendTag" << QStringList{"FNSendTag()"} << QString();
@@ -513,8 +512,9 @@ void TestReceiptAttributes::tagProperties()
     Child<QLineEdit>(&page, type == 7 ? "edtTagValueInt" : "edtTagValueStr")->setText(QStringLiteral("1"));
     // A call that is not checked: a failing code still ends normally.
     Rec().setResult(TarvoMember::FNSendTag, 5);
-    const QStringList expected = message.isEmpty() ? QStringList{"TagNumber=1008", QStringLiteral("TagType=%1").arg(type)} + calls
-                                                   : QStringList();
+    const QStringList expected = message.isEmpty()
+                                     ? QStringList{"TagNumber=1008", QStringLiteral("TagType=%1").arg(type)} + calls
+                                     : QStringList();
     COMPARE_CALLS(RunButton(&page, button), expected);
     QCOMPARE(FReports, message.isEmpty() ? QStringList() : QStringList{message});
 }

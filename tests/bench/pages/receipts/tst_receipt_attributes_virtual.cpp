@@ -6,12 +6,12 @@
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
 
-#include "emulator/books/tags/EmuTags.h"
-#include "common/ErrorReport.h"
 #include "bench/pages/receipts/fmuFNAgent.h"
 #include "bench/pages/receipts/fmuFNCheckAttributes.h"
 #include "bench/pages/receipts/fmuFNTag.h"
+#include "common/ErrorReport.h"
 #include "driver/untDriver.h"
+#include "emulator/books/tags/EmuTags.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,10 +24,7 @@
 
 namespace {
 
-QByteArray Tlv(int tag, const QByteArray &value)
-{
-    return EmuTlv(tag, value);
-}
+QByteArray Tlv(int tag, const QByteArray &value) { return EmuTlv(tag, value); }
 
 } // namespace
 
@@ -66,10 +63,7 @@ void TestReceiptAttributesVirtual::init()
     QCOMPARE(FVirtual->Change([](TEmuDevice &dev) { EmuClearDocumentTags(dev); }), 0);
 }
 
-void TestReceiptAttributesVirtual::cleanupTestCase()
-{
-    FVirtual.reset();
-}
+void TestReceiptAttributesVirtual::cleanupTestCase() { FVirtual.reset(); }
 
 QList<QByteArray> TestReceiptAttributesVirtual::DocumentTags()
 {

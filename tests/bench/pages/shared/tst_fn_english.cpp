@@ -1,11 +1,11 @@
+#include "RecordingDriver.h"
+#include "TestSupport.h"
 #include "bench/pages/shared/FNReport.h"
+#include "bench/pages/shared/untFNDecode.h"
 #include "common/FormTranslate.h"
 #include "common/Gettext.h"
-#include "RecordingDriver.h"
-#include "driver/Tarvo.h"
-#include "TestSupport.h"
 #include "common/fmuReasonCodes.h"
-#include "bench/pages/shared/untFNDecode.h"
+#include "driver/Tarvo.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -32,10 +32,10 @@ private Q_SLOTS:
 
 namespace {
 
-#define VERIFY_ENGLISH(text)                                                           \
-    do {                                                                               \
-        const QString text_ = (text);                                                  \
-        QVERIFY2(!HasCyrillic(text_), qPrintable(QStringLiteral("untranslated: ") + text_)); \
+#define VERIFY_ENGLISH(text)                                                                                           \
+    do {                                                                                                               \
+        const QString text_ = (text);                                                                                  \
+        QVERIFY2(!HasCyrillic(text_), qPrintable(QStringLiteral("untranslated: ") + text_));                           \
     } while (false)
 
 } // namespace

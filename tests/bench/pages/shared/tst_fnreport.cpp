@@ -1,9 +1,9 @@
-#include "bench/pages/shared/FNReport.h"
 #include "RecordingDriver.h"
+#include "TestSupport.h"
+#include "bench/pages/shared/FNReport.h"
+#include "bench/pages/shared/untFNDecode.h"
 #include "driver/Tarvo.h"
 #include "driver/TarvoCurrency.h"
-#include "TestSupport.h"
-#include "bench/pages/shared/untFNDecode.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -45,8 +45,7 @@ QString L(const char *label, const QString &value)
 
 QString B(const char *label, bool flag)
 {
-    return QLatin1Char(' ') + R(label).leftJustified(40) + QLatin1String(": ")
-        + (flag ? R("[да]") : R("[нет]"));
+    return QLatin1Char(' ') + R(label).leftJustified(40) + QLatin1String(": ") + (flag ? R("[да]") : R("[нет]"));
 }
 
 const QString Sep = QLatin1Char(' ') + QString(40, QLatin1Char('-'));
@@ -55,15 +54,24 @@ using TDecoder = std::function<QString(int)>;
 
 TDecoder DecoderByName(const QString &name)
 {
-    if (name == QLatin1String("error")) return GetFNErrorDescription;
-    if (name == QLatin1String("status-doc")) return FNStatusDocumentTypeToStr;
-    if (name == QLatin1String("found-doc")) return FNFindDocumentTypeToStr;
-    if (name == QLatin1String("doc-data")) return FNDocumentDataToStr;
-    if (name == QLatin1String("session")) return FNSessionStateToStr;
-    if (name == QLatin1String("version")) return FNVersionTypeToStr;
-    if (name == QLatin1String("osu")) return FNOSUSupportStatusToStr;
-    if (name == QLatin1String("okp")) return [](int c) { return OKPKeysUpdateAnswerToStr(quint8(c)); };
-    if (name == QLatin1String("reason")) return ReasonCodeToStr;
+    if (name == QLatin1String("error"))
+        return GetFNErrorDescription;
+    if (name == QLatin1String("status-doc"))
+        return FNStatusDocumentTypeToStr;
+    if (name == QLatin1String("found-doc"))
+        return FNFindDocumentTypeToStr;
+    if (name == QLatin1String("doc-data"))
+        return FNDocumentDataToStr;
+    if (name == QLatin1String("session"))
+        return FNSessionStateToStr;
+    if (name == QLatin1String("version"))
+        return FNVersionTypeToStr;
+    if (name == QLatin1String("osu"))
+        return FNOSUSupportStatusToStr;
+    if (name == QLatin1String("okp"))
+        return [](int c) { return OKPKeysUpdateAnswerToStr(quint8(c)); };
+    if (name == QLatin1String("reason"))
+        return ReasonCodeToStr;
     return {};
 }
 
@@ -142,12 +150,12 @@ void TestFNReport::updateKeysResult_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("3 keys, no note") << 0 << 12 << R("ОБНОВЛЕНО КЛЮЧЕЙ: 3, ОШИБОК НЕТ");
-    QTest::newRow("bit 1 note wins over bit 0") << 0 << 7
+    QTest::newRow("bit 1 note wins over bit 0")
+        << 0 << 7
         << R("ОБНОВЛЕНО КЛЮЧЕЙ: 1, ОШИБОК НЕТ\r\n"
              "Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки");
     QTest::newRow("not needed") << 254 << 0 << R("Обновление не требуется");
-    QTest::newRow("no link, bit 0 note") << 255 << 1
-        << R("НЕТ СВЯЗИ\r\nОбновление ключей проверки не выполнено.");
+    QTest::newRow("no link, bit 0 note") << 255 << 1 << R("НЕТ СВЯЗИ\r\nОбновление ключей проверки не выполнено.");
     QTest::newRow("FN error text") << 3 << 0 << R("Отказ ФН");
 }
 
@@ -194,10 +202,10 @@ void TestFNReport::otherWidths()
     report.AddBool(R("Флаг"), true);
     report.AddSeparator();
     QCOMPARE(report.Lines(), QStringList({
-        QLatin1Char(' ') + R("Дата").leftJustified(26) + R(": x"),
-        QLatin1Char(' ') + R("Флаг").leftJustified(33) + R(": [да]"),
-        QLatin1Char(' ') + QString(52, QLatin1Char('-')),
-    }));
+                                 QLatin1Char(' ') + R("Дата").leftJustified(26) + R(": x"),
+                                 QLatin1Char(' ') + R("Флаг").leftJustified(33) + R(": [да]"),
+                                 QLatin1Char(' ') + QString(52, QLatin1Char('-')),
+                             }));
 }
 
 void TestFNReport::memoReceivesTheLines()
@@ -207,8 +215,10 @@ void TestFNReport::memoReceivesTheLines()
     TFNReport report(&memo);
     report.AddLine(R("ИНН"), R("1"));
     report.AddMemoLine(OKPKeysUpdateAnswerToStr(254));
-    QCOMPARE(memo.toPlainText(), R("прежний текст\n") + L("ИНН", R("1")) + R("\n"
-        " Ошибка. См. напечатанное.\n Либо не поддерживается данной прошивкой,\n либо ключи уже обновлены"));
+    QCOMPARE(memo.toPlainText(),
+             R("прежний текст\n") + L("ИНН", R("1")) +
+                 R("\n"
+                   " Ошибка. См. напечатанное.\n Либо не поддерживается данной прошивкой,\n либо ключи уже обновлены"));
     QCOMPARE(report.Lines().size(), 2);
 }
 
@@ -219,35 +229,56 @@ void TestFNReport::maskBlocks_data()
     QTest::addColumn<int>("bits");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("work mode, status page") << "workmode" << 0x21 << FNStatusWorkModeBits << QStringList{
-        L("Режим работы", R("33")),
-        B("  Шифрование", true), B("  Автономный режим", false), B("  Автоматический режим", false),
-        B("  Применение в сфере услуг", false), B("  Режим БСО", false), B("  Применение в Интернет", true)};
-    QTest::newRow("work mode, registration page") << "workmode" << 0xC0 << FNRegWorkModeBits << QStringList{
-        L("Режим работы", R("192")),
-        B("  Шифрование", false), B("  Автономный режим", false), B("  Автоматический режим", false),
-        B("  Применение в сфере услуг", false), B("  Режим БСО", false), B("  Применение в Интернет", false),
-        B("  ККТ в общественном питании", true), B("  Оптовая торговля с организациями и ИП", true)};
-    QTest::newRow("tax systems") << "tax" << 0x25 << TaxSystemBitCount << QStringList{
-        L("Код сист. налогообложения", R("37")),
-        B("  ОСН", true), B("  УСН доход", false), B("  УСН доход минус расход", true),
-        B("  ЕНВД", false), B("  ЕСХН", false), B("  Патент", true)};
-    QTest::newRow("extended mode, status page") << "workmodeex" << 0xF9 << FNStatusWorkModeExBits << QStringList{
-        L("Расширенные признаки работы ККТ", R("249")),
-        B("  Продажа подакцизного товара", true), B("  Признак проведения азартных игр", false),
-        B("  Признак проведения лотереи", false), B("  Признак установки принтера в автомате", true)};
-    QTest::newRow("extended mode, registration page") << "workmodeex" << 0xF0 << FNRegWorkModeExBits << QStringList{
-        L("Расширенные признаки работы ККТ", R("240")),
-        B("  Продажа подакцизного товара", false), B("  Признак проведения азартных игр", false),
-        B("  Признак проведения лотереи", false), B("  Признак установки принтера в автомате", false),
-        B("  Признак торговли маркиров. товарами (1.2)", true), B("  Признак ломбардной деятельности (1.2)", true),
-        B("  Признак страховой деятельности (1.2)", true), B("  ККТ с торговым автоматом (1.2)", true)};
-    QTest::newRow("life phase") << "life" << 0x0B << FNLifeStateBitCount << QStringList{
-        L("Состояние фазы жизни", R("0Bh, 11")), Sep,
-        B("  Проведена настройка ФН", true), B("  Открыт фискальный режим", true),
-        B("  Закрыт фискальный режим", false), B("  Закончена передача фискальных данных в ОФД", true)};
-    QTest::newRow("warning flags") << "warnings" << 0x1F << 0 << QStringList{
-        L("Флаги предупреждения", R("1Fh, 31"))};
+    QTest::newRow("work mode, status page") << "workmode" << 0x21 << FNStatusWorkModeBits
+                                            << QStringList{L("Режим работы", R("33")),
+                                                           B("  Шифрование", true),
+                                                           B("  Автономный режим", false),
+                                                           B("  Автоматический режим", false),
+                                                           B("  Применение в сфере услуг", false),
+                                                           B("  Режим БСО", false),
+                                                           B("  Применение в Интернет", true)};
+    QTest::newRow("work mode, registration page") << "workmode" << 0xC0 << FNRegWorkModeBits
+                                                  << QStringList{L("Режим работы", R("192")),
+                                                                 B("  Шифрование", false),
+                                                                 B("  Автономный режим", false),
+                                                                 B("  Автоматический режим", false),
+                                                                 B("  Применение в сфере услуг", false),
+                                                                 B("  Режим БСО", false),
+                                                                 B("  Применение в Интернет", false),
+                                                                 B("  ККТ в общественном питании", true),
+                                                                 B("  Оптовая торговля с организациями и ИП", true)};
+    QTest::newRow("tax systems") << "tax" << 0x25 << TaxSystemBitCount
+                                 << QStringList{L("Код сист. налогообложения", R("37")),
+                                                B("  ОСН", true),
+                                                B("  УСН доход", false),
+                                                B("  УСН доход минус расход", true),
+                                                B("  ЕНВД", false),
+                                                B("  ЕСХН", false),
+                                                B("  Патент", true)};
+    QTest::newRow("extended mode, status page")
+        << "workmodeex" << 0xF9 << FNStatusWorkModeExBits
+        << QStringList{L("Расширенные признаки работы ККТ", R("249")), B("  Продажа подакцизного товара", true),
+                       B("  Признак проведения азартных игр", false), B("  Признак проведения лотереи", false),
+                       B("  Признак установки принтера в автомате", true)};
+    QTest::newRow("extended mode, registration page")
+        << "workmodeex" << 0xF0 << FNRegWorkModeExBits
+        << QStringList{L("Расширенные признаки работы ККТ", R("240")),
+                       B("  Продажа подакцизного товара", false),
+                       B("  Признак проведения азартных игр", false),
+                       B("  Признак проведения лотереи", false),
+                       B("  Признак установки принтера в автомате", false),
+                       B("  Признак торговли маркиров. товарами (1.2)", true),
+                       B("  Признак ломбардной деятельности (1.2)", true),
+                       B("  Признак страховой деятельности (1.2)", true),
+                       B("  ККТ с торговым автоматом (1.2)", true)};
+    QTest::newRow("life phase") << "life" << 0x0B << FNLifeStateBitCount
+                                << QStringList{L("Состояние фазы жизни", R("0Bh, 11")),
+                                               Sep,
+                                               B("  Проведена настройка ФН", true),
+                                               B("  Открыт фискальный режим", true),
+                                               B("  Закрыт фискальный режим", false),
+                                               B("  Закончена передача фискальных данных в ОФД", true)};
+    QTest::newRow("warning flags") << "warnings" << 0x1F << 0 << QStringList{L("Флаги предупреждения", R("1Fh, 31"))};
 }
 
 void TestFNReport::maskBlocks()
@@ -276,11 +307,11 @@ void TestFNReport::reasonBlockShowsBit31Unsigned()
     TFNReport report;
     report.AddRegistrationReasonCodeEx(0x80400003u); // bit 22 has no reason
     QCOMPARE(report.Lines(), QStringList({
-        L("Код причины изменения сведений о ККТ", R("2151677955")),
-        B("  Замена фискального накопителя", true),
-        B("  Замена оператора фискальных данных", true),
-        B("  Иные причины", true),
-    }));
+                                 L("Код причины изменения сведений о ККТ", R("2151677955")),
+                                 B("  Замена фискального накопителя", true),
+                                 B("  Замена оператора фискальных данных", true),
+                                 B("  Иные причины", true),
+                             }));
 
     TFNReport empty;
     empty.AddRegistrationReasonCodeEx(0);
@@ -304,20 +335,22 @@ void TestFNReport::fnStatus()
     TFNReport report;
     report.AddFNStatus(driver);
     QCOMPARE(report.Lines(), QStringList({
-        Sep,
-        L("Состояние фазы жизни", R("03h, 3")),
-        Sep,
-        B("  Проведена настройка ФН", true), B("  Открыт фискальный режим", true),
-        B("  Закрыт фискальный режим", false), B("  Закончена передача фискальных данных в ОФД", false),
-        Sep,
-        L("Текущий документ", R("11h, Бланк строгой отчетности")),
-        L("Данные документа", R("01h, Получены данные документа")),
-        L("Состояние смены", R("00h, Смена закрыта")),
-        L("Флаги предупреждения", R("0Fh, 15")),
-        L("Дата и время ФН", R("05.03.2024 14:07")),
-        L("Номер ФН", R("9999078900012345")),
-        L("Номер последнего ФД", R("42")),
-    }));
+                                 Sep,
+                                 L("Состояние фазы жизни", R("03h, 3")),
+                                 Sep,
+                                 B("  Проведена настройка ФН", true),
+                                 B("  Открыт фискальный режим", true),
+                                 B("  Закрыт фискальный режим", false),
+                                 B("  Закончена передача фискальных данных в ОФД", false),
+                                 Sep,
+                                 L("Текущий документ", R("11h, Бланк строгой отчетности")),
+                                 L("Данные документа", R("01h, Получены данные документа")),
+                                 L("Состояние смены", R("00h, Смена закрыта")),
+                                 L("Флаги предупреждения", R("0Fh, 15")),
+                                 L("Дата и время ФН", R("05.03.2024 14:07")),
+                                 L("Номер ФН", R("9999078900012345")),
+                                 L("Номер последнего ФД", R("42")),
+                             }));
 }
 
 void TestFNReport::foundDocument_data()
@@ -327,18 +360,28 @@ void TestFNReport::foundDocument_data()
 
     const QString head3 = L("Дата", R("05.03.2024 14:07"));
     const QStringList common = {head3, L("Номер ФД", R("17")), L("Фискальный признак", R("4294967295"))};
-    const QStringList registration = QStringList{
-        L("ИНН", R("7707083893")), L("ИНН ОФД", R("7704211201")),
-        L("Рег. номер ККТ", R("0000000001059332")),
-        L("Код сист. налогообложения", R("1")),
-        B("  ОСН", true), B("  УСН доход", false), B("  УСН доход минус расход", false),
-        B("  ЕНВД", false), B("  ЕСХН", false), B("  Патент", false),
-        L("Режим работы", R("2")),
-        B("  Шифрование", false), B("  Автономный режим", true), B("  Автоматический режим", false),
-        B("  Применение в сфере услуг", false), B("  Режим БСО", false), B("  Применение в Интернет", false),
-        L("Расширенные признаки работы ККТ", R("0")),
-        B("  Продажа подакцизного товара", false), B("  Признак проведения азартных игр", false),
-        B("  Признак проведения лотереи", false), B("  Признак установки принтера в автомате", false)};
+    const QStringList registration = QStringList{L("ИНН", R("7707083893")),
+                                                 L("ИНН ОФД", R("7704211201")),
+                                                 L("Рег. номер ККТ", R("0000000001059332")),
+                                                 L("Код сист. налогообложения", R("1")),
+                                                 B("  ОСН", true),
+                                                 B("  УСН доход", false),
+                                                 B("  УСН доход минус расход", false),
+                                                 B("  ЕНВД", false),
+                                                 B("  ЕСХН", false),
+                                                 B("  Патент", false),
+                                                 L("Режим работы", R("2")),
+                                                 B("  Шифрование", false),
+                                                 B("  Автономный режим", true),
+                                                 B("  Автоматический режим", false),
+                                                 B("  Применение в сфере услуг", false),
+                                                 B("  Режим БСО", false),
+                                                 B("  Применение в Интернет", false),
+                                                 L("Расширенные признаки работы ККТ", R("0")),
+                                                 B("  Продажа подакцизного товара", false),
+                                                 B("  Признак проведения азартных игр", false),
+                                                 B("  Признак проведения лотереи", false),
+                                                 B("  Признак установки принтера в автомате", false)};
     auto head = [](int type, const char *text) {
         return QStringList{L("Тип фиск. документа", QString::number(type) + R(", ") + R(text)),
                            B("Получена ли квитанция из ОФД", true)};
@@ -346,22 +389,27 @@ void TestFNReport::foundDocument_data()
 
     QTest::newRow("1 registration") << 1 << head(1, "Отчет о регистрации") + common + registration;
     QTest::newRow("11 re-registration") << 11
-        << head(11, "Отчет об изменении параметров регистрации") + common + registration
-               + QStringList{L("Код причины перерегистрации", R("2")),
-                             L("Код причины изменения сведений о ККТ", R("2147483650")),
-                             B("  Замена оператора фискальных данных", true), B("  Иные причины", true)};
+                                        << head(11, "Отчет об изменении параметров регистрации") + common +
+                                               registration +
+                                               QStringList{L("Код причины перерегистрации", R("2")),
+                                                           L("Код причины изменения сведений о ККТ", R("2147483650")),
+                                                           B("  Замена оператора фискальных данных", true),
+                                                           B("  Иные причины", true)};
     QTest::newRow("2 shift opened") << 2
-        << head(2, "Отчет об открытии смены") + common + QStringList{L("Номер смены", R("8"))};
+                                    << head(2, "Отчет об открытии смены") + common +
+                                           QStringList{L("Номер смены", R("8"))};
     QTest::newRow("3 receipt") << 3
-        << head(3, "Кассовый чек") + common
-               + QStringList{L("Тип операции", R("1")), L("Сумма операции", R("123,46"))};
+                               << head(3, "Кассовый чек") + common +
+                                      QStringList{L("Тип операции", R("1")), L("Сумма операции", R("123,46"))};
     QTest::newRow("6 FN closed") << 6
-        << head(6, "Отчет о закрытии фискального накопителя") + common
-               + QStringList{L("ИНН", R("7707083893")), L("Рег. номер ККТ", R("0000000001059332"))};
-    QTest::newRow("21 calculation state") << 21
-        << head(21, "Отчет о текущем состоянии расчетов") + common
-               + QStringList{L("Кол-во неподтвержд. документов", R("4")),
-                             L("Дата 1-го неподтвержд. документа", R("01.02.2024 09:30"))};
+                                 << head(6, "Отчет о закрытии фискального накопителя") + common +
+                                        QStringList{L("ИНН", R("7707083893")),
+                                                    L("Рег. номер ККТ", R("0000000001059332"))};
+    QTest::newRow("21 calculation state")
+        << 21
+        << head(21, "Отчет о текущем состоянии расчетов") + common +
+               QStringList{L("Кол-во неподтвержд. документов", R("4")),
+                           L("Дата 1-го неподтвержд. документа", R("01.02.2024 09:30"))};
     // Types without values of their own still show the common lines.
     QTest::newRow("7 operator confirmation: common lines only") << 7 << head(7, "Подтверждение оператора") + common;
     QTest::newRow("41 BSO: common lines only") << 41 << head(41, "Бланк строгой отчетности") + common;

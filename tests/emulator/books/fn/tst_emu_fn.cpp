@@ -5,12 +5,12 @@
 
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/fn/EmuFNArchive.h"
-#include "emulator/operations/marking/EmuMarkingNotifications.h"
 #include "emulator/device/EmuModels.h"
-#include "emulator/surface/status/EmuStatus.h"
 #include "emulator/device/EmuSettings.h"
-#include "emulator/surface/tables/EmuTables.h"
+#include "emulator/operations/marking/EmuMarkingNotifications.h"
 #include "emulator/state/EmuTape.h"
+#include "emulator/surface/status/EmuStatus.h"
+#include "emulator/surface/tables/EmuTables.h"
 
 #include <QtTest>
 
@@ -102,10 +102,7 @@ TTarvo &TestEmuFN::open(bool fresh)
     return *m_drv;
 }
 
-void TestEmuFN::change(const std::function<void(TEmuDevice &)> &edit)
-{
-    QCOMPARE(m_virtual.Change(edit), 0);
-}
+void TestEmuFN::change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
 
 int TestEmuFN::writeText(int table, int field, const QString &text)
 {
@@ -165,12 +162,13 @@ void TestEmuFN::lifeCycle()
         {"open shift", [&] { return drv.OpenSession(); }, 0, 0x03, true},
         {"open it again", [&] { return drv.OpenSession(); }, EmuCode::ShiftOpenWrongCommand, 0x03, true},
         {"register with the shift open", [&] { return registration(); }, EmuCode::ShiftOpenWrongCommand, 0x03, true},
-        {"re-register with the shift open", [&] { return reregistration(3, 4); },
-         EmuCode::ShiftOpenWrongCommand, 0x03, true},
+        {"re-register with the shift open", [&] { return reregistration(3, 4); }, EmuCode::ShiftOpenWrongCommand, 0x03,
+         true},
         {"close fiscal mode with the shift open", [&] { return drv.FNCloseFiscalMode(); },
          EmuCode::ShiftOpenWrongCommand, 0x03, true},
         {"close shift", [&] { return drv.PrintReportWithCleaning(); }, 0, 0x03, false},
-        {"close it again", [&] { return drv.PrintReportWithCleaning(); }, EmuCode::ShiftClosedWrongCommand, 0x03, false},
+        {"close it again", [&] { return drv.PrintReportWithCleaning(); }, EmuCode::ShiftClosedWrongCommand, 0x03,
+         false},
         {"re-register with reason codes", [&] { return reregistration(3, 0x80000004u); }, 0, 0x03, false},
         {"close fiscal mode", [&] { return drv.FNCloseFiscalMode(); }, 0, 0x07, false},
         {"register after closing", [&] { return registration(); }, EmuCode::FnBadState, 0x07, false},
@@ -644,9 +642,7 @@ void TestEmuFN::documentSizeReportsTheWaitingDocuments()
 void TestEmuFN::cashCoreRegistrationReadsItsTables()
 {
     TTarvo &drv = *m_drv;
-    change([](TEmuDevice &dev) {
-        EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId);
-    });
+    change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId); });
     QCOMPARE(writeCell(EmuTableNo::Service, EmuServiceField::AltTableLayout, 1), 0);
     QCOMPARE(writeCell(EmuTableNo::Service, EmuServiceField::FFDVersionToSet, 3), 0);
     QCOMPARE(writeCell(EmuAltTableNo::Core, EmuFnField::WorkModeEx, 0x01), 0);

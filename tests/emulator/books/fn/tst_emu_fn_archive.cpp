@@ -7,11 +7,11 @@
 #include "common/Checksums.h"
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/fn/EmuFNArchive.h"
-#include "emulator/surface/archive/EmuFNArchiveExport.h"
 #include "emulator/books/fn/EmuFNArchiveFile.h"
-#include "emulator/followers/ofd/EmuOFD.h"
 #include "emulator/books/tags/EmuTags.h"
+#include "emulator/followers/ofd/EmuOFD.h"
 #include "emulator/state/EmuTape.h"
+#include "emulator/surface/archive/EmuFNArchiveExport.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -20,7 +20,10 @@ namespace {
 
 const QString kInn = QStringLiteral("771234567890");
 
-template <typename T> T at(const QByteArray &data, int offset) { return qFromLittleEndian<T>(data.constData() + offset); }
+template <typename T> T at(const QByteArray &data, int offset)
+{
+    return qFromLittleEndian<T>(data.constData() + offset);
+}
 
 template <typename T> void put(QByteArray *data, int offset, T value) { qToLittleEndian(value, data->data() + offset); }
 
@@ -52,7 +55,8 @@ TEmuFNArchiveFile sampleFile()
     file.rnm = QStringLiteral("0000000001012345");
     file.inn = kInn;
     file.documents << sampleDocument(7, EmuFNDocType::OpenShift, EmuTlv(1038, QByteArray("\x05\x00\x00\x00", 4)))
-                   << sampleDocument(8, EmuFNDocType::Receipt, EmuTlv(1020, QByteArray("\x10\x27", 2)) + EmuTlv(1054, "\x01"));
+                   << sampleDocument(8, EmuFNDocType::Receipt,
+                                     EmuTlv(1020, QByteArray("\x10\x27", 2)) + EmuTlv(1054, "\x01"));
     return file;
 }
 
@@ -215,7 +219,8 @@ void TestEmuFNArchive::binaryLayoutByteForByte()
     QCOMPARE(at<quint32>(data, 80), 7u);
     QCOMPARE(at<quint16>(data, 84), quint16(EmuFNDocType::OpenShift));
     QCOMPARE(at<quint16>(data, 86), quint16(1)); // acknowledged
-    QCOMPARE(at<quint32>(data, 88), quint32(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 7), Qt::UTC).toSecsSinceEpoch()));
+    QCOMPARE(at<quint32>(data, 88),
+             quint32(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 7), Qt::UTC).toSecsSinceEpoch()));
     QCOMPARE(at<quint32>(data, 92), 0xA0B0C0D7u);
     QCOMPARE(at<quint32>(data, 96), quint32(tlv1));
     QCOMPARE(data.mid(100, tlv1), file.documents[0].tlv);
@@ -277,9 +282,10 @@ void TestEmuFNArchive::readerRefusesDamagedFiles_data()
     QTest::newRow("count below the records") << changed(60, quint32(1)) << "после последней записи лишние данные";
     QTest::newRow("last record cut") << withCrc(good.left(good.size() - 2)) << "данные документа 8 обрезаны";
     QTest::newRow("TLV length beyond the file") << changed(96, quint32(0xFFFFFFFF)) << "данные документа 7 обрезаны";
-    QTest::newRow("bytes after the last record") << withCrc(good + "junk") << "после последней записи лишние данные: 4 байт";
-    QTest::newRow("first number not the records'") << changed(64, quint32(6))
-                                                   << "в заголовке документы с 6 по 8, а в записях с 7 по 8";
+    QTest::newRow("bytes after the last record")
+        << withCrc(good + "junk") << "после последней записи лишние данные: 4 байт";
+    QTest::newRow("first number not the records'")
+        << changed(64, quint32(6)) << "в заголовке документы с 6 по 8, а в записях с 7 по 8";
 }
 
 // A damaged file is refused with its reason, and nothing of it is taken.
@@ -322,11 +328,11 @@ void TestEmuFNArchive::markingDocuments_data()
     const QByteArray markingCode = EmuTlv(2000, "0104600000000012215abcdefg");
     QTest::newRow("plain receipt") << EmuFNDocType::Receipt << EmuTlv(1059, name) + EmuTlv(1020, "\x01") << false;
     QTest::newRow("product code in an item") << EmuFNDocType::Receipt << EmuTlv(1059, name + productCode) << true;
-    QTest::newRow("marking code in an item") << EmuFNDocType::CorrectionReceipt << EmuTlv(1059, name + markingCode)
-                                             << true;
+    QTest::newRow("marking code in an item")
+        << EmuFNDocType::CorrectionReceipt << EmuTlv(1059, name + markingCode) << true;
     QTest::newRow("product code on the receipt") << EmuFNDocType::Bso << productCode << true;
-    QTest::newRow("code in the second item") << EmuFNDocType::Receipt
-                                             << EmuTlv(1059, name) + EmuTlv(1059, name + markingCode) << true;
+    QTest::newRow("code in the second item")
+        << EmuFNDocType::Receipt << EmuTlv(1059, name) + EmuTlv(1059, name + markingCode) << true;
     QTest::newRow("not a receipt") << EmuFNDocType::OpenShift << productCode << false;
     QTest::newRow("code bytes inside another tag's value")
         << EmuFNDocType::Receipt << EmuTlv(1030, EmuTlv(1162, "x")) << false;

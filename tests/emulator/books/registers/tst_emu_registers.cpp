@@ -3,8 +3,8 @@
 #include "VirtualDeviceFixture.h"
 
 #include "emulator/books/fn/EmuFN.h"
-#include "emulator/device/EmuModels.h"
 #include "emulator/books/registers/EmuRegisters.h"
+#include "emulator/device/EmuModels.h"
 #include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>
@@ -44,20 +44,11 @@ void TestEmuRegisters::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestEmuRegisters::init()
-{
-    m_virtual.Start();
-}
+void TestEmuRegisters::init() { m_virtual.Start(); }
 
-void TestEmuRegisters::change(const std::function<void(TEmuDevice &)> &edit)
-{
-    QCOMPARE(m_virtual.Change(edit), 0);
-}
+void TestEmuRegisters::change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
 
-void TestEmuRegisters::setModel(int id)
-{
-    QCOMPARE(m_virtual.SetModel(id), 0);
-}
+void TestEmuRegisters::setModel(int id) { QCOMPARE(m_virtual.SetModel(id), 0); }
 
 void TestEmuRegisters::ranges_data()
 {
@@ -97,7 +88,8 @@ void TestEmuRegisters::everyRegisterHasAName()
     for (int n = 0; n < 256; ++n) {
         Driver().setRegisterNumber(n);
         QCOMPARE(Driver().GetCashReg(), 0);
-        QVERIFY2(!Driver().NameCashReg().isEmpty() && Driver().NameCashReg().size() <= 44, qPrintable(Driver().NameCashReg()));
+        QVERIFY2(!Driver().NameCashReg().isEmpty() && Driver().NameCashReg().size() <= 44,
+                 qPrintable(Driver().NameCashReg()));
         QCOMPARE(Driver().GetOperationReg(), 0);
         QVERIFY2(!Driver().NameOperationReg().isEmpty() && Driver().NameOperationReg().size() <= 44,
                  qPrintable(Driver().NameOperationReg()));
@@ -265,8 +257,8 @@ void TestEmuRegisters::nonClearableSums()
         EmuAddCashRegister(dev, EmuRegNo::NonClearableByType, TCurrency::fromRaw(40000)); // sale, no split
         EmuAddNonClearableSum(dev, 0, 1, TCurrency::fromRaw(30000));
         EmuAddNonClearableSum(dev, 0, 2, TCurrency::fromRaw(30000));
-        EmuAddNonClearableSum(dev, 1, 1, TCurrency::fromRaw(5000));                  // purchase
-        EmuAddNonClearableCorrection(dev, 3, TCurrency::fromRaw(9000));              // purchase return
+        EmuAddNonClearableSum(dev, 1, 1, TCurrency::fromRaw(5000));     // purchase
+        EmuAddNonClearableCorrection(dev, 3, TCurrency::fromRaw(9000)); // purchase return
     });
     if (!withFN)
         setModel(6);

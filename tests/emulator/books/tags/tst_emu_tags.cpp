@@ -2,8 +2,8 @@
 // composite tags, document and operation tags kept in the device memory.
 #include "VirtualDeviceSupport.h"
 
-#include "emulator/device/EmuCp866.h"
 #include "emulator/books/tags/EmuTags.h"
+#include "emulator/device/EmuCp866.h"
 
 #include <QtTest>
 
@@ -46,8 +46,14 @@ private:
         [&] { QCOMPARE(m_virtual.Change([&](TEmuDevice &dev) { result = f(dev); }), 0); }();
         return result;
     }
-    QList<QByteArray> documentTags() { return inFrame([](TEmuDevice &d) { return EmuDocumentTags(d); }); }
-    QList<QByteArray> operationTags() { return inFrame([](TEmuDevice &d) { return EmuOperationTags(d); }); }
+    QList<QByteArray> documentTags()
+    {
+        return inFrame([](TEmuDevice &d) { return EmuDocumentTags(d); });
+    }
+    QList<QByteArray> operationTags()
+    {
+        return inFrame([](TEmuDevice &d) { return EmuOperationTags(d); });
+    }
     void setStr(int tag, const QString &value)
     {
         m_drv->setTagNumber(tag);
@@ -121,8 +127,8 @@ void TestEmuTags::encodesTag_data()
 
     QTest::newRow("vln") << 1082 << 3 << vln << QVariant("1234") << 0 << 0 << hex("3A040200D204");
     QTest::newRow("vln zero") << 1082 << 3 << vln << QVariant("0") << 0 << 0 << hex("3A04010000");
-    QTest::newRow("vln widened to length 6") << 1082 << 3 << vln << QVariant("1234") << 6 << 0
-                                             << hex("3A040600D20400000000");
+    QTest::newRow("vln widened to length 6")
+        << 1082 << 3 << vln << QVariant("1234") << 6 << 0 << hex("3A040600D20400000000");
     QTest::newRow("vln length 9 ignored") << 1082 << 3 << vln << QVariant("1234") << 9 << 0 << hex("3A040200D204");
     QTest::newRow("vln too wide for length") << 1082 << 3 << vln << QVariant("70000") << 2 << -41 << none;
     QTest::newRow("vln max") << 1082 << 3 << vln << QVariant("18446744073709551615") << 0 << 0
@@ -130,20 +136,20 @@ void TestEmuTags::encodesTag_data()
     QTest::newRow("vln overflow") << 1082 << 3 << vln << QVariant("18446744073709551616") << 0 << -41 << none;
     QTest::newRow("vln negative") << 1082 << 3 << vln << QVariant("-5") << 0 << -41 << none;
     QTest::newRow("vln not a number") << 1082 << 3 << vln << QVariant("12a") << 0 << -41 << none;
-    QTest::newRow("vln from binary") << 1082 << 3 << bin << QVariant(QString::fromLatin1("\x34\x12"))
-                                     << 2 << 0 << hex("3A0402003412");
+    QTest::newRow("vln from binary") << 1082 << 3 << bin << QVariant(QString::fromLatin1("\x34\x12")) << 2 << 0
+                                     << hex("3A0402003412");
     QTest::newRow("vln with no value") << 1082 << 3 << bin << QVariant(QString()) << 9 << -41 << none;
 
     QTest::newRow("bit field") << 1057 << 5 << bin << QVariant(QString::fromLatin1("\x05")) << 0 << 0
                                << hex("2104010005");
     QTest::newRow("bit field from int") << 1057 << 5 << intV << QVariant(0x0102) << 0 << 0 << hex("210402000201");
 
-    QTest::newRow("unix time midnight") << 1178 << 6 << dt << QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0)))
-                                        << 0 << 0 << hex("9A04040000529365");
+    QTest::newRow("unix time midnight") << 1178 << 6 << dt << QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0))) << 0
+                                        << 0 << hex("9A04040000529365");
     QTest::newRow("unix time") << 1178 << 6 << dt << QVariant(QDateTime(QDate(2021, 7, 15), QTime(13, 45, 30, 999)))
                                << 0 << 0 << hex("9A040400FA3BF060");
-    QTest::newRow("unix time before 1970") << 1178 << 6 << dt << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
-                                           << 0 << -41 << none;
+    QTest::newRow("unix time before 1970")
+        << 1178 << 6 << dt << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))) << 0 << -41 << none;
 
     QTest::newRow("string cp866") << 1227 << 7 << str << QVariant(QStringLiteral("Иван")) << 0 << 0
                                   << hex("CB04040088A2A0AD");
@@ -158,10 +164,9 @@ void TestEmuTags::encodesTag_data()
 
     QTest::newRow("fvln fraction") << 1023 << 11 << fvln << QVariant(1.5) << 0 << 0 << hex("FF030200010F");
     QTest::newRow("fvln whole") << 1023 << 11 << fvln << QVariant(2.0) << 0 << 0 << hex("FF0302000002");
-    QTest::newRow("fvln 1.1 without float noise") << 1023 << 11 << fvln << QVariant(1.1) << 0 << 0
-                                                  << hex("FF030200010B");
-    QTest::newRow("fvln three decimals") << 1023 << 11 << fvln << QVariant(12.345) << 0 << 0
-                                         << hex("FF030300033930");
+    QTest::newRow("fvln 1.1 without float noise")
+        << 1023 << 11 << fvln << QVariant(1.1) << 0 << 0 << hex("FF030200010B");
+    QTest::newRow("fvln three decimals") << 1023 << 11 << fvln << QVariant(12.345) << 0 << 0 << hex("FF030300033930");
     QTest::newRow("fvln widened") << 1023 << 11 << fvln << QVariant(1.5) << 4 << 0 << hex("FF030400010F0000");
     QTest::newRow("fvln negative") << 1023 << 11 << fvln << QVariant(-1.0) << 0 << -41 << none;
 
@@ -194,8 +199,9 @@ void TestEmuTags::encodesTag()
     QCOMPARE(m_drv->ResultCode(), code);
     // A refused value says which tag and what its type takes.
     if (code == EmuCode::TagValueBad)
-        QVERIFY2(m_drv->ResultCodeDescription().startsWith(EmuErrorText(code) + QStringLiteral(": тег %1: нужно ").arg(tag)),
-                 qPrintable(m_drv->ResultCodeDescription()));
+        QVERIFY2(
+            m_drv->ResultCodeDescription().startsWith(EmuErrorText(code) + QStringLiteral(": тег %1: нужно ").arg(tag)),
+            qPrintable(m_drv->ResultCodeDescription()));
     else
         QCOMPARE(m_drv->ResultCodeDescription(), EmuErrorText(code));
     if (code == 0)
@@ -261,7 +267,9 @@ void TestEmuTags::buildsComposite()
     QVERIFY(TarvoMemberByName(send, &sendMember));
     QCOMPARE(m_virtual.Component().Invoke(sendMember), 0);
 
-    const QByteArray expected = hex("E8040D00" "CB04040088A2A0AD" "DD04010015");
+    const QByteArray expected = hex("E8040D00"
+                                    "CB04040088A2A0AD"
+                                    "DD04010015");
     QCOMPARE(toOperation ? operationTags() : documentTags(), QList<QByteArray>{expected});
     QCOMPARE(toOperation ? documentTags() : operationTags(), QList<QByteArray>{});
     QVERIFY(m_drv->ECRInput().endsWith(QString::fromLatin1(expected.toHex(' ').toUpper())));
@@ -294,7 +302,9 @@ void TestEmuTags::compositeErrors()
     QCOMPARE(m_drv->FNAddTag(), EmuCode::TagTypeUnknown); // no composite inside a composite
     m_drv->setTagNumber(1224);
     QCOMPARE(m_drv->GetTagAsTLV(), 0);
-    QCOMPARE(m_drv->TLVDataHex(), QStringLiteral("C8040900" "93040500" "2B37393131"));
+    QCOMPARE(m_drv->TLVDataHex(), QStringLiteral("C8040900"
+                                                 "93040500"
+                                                 "2B37393131"));
 
     m_drv->setTagNumber(1224);
     QCOMPARE(m_drv->FNBeginSTLVTag(), 0);
@@ -315,7 +325,9 @@ void TestEmuTags::compositeErrors()
     m_drv->setTagNumber(1291);
     m_drv->setTagType(EmuTagType::STLV);
     QCOMPARE(m_drv->GetTagAsTLV(), 0);
-    QCOMPARE(m_drv->TLVDataHex(), QStringLiteral("0B050A00" "0D05010001" "0E05010003"));
+    QCOMPARE(m_drv->TLVDataHex(), QStringLiteral("0B050A00"
+                                                 "0D05010001"
+                                                 "0E05010003"));
     QVERIFY(documentTags().isEmpty());
     QCOMPARE(m_drv->GetTagAsTLV(), EmuCode::STLVNotOpen);
 }
@@ -352,7 +364,11 @@ void TestEmuTags::refusesValuesLongerThanTheirTag_data()
 
     const QString text = QStringLiteral("строка из символов кодовой страницы 866");
     const auto refused = [](int tag, const QString &takes, int limit, int size) {
-        return QStringLiteral("тег %1: нужно %2 не более %3 байт (передано %4)").arg(tag).arg(takes).arg(limit).arg(size);
+        return QStringLiteral("тег %1: нужно %2 не более %3 байт (передано %4)")
+            .arg(tag)
+            .arg(takes)
+            .arg(limit)
+            .arg(size);
     };
     QTest::newRow("buyer's phone at 64") << 1008 << 7 << 64 << QString();
     QTest::newRow("buyer's phone at 65") << 1008 << 7 << 65 << refused(1008, text, 64, 65);
@@ -417,7 +433,8 @@ void TestEmuTags::refusesCompositeLongerThanItsTag()
     QCOMPARE(m_drv->FNAddTag(), 0);
     QCOMPARE(m_drv->FNSendSTLVTag(), int(EmuCode::TagValueBad));
     QCOMPARE(m_drv->ResultCodeDescription(),
-             EmuErrorText(EmuCode::TagValueBad) + QStringLiteral(": тег 1084: нужно составной тег не более 320 байт (передано 324)"));
+             EmuErrorText(EmuCode::TagValueBad) +
+                 QStringLiteral(": тег 1084: нужно составной тег не более 320 байт (передано 324)"));
     QVERIFY(documentTags().isEmpty());
 
     m_drv->setTagNumber(1084);
@@ -435,11 +452,17 @@ void TestEmuTags::sendsRawTlvData_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("code");
-    QTest::newRow("two tags") << hex("9504010001" "CB040000") << 0;
+    QTest::newRow("two tags") << hex("9504010001"
+                                     "CB040000")
+                              << 0;
     QTest::newRow("empty") << QByteArray() << int(EmuCode::TLVDataBad);
     QTest::newRow("short header") << hex("950401") << int(EmuCode::TLVDataBad);
-    QTest::newRow("value cut short") << hex("95040200" "01") << int(EmuCode::TLVDataBad);
-    QTest::newRow("tag number 0") << hex("00000100" "01") << int(EmuCode::TLVDataBad);
+    QTest::newRow("value cut short") << hex("95040200"
+                                            "01")
+                                     << int(EmuCode::TLVDataBad);
+    QTest::newRow("tag number 0") << hex("00000100"
+                                         "01")
+                                  << int(EmuCode::TLVDataBad);
 }
 
 // FNSendTLV: ready TLV data (TLVData, one character per byte) go into the
@@ -469,11 +492,17 @@ void TestEmuTags::keepsTagsInDeviceMemory()
     m_drv = &m_virtual.Open();
     setStr(1008, QStringLiteral("c@d"));
     QCOMPARE(m_drv->FNSendTag(), 0);
-    QCOMPARE(documentTags(), (QList<QByteArray>{hex("F00303006140" "62"), hex("F00303006340" "64")}));
+    QCOMPARE(documentTags(), (QList<QByteArray>{hex("F00303006140"
+                                                    "62"),
+                                                hex("F00303006340"
+                                                    "64")}));
     QCOMPARE(operationTags(), QList<QByteArray>{hex("CA04040037373030")});
 
     // Closing the document forgets its tags and the composite left open.
-    inFrame([](TEmuDevice &d) { EmuClearDocumentTags(d); return 0; });
+    inFrame([](TEmuDevice &d) {
+        EmuClearDocumentTags(d);
+        return 0;
+    });
     QVERIFY(documentTags().isEmpty());
     QVERIFY(operationTags().isEmpty());
     QCOMPARE(m_drv->FNAddTag(), EmuCode::STLVNotOpen);

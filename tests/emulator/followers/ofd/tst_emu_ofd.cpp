@@ -6,11 +6,11 @@
 
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/fn/EmuFNArchive.h"
-#include "emulator/followers/ofd/EmuOFD.h"
 #include "emulator/device/EmuSettings.h"
-#include "emulator/surface/status/EmuStatus.h"
 #include "emulator/device/EmuTableSchema.h"
+#include "emulator/followers/ofd/EmuOFD.h"
 #include "emulator/state/EmuTape.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>
 

@@ -33,10 +33,7 @@ void TestEmuClock::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestEmuClock::init()
-{
-    m_virtual.Start();
-}
+void TestEmuClock::init() { m_virtual.Start(); }
 
 void TestEmuClock::setAndConfirm()
 {
@@ -64,8 +61,8 @@ void TestEmuClock::refusedDates_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason");
     QTest::newRow("after 2099") << QDate(2100, 1, 1) << false << 0x33 << QStringLiteral("вне диапазона");
-    QTest::newRow("before the last document") << QDate::currentDate().addDays(-1) << false << 0x33
-                                              << QStringLiteral("раньше последнего документа ФН");
+    QTest::newRow("before the last document")
+        << QDate::currentDate().addDays(-1) << false << 0x33 << QStringLiteral("раньше последнего документа ФН");
     QTest::newRow("shift open") << QDate::currentDate() << true << 0x61 << QString();
 }
 
@@ -84,7 +81,8 @@ void TestEmuClock::refusedDates()
         QVERIFY(EmuFNArchiveAdd(dev, EmuFNSerial(dev), doc));
         dev.setValue(QLatin1String(EmuFNKey::LastDocument), 1);
         dev.setValue(EmuKey::ShiftOpen, shiftOpen);
-    }), 0);
+    }),
+             0);
     TDriver &d = Driver();
     d.setDate(date);
     QCOMPARE(d.SetDate(), code);

@@ -5,9 +5,9 @@
 #include "VirtualDeviceSupport.h"
 
 #include "emulator/books/fn/EmuFN.h"
+#include "emulator/device/EmuSettings.h"
 #include "emulator/operations/marking/EmuMarking.h"
 #include "emulator/operations/marking/EmuMarkingNotifications.h"
-#include "emulator/device/EmuSettings.h"
 #include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>

@@ -2,13 +2,13 @@
 // exchange.
 #include "VirtualDeviceSupport.h"
 
+#include "driver/untDriver.h"
 #include "emulator/device/EmuCp866.h"
 #include "emulator/device/EmuModels.h"
 #include "emulator/device/EmuSettings.h"
-#include "emulator/surface/status/EmuStatus.h"
 #include "emulator/device/EmuStore.h"
 #include "emulator/state/EmuTape.h"
-#include "driver/untDriver.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>
 
@@ -82,10 +82,7 @@ void TestEmuPrinting::cleanup()
     m_virtual.Close();
 }
 
-void TestEmuPrinting::change(const std::function<void(TEmuDevice &)> &edit)
-{
-    QCOMPARE(m_virtual.Change(edit), 0);
-}
+void TestEmuPrinting::change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
 
 QVector<TEmuTapeRecord> TestEmuPrinting::tape()
 {
@@ -125,27 +122,29 @@ void TestEmuPrinting::printFitsFontWidth_data()
     const QString d = kDigits;
     // The default model prints 48 characters in font 1, 64 in font 2 and 24
     // in the double-width font 3; the 57 mm model 32 in font 1.
-    QTest::newRow("string cut at width") << 252 << TPrintMethod::String << 0 << false << d << QStringList{d.left(48)} << 1;
-    QTest::newRow("string of exactly the width") << 252 << TPrintMethod::String << 0 << false << d.left(48)
-                                                 << QStringList{d.left(48)} << 1;
+    QTest::newRow("string cut at width") << 252 << TPrintMethod::String << 0 << false << d << QStringList{d.left(48)}
+                                         << 1;
+    QTest::newRow("string of exactly the width")
+        << 252 << TPrintMethod::String << 0 << false << d.left(48) << QStringList{d.left(48)} << 1;
     QTest::newRow("carry strings wraps") << 252 << TPrintMethod::String << 0 << true << d
                                          << QStringList{d.left(48), d.mid(48, 48), d.mid(96)} << 1;
     QTest::newRow("wrap") << 252 << TPrintMethod::StringWithWrap << 0 << false << d
                           << QStringList{d.left(48), d.mid(48, 48), d.mid(96)} << 1;
     QTest::newRow("wrap on 57 mm paper") << 19 << TPrintMethod::StringWithWrap << 0 << false << d
                                          << QStringList{d.left(32), d.mid(32, 32), d.mid(64, 32), d.mid(96)} << 1;
-    QTest::newRow("font 2 cut at its width") << 252 << TPrintMethod::StringWithFont << 2 << false << d
-                                             << QStringList{d.left(64)} << 2;
+    QTest::newRow("font 2 cut at its width")
+        << 252 << TPrintMethod::StringWithFont << 2 << false << d << QStringList{d.left(64)} << 2;
     QTest::newRow("wide string") << 252 << TPrintMethod::WideString << 0 << false << d << QStringList{d.left(24)} << 3;
-    QTest::newRow("empty text is one empty line") << 252 << TPrintMethod::String << 0 << false << QString()
-                                                  << QStringList{QString()} << 1;
-    QTest::newRow("line breaks split, empty line kept") << 252 << TPrintMethod::StringWithWrap << 0 << false
-                                                        << QStringLiteral("ab\r\n\ncd") << QStringList{"ab", "", "cd"} << 1;
-    QTest::newRow("characters outside the printer's set") << 252 << TPrintMethod::String << 0 << false
-                                                          << QStringLiteral("Ёж €5") << QStringList{"Ёж ?5"} << 1;
-    QTest::newRow("byte escapes count as one character") << 252 << TPrintMethod::StringWithFont << 3 << false
-                                                         << QStringLiteral("&#128;&#65;") + d
-                                                         << QStringList{QStringLiteral("АA") + d.left(22)} << 3;
+    QTest::newRow("empty text is one empty line")
+        << 252 << TPrintMethod::String << 0 << false << QString() << QStringList{QString()} << 1;
+    QTest::newRow("line breaks split, empty line kept")
+        << 252 << TPrintMethod::StringWithWrap << 0 << false << QStringLiteral("ab\r\n\ncd")
+        << QStringList{"ab", "", "cd"} << 1;
+    QTest::newRow("characters outside the printer's set")
+        << 252 << TPrintMethod::String << 0 << false << QStringLiteral("Ёж €5") << QStringList{"Ёж ?5"} << 1;
+    QTest::newRow("byte escapes count as one character")
+        << 252 << TPrintMethod::StringWithFont << 3 << false << QStringLiteral("&#128;&#65;") + d
+        << QStringList{QStringLiteral("АA") + d.left(22)} << 3;
 }
 
 void TestEmuPrinting::printFitsFontWidth()
@@ -164,10 +163,18 @@ void TestEmuPrinting::printFitsFontWidth()
     m_drv->setCarryStrings(carry);
     int code = -1;
     switch (method) {
-    case TPrintMethod::String: code = m_drv->PrintString(); break;
-    case TPrintMethod::StringWithFont: code = m_drv->PrintStringWithFont(); break;
-    case TPrintMethod::StringWithWrap: code = m_drv->PrintStringWithWrap(); break;
-    case TPrintMethod::WideString: code = m_drv->PrintWideString(); break;
+    case TPrintMethod::String:
+        code = m_drv->PrintString();
+        break;
+    case TPrintMethod::StringWithFont:
+        code = m_drv->PrintStringWithFont();
+        break;
+    case TPrintMethod::StringWithWrap:
+        code = m_drv->PrintStringWithWrap();
+        break;
+    case TPrintMethod::WideString:
+        code = m_drv->PrintWideString();
+        break;
     }
     QCOMPARE(code, 0);
     const QVector<TEmuTapeRecord> records = tape();
@@ -428,12 +435,11 @@ void TestEmuPrinting::exchangeBytes_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("exact"); // else the answer only starts so
+    QTest::addColumn<bool>("exact");   // else the answer only starts so
     QTest::addColumn<QString>("sent"); // ECRInput
 
     QTest::newRow("beep") << 1 << "13 01 00 00 00" << 0 << "13 00 01" << true << "13 01 00 00 00";
-    QTest::newRow("hex without spaces, lower case") << 1 << "1301000000" << 0 << "13 00 01" << true
-                                                    << "13 01 00 00 00";
+    QTest::newRow("hex without spaces, lower case") << 1 << "1301000000" << 0 << "13 00 01" << true << "13 01 00 00 00";
     QTest::newRow("single digits are bytes") << 1 << " 13\t1 0 0 0 " << 0 << "13 00 01" << true << "13 01 00 00 00";
     QTest::newRow("8-bit text") << 0 << QString::fromLatin1("\x13\x05\x00\x00\x00", 5) << 0
                                 << QString::fromLatin1("\x13\x00\x05", 3) << true << "13 05 00 00 00";
@@ -446,11 +452,11 @@ void TestEmuPrinting::exchangeBytes_data()
     QTest::newRow("FN status") << 1 << "FF 01 1E 00 00 00" << 0 << "FF 01 00" << false << "FF 01 1E 00 00 00";
     QTest::newRow("board firmware") << 1 << "FE EB 00 00 00 00" << 0 << "01 05 31 2E 34 2E 32" << true
                                     << "FE EB 00 00 00 00";
-    QTest::newRow("board firmware, wrong arguments") << 1 << "FE EB 01 00 00 00" << 0x33 << "FE EB 33" << true
-                                                     << "FE EB 01 00 00 00";
+    QTest::newRow("board firmware, wrong arguments")
+        << 1 << "FE EB 01 00 00 00" << 0x33 << "FE EB 33" << true << "FE EB 01 00 00 00";
     QTest::newRow("100 Mbit on") << 1 << "FE 0E 01 01 00 00" << 0 << "" << true << "FE 0E 01 01 00 00";
-    QTest::newRow("last FD date needs confirmation") << 1 << "FE E2 00 00 00 00" << 0x33 << "FE E2 33" << true
-                                                     << "FE E2 00 00 00 00";
+    QTest::newRow("last FD date needs confirmation")
+        << 1 << "FE E2 00 00 00 00" << 0x33 << "FE E2 33" << true << "FE E2 00 00 00 00";
     QTest::newRow("last FD date confirmed") << 1 << "FE E2 44 41 54 45" << 0 << "" << true << "FE E2 44 41 54 45";
     QTest::newRow("not hex") << 1 << "13 0G" << -50 << "" << true << "";
     QTest::newRow("odd digit group") << 1 << "130" << -50 << "" << true << "";
@@ -497,7 +503,8 @@ void TestEmuPrinting::rawPrintLineGoesOnTape()
 {
     QByteArray text;
     QVERIFY(EmuToCp866(QStringLiteral("Привет"), &text));
-    const QString request = QStringLiteral("17 1E 00 00 00 ") + QString::fromLatin1(text.toHex(' ')) + QStringLiteral(" 00 00");
+    const QString request =
+        QStringLiteral("17 1E 00 00 00 ") + QString::fromLatin1(text.toHex(' ')) + QStringLiteral(" 00 00");
     QString answer;
     QCOMPARE(exchange(1, request, &answer), 0);
     QCOMPARE(answer, QStringLiteral("17 00 1E"));

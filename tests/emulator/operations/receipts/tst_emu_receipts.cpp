@@ -6,11 +6,11 @@
 // "->", e.g. "CloseCheck Summ1=5 ->69").
 #include "VirtualDeviceSupport.h"
 
+#include "driver/TarvoMembers.h"
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/registers/EmuRegisters.h"
-#include "emulator/surface/status/EmuStatus.h"
 #include "emulator/state/EmuTape.h"
-#include "driver/TarvoMembers.h"
+#include "emulator/surface/status/EmuStatus.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -56,8 +56,9 @@ QList<QByteArray> valuesOf(const QByteArray &chain, int tag)
 
 // A GS1 DataMatrix code with a key and an 88-character verification code.
 const QString kGS = QString(QChar(0x1D));
-const QString kMarkedCode = QStringLiteral("0104601234567893") + QStringLiteral("21ABC1234567890") + kGS
-    + QStringLiteral("91EE10") + kGS + QStringLiteral("92") + QString(84, QLatin1Char('A')) + QStringLiteral("b+/=");
+const QString kMarkedCode = QStringLiteral("0104601234567893") + QStringLiteral("21ABC1234567890") + kGS +
+                            QStringLiteral("91EE10") + kGS + QStringLiteral("92") + QString(84, QLatin1Char('A')) +
+                            QStringLiteral("b+/=");
 
 } // namespace
 
@@ -607,22 +608,23 @@ void TestEmuReceipts::ffd12RatesCountTheirTax_data()
     QTest::addColumn<int>("taxRegister"); // cash register of the tax; the turnover's is 16 further
     QTest::addColumn<QString>("line");    // in the document's text
 
-    QTest::newRow("5 %") << "CheckType=1 Price=105 Tax1=7" << "Summ1=105" << 7 << qint64(500) << 1119 << qint64(500)
-                         << 152 << "Сумма НДС 5%: 5.00";
-    QTest::newRow("7 %") << "CheckType=1 Price=107 Tax1=8" << "Summ1=107" << 8 << qint64(700) << 1120 << qint64(700)
-                         << 153 << "Сумма НДС 7%: 7.00";
-    QTest::newRow("5/105") << "CheckType=1 Price=105 Tax1=9" << "Summ1=105" << 9 << qint64(500) << 1121
-                           << qint64(500) << 154 << "Сумма НДС 5/105: 5.00";
-    QTest::newRow("7/107") << "CheckType=1 Price=107 Tax1=10" << "Summ1=107" << 10 << qint64(700) << 1122
-                           << qint64(700) << 155 << "Сумма НДС 7/107: 7.00";
-    QTest::newRow("7 %, расход") << "CheckType=3 Price=107 Tax1=8" << "Summ2=107" << 8 << qint64(700) << 1120
-                                 << qint64(700) << 157 << "Сумма НДС 7%: 7.00";
-    QTest::newRow("5 % given with AddTaxesEnabled")
-        << "CheckType=1 Price=105 Tax1=7" << "Summ1=105 AddTaxesEnabled=1 TaxValue7=4" << 7 << qint64(500) << 1119
-        << qint64(400) << 152 << "Сумма НДС 5%: 4.00";
-    QTest::newRow("5 % given without AddTaxesEnabled")
-        << "CheckType=1 Price=105 Tax1=7" << "Summ1=105 AddTaxesEnabled=0 TaxValue7=4" << 7 << qint64(500) << 1119
-        << qint64(500) << 152 << "Сумма НДС 5%: 5.00";
+    QTest::newRow("5 %") << "CheckType=1 Price=105 Tax1=7"
+                         << "Summ1=105" << 7 << qint64(500) << 1119 << qint64(500) << 152 << "Сумма НДС 5%: 5.00";
+    QTest::newRow("7 %") << "CheckType=1 Price=107 Tax1=8"
+                         << "Summ1=107" << 8 << qint64(700) << 1120 << qint64(700) << 153 << "Сумма НДС 7%: 7.00";
+    QTest::newRow("5/105") << "CheckType=1 Price=105 Tax1=9"
+                           << "Summ1=105" << 9 << qint64(500) << 1121 << qint64(500) << 154 << "Сумма НДС 5/105: 5.00";
+    QTest::newRow("7/107") << "CheckType=1 Price=107 Tax1=10"
+                           << "Summ1=107" << 10 << qint64(700) << 1122 << qint64(700) << 155 << "Сумма НДС 7/107: 7.00";
+    QTest::newRow("7 %, расход") << "CheckType=3 Price=107 Tax1=8"
+                                 << "Summ2=107" << 8 << qint64(700) << 1120 << qint64(700) << 157
+                                 << "Сумма НДС 7%: 7.00";
+    QTest::newRow("5 % given with AddTaxesEnabled") << "CheckType=1 Price=105 Tax1=7"
+                                                    << "Summ1=105 AddTaxesEnabled=1 TaxValue7=4" << 7 << qint64(500)
+                                                    << 1119 << qint64(400) << 152 << "Сумма НДС 5%: 4.00";
+    QTest::newRow("5 % given without AddTaxesEnabled") << "CheckType=1 Price=105 Tax1=7"
+                                                       << "Summ1=105 AddTaxesEnabled=0 TaxValue7=4" << 7 << qint64(500)
+                                                       << 1119 << qint64(500) << 152 << "Сумма НДС 5%: 5.00";
 }
 
 // The FFD 1.2 rates (tax groups 7-10) are taxes like the others: the item's
@@ -673,13 +675,14 @@ void TestEmuReceipts::ffd12RatesCountTheirTax()
 
     drv().setRequestDocumentType(0);
     QCOMPARE(drv().FNGetDocumentAsString(), 0);
-    QVERIFY2(drv().StringForPrinting().split(QStringLiteral("\r\n")).contains(line), qPrintable(drv().StringForPrinting()));
+    QVERIFY2(drv().StringForPrinting().split(QStringLiteral("\r\n")).contains(line),
+             qPrintable(drv().StringForPrinting()));
 }
 
 void TestEmuReceipts::correctionReceipts_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QList<int>>("tags");     // tags the document must hold, with
+    QTest::addColumn<QList<int>>("tags");      // tags the document must hold, with
     QTest::addColumn<QList<qint64>>("values"); // their values (numbers; -1: any)
 
     QTest::newRow("first generation") << QStringList{"FNBuildCorrectionReceipt CheckType=3 Summ1=15"}
@@ -701,11 +704,12 @@ void TestEmuReceipts::correctionReceipts_data()
         << QStringList{"FNBeginCorrectionReceipt", "FNSendTag TagNumber=1179 TagType=7 TagValueStr=N12",
                        "FNBuildCorrectionReceipt2 CalculationSign=3 CorrectionType=0 TaxType=1 Summ1=7 Summ2=7"}
         << QList<int>{1054, 1173, 1020, 1179} << QList<qint64>{3, 0, 700, -1};
-    QTest::newRow("opened, with items")
-        << QStringList{"FNOpenCheckCorrection CheckType=0", "FNOperation CheckType=1 Price=8 Quantity=1 Tax1=1",
-                       "FNSendTag TagNumber=1173 TagType=0 TagValueInt=1",
-                       "FNCloseCheckEx Summ1=8 RoundingSumm=0 TaxType=1"}
-        << QList<int>{1054, 1059, 1173, 1020, 1031} << QList<qint64>{1, -1, 1, 800, 800};
+    QTest::newRow("opened, with items") << QStringList{"FNOpenCheckCorrection CheckType=0",
+                                                       "FNOperation CheckType=1 Price=8 Quantity=1 Tax1=1",
+                                                       "FNSendTag TagNumber=1173 TagType=0 TagValueInt=1",
+                                                       "FNCloseCheckEx Summ1=8 RoundingSumm=0 TaxType=1"}
+                                        << QList<int>{1054, 1059, 1173, 1020, 1031}
+                                        << QList<qint64>{1, -1, 1, 800, 800};
 }
 
 // Correction receipts become documents of type 31 with their tags; -2 marks
@@ -743,16 +747,18 @@ void TestEmuReceipts::correctionReceipts()
 void TestEmuReceipts::fnRefusals_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("payment subject 34") << QStringList{"FNOperation CheckType=1 Price=1 Quantity=1 PaymentItemSign=34 ->0x33"};
-    QTest::newRow("measure unit 256") << QStringList{"FNOperation CheckType=1 Price=1 Quantity=1 MeasureUnit=256 ->0x33"};
+    QTest::newRow("payment subject 34") << QStringList{
+        "FNOperation CheckType=1 Price=1 Quantity=1 PaymentItemSign=34 ->0x33"};
+    QTest::newRow("measure unit 256") << QStringList{
+        "FNOperation CheckType=1 Price=1 Quantity=1 MeasureUnit=256 ->0x33"};
     QTest::newRow("fraction above one") << QStringList{
         "FNOperation CheckType=1 Price=1 Quantity=1 DivisionalQuantity=1 Numerator=3 Denominator=2 ->0x33"};
     QTest::newRow("fraction not a number") << QStringList{
         "FNOperation CheckType=1 Price=1 Quantity=1 DivisionalQuantity=1 Numerator=1 Denominator=x ->0x33"};
     QTest::newRow("correction with two tax systems")
         << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=3 Summ1=1 ->0x33"};
-    QTest::newRow("correction type 2")
-        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=2 TaxType=1 Summ1=1 ->0x33"};
+    QTest::newRow("correction type 2") << QStringList{
+        "FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=2 TaxType=1 Summ1=1 ->0x33"};
     QTest::newRow("correction sign 5") << QStringList{"FNBuildCorrectionReceipt CheckType=5 Summ1=1 ->0x33"};
     QTest::newRow("correction in an open receipt")
         << QStringList{"Sale Price=1 Quantity=1", "FNBuildCorrectionReceipt CheckType=1 Summ1=1 ->0x4A"};
@@ -809,8 +815,7 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
     QCOMPARE(valuesOf(items[1], 1212), QList<QByteArray>{QByteArray(1, 33)});
     QCOMPARE(valuesOf(items[1], 1163), QList<QByteArray>{tlv(1305, "010460123456789321ABC1234567890")});
     QCOMPARE(valuesOf(items[1], 2102), QList<QByteArray>{QByteArray(1, 0)});
-    QCOMPARE(valuesOf(doc, 1256),
-             QList<QByteArray>{tlv(1227, "\x88\xA2\xA0\xAD\xAE\xA2") + tlv(1228, "7701234567")});
+    QCOMPARE(valuesOf(doc, 1256), QList<QByteArray>{tlv(1227, "\x88\xA2\xA0\xAD\xAE\xA2") + tlv(1228, "7701234567")});
     QCOMPARE(valuesOf(doc, 1008), QList<QByteArray>{"+79001234567"});
     for (int tag : {1054, 1020, 1031, 1081, 1102, 1103, 1055, 1041, 1012, 1040, 1077})
         QVERIFY2(valuesOf(doc, tag).size() == 1, qPrintable(QString::number(tag)));
@@ -820,29 +825,29 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
     drv().setShowTagNumber(true);
     QCOMPARE(drv().FNGetDocumentAsString(), 0);
     const QStringList text = drv().StringForPrinting().split(QStringLiteral("\r\n"));
-    for (const QString &line : {QStringLiteral("[1059] Предмет расчета"), QStringLiteral("  [1030] Наименование предмета расчета: Обувь"),
-                                QStringLiteral("  [1043] Стоимость предмета расчета: 90.00"),
-                                QStringLiteral("  [1023] Количество предмета расчета: 1"),
-                                QStringLiteral("  [2000] Код маркировки: ") + kMarkedCode,
-                                QStringLiteral("  [2106] Результат проверки сведений о товаре: 15"),
-                                QStringLiteral("  [1163] Код товара"),
-                                QStringLiteral("    [1305] КТ GS1.М: 010460123456789321ABC1234567890"),
-                                QStringLiteral("  [2102] Режим обработки кода маркировки: 0"),
-                                QStringLiteral("  [2110] Присвоенный статус товара: 1"),
-                                QStringLiteral("  [1230] Код страны происхождения товара: 156"),
-                                QStringLiteral("[1256] Сведения о покупателе (клиенте)"),
-                                QStringLiteral("  [1227] Покупатель (клиент): Иванов"),
-                                QStringLiteral("  [1228] ИНН покупателя (клиента): 7701234567"),
-                                QStringLiteral("[1008] Телефон или электронный адрес покупателя: +79001234567"),
-                                QStringLiteral("[1020] Сумма расчета: 100.00")})
+    for (const QString &line :
+         {QStringLiteral("[1059] Предмет расчета"), QStringLiteral("  [1030] Наименование предмета расчета: Обувь"),
+          QStringLiteral("  [1043] Стоимость предмета расчета: 90.00"),
+          QStringLiteral("  [1023] Количество предмета расчета: 1"),
+          QStringLiteral("  [2000] Код маркировки: ") + kMarkedCode,
+          QStringLiteral("  [2106] Результат проверки сведений о товаре: 15"), QStringLiteral("  [1163] Код товара"),
+          QStringLiteral("    [1305] КТ GS1.М: 010460123456789321ABC1234567890"),
+          QStringLiteral("  [2102] Режим обработки кода маркировки: 0"),
+          QStringLiteral("  [2110] Присвоенный статус товара: 1"),
+          QStringLiteral("  [1230] Код страны происхождения товара: 156"),
+          QStringLiteral("[1256] Сведения о покупателе (клиенте)"),
+          QStringLiteral("  [1227] Покупатель (клиент): Иванов"),
+          QStringLiteral("  [1228] ИНН покупателя (клиента): 7701234567"),
+          QStringLiteral("[1008] Телефон или электронный адрес покупателя: +79001234567"),
+          QStringLiteral("[1020] Сумма расчета: 100.00")})
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n") + text.join(QLatin1Char('\n'))));
 }
 
 void TestEmuReceipts::markedItemCarriesItsProductCode_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<int>("plannedStatus"); // the check's ItemStatus; 0: never checked
-    QTest::addColumn<int>("assignedStatus"); // FNOperation's ProductAssignedStatus
+    QTest::addColumn<int>("plannedStatus");      // the check's ItemStatus; 0: never checked
+    QTest::addColumn<int>("assignedStatus");     // FNOperation's ProductAssignedStatus
     QTest::addColumn<QByteArray>("productCode"); // the member of 1163
     QTest::addColumn<QList<QByteArray>>("status2110");
 
@@ -853,8 +858,8 @@ void TestEmuReceipts::markedItemCarriesItsProductCode_data()
         << kMarkedCode << 1 << 0 << tlv(1305, "010460123456789321ABC1234567890") << QList<QByteArray>{QByteArray(1, 1)};
     QTest::newRow("GS1 marking, the item's own status wins")
         << kMarkedCode << 1 << 6 << tlv(1305, "010460123456789321ABC1234567890") << QList<QByteArray>{QByteArray(1, 6)};
-    QTest::newRow("GS1 marking never checked") << kMarkedCode << 0 << 0
-                                               << tlv(1305, "010460123456789321ABC1234567890") << none;
+    QTest::newRow("GS1 marking never checked")
+        << kMarkedCode << 0 << 0 << tlv(1305, "010460123456789321ABC1234567890") << none;
     QTest::newRow("GS1 without marking") << QStringLiteral("010460123456789310LOT7") << 0 << 0
                                          << tlv(1304, "0104601234567893") << none;
     QTest::newRow("short code") << QStringLiteral("04601234567893ABCDEFG1234WXYZ") << 0 << 0
@@ -866,8 +871,8 @@ void TestEmuReceipts::markedItemCarriesItsProductCode_data()
                          << none;
     QTest::newRow("EGAIS 2.0") << alnum68 << 0 << 0 << tlv(1308, alnum68.mid(8, 23).toLatin1()) << none;
     QTest::newRow("EGAIS 3.0") << alnum150 << 0 << 0 << tlv(1309, "ABCDEFGHIJKLMN") << none;
-    QTest::newRow("not recognised") << QString(40, QLatin1Char('x')) << 0 << 0
-                                    << tlv(1300, QByteArray(32, 'x')) << none;
+    QTest::newRow("not recognised") << QString(40, QLatin1Char('x')) << 0 << 0 << tlv(1300, QByteArray(32, 'x'))
+                                    << none;
 }
 
 // FNSendItemBarcode after an item gives it what an FFD 1.2 marked item
@@ -887,7 +892,8 @@ void TestEmuReceipts::markedItemCarriesItsProductCode()
         QCOMPARE(drv().FNCheckItemBarcode(), 0);
         QCOMPARE(drv().FNAcceptMakringCode(), 0);
     }
-    run({QStringLiteral("FNOperation CheckType=1 Price=10 Quantity=1 Tax1=1 PaymentItemSign=33 ProductAssignedStatus=%1")
+    run({QStringLiteral(
+             "FNOperation CheckType=1 Price=10 Quantity=1 Tax1=1 PaymentItemSign=33 ProductAssignedStatus=%1")
              .arg(assignedStatus)});
     drv().setBarCode(code);
     drv().setMCOSUSign(false);

@@ -32,10 +32,7 @@ void TestEmuDump::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestEmuDump::init()
-{
-    m_virtual.Start();
-}
+void TestEmuDump::init() { m_virtual.Start(); }
 
 void TestEmuDump::streamOfBlocks()
 {
@@ -80,7 +77,8 @@ void TestEmuDump::memoryBytes()
     QCOMPARE(m_virtual.Change([](TEmuDevice &device) {
         EmuSetDeviceNow(device, QDateTime(QDate(2027, 11, 29), QTime(23, 58, 7)));
         QCOMPARE(EmuSetTableValue(device, 1, 1, 1, 7), 0);
-    }), 0);
+    }),
+             0);
     QByteArray bytes;
     int code = 0;
     QString reason;

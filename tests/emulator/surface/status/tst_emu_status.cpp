@@ -2,11 +2,11 @@
 // answers, read through the driver classes the programs use.
 #include "VirtualDeviceSupport.h"
 
+#include "driver/TarvoError.h"
+#include "driver/untDriver.h"
 #include "emulator/device/EmuModels.h"
 #include "emulator/device/EmuSettings.h"
 #include "emulator/surface/status/EmuStatus.h"
-#include "driver/TarvoError.h"
-#include "driver/untDriver.h"
 
 #include <QtTest>
 
@@ -22,15 +22,13 @@ struct TFacadeParam
 };
 
 const TFacadeParam kFacadeParams[] = {
-    {1, true},   {2, true},   {3, true},   {4, true},   {5, true},   {6, true},   {7, true},
-    {8, true},   {9, true},   {10, true},  {11, true},  {12, false}, {13, true},  {14, true},
-    {15, true},  {16, true},  {17, true},  {18, true},  {19, true},  {20, true},  {21, true},
-    {22, true},  {23, true},  {24, false}, {25, false}, {26, true},  {27, false}, {28, true},
-    {29, false}, {30, false}, {31, false}, {32, false}, {34, true},  {35, true},  {36, false},
-    {37, false}, {38, false}, {39, false}, {40, true},  {41, true},  {42, true},  {44, true},
-    {45, true},  {46, true},  {47, true},  {48, true},  {49, true},  {50, true},  {51, true},
-    {52, true},  {53, false}, {54, true},  {55, false}, {57, true},  {71, true},  {72, false},
-    {73, false}, {75, false},
+    {1, true},   {2, true},   {3, true},   {4, true},   {5, true},   {6, true},   {7, true},   {8, true},   {9, true},
+    {10, true},  {11, true},  {12, false}, {13, true},  {14, true},  {15, true},  {16, true},  {17, true},  {18, true},
+    {19, true},  {20, true},  {21, true},  {22, true},  {23, true},  {24, false}, {25, false}, {26, true},  {27, false},
+    {28, true},  {29, false}, {30, false}, {31, false}, {32, false}, {34, true},  {35, true},  {36, false}, {37, false},
+    {38, false}, {39, false}, {40, true},  {41, true},  {42, true},  {44, true},  {45, true},  {46, true},  {47, true},
+    {48, true},  {49, true},  {50, true},  {51, true},  {52, true},  {53, false}, {54, true},  {55, false}, {57, true},
+    {71, true},  {72, false}, {73, false}, {75, false},
 };
 
 } // namespace
@@ -87,15 +85,9 @@ void TestEmuStatus::init()
     m_drv = &m_virtual.Start(); // a fresh device memory for every test
 }
 
-void TestEmuStatus::change(const std::function<void(TEmuDevice &)> &edit)
-{
-    QCOMPARE(m_virtual.Change(edit), 0);
-}
+void TestEmuStatus::change(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
 
-void TestEmuStatus::setModel(int id)
-{
-    QCOMPARE(m_virtual.SetModel(id), 0);
-}
+void TestEmuStatus::setModel(int id) { QCOMPARE(m_virtual.SetModel(id), 0); }
 
 void TestEmuStatus::everyModelAnswersTheFacadeParams()
 {
@@ -257,19 +249,20 @@ void TestEmuStatus::ecrMode_data()
                                        << "Открытая смена, 24 часа не кончились" << 0;
     QTest::newRow("shift 23 hours") << QVariantMap{{open, true}} << 23 << 2 << 0
                                     << "Открытая смена, 24 часа не кончились" << 0;
-    QTest::newRow("shift 25 hours") << QVariantMap{{open, true}} << 25 << 3 << 0
-                                    << "Открытая смена, 24 часа кончились" << 0;
+    QTest::newRow("shift 25 hours") << QVariantMap{{open, true}} << 25 << 3 << 0 << "Открытая смена, 24 часа кончились"
+                                    << 0;
     // The shift's age is measured on the device clock, not the computer's.
     QTest::newRow("25 hours, clock 2 hours behind")
         << QVariantMap{{open, true}, {QLatin1String(EmuKey::ClockOffset), -2 * 3600}} << 25 << 2 << 0
         << "Открытая смена, 24 часа не кончились" << 0;
-    QTest::newRow("closed shift opened long ago") << QVariantMap{{open, false}} << 30 << 4 << 0
-                                                  << "Закрытая смена" << 0;
-    QTest::newRow("return receipt open")
-        << QVariantMap{{open, true}, {QLatin1String(EmuKey::ReceiptOpen), true}, {QLatin1String(EmuKey::ReceiptType), 2}}
-        << 1 << 8 << 2 << "Открытый документ: возврат продажи" << 0;
-    QTest::newRow("date to confirm") << QVariantMap{{QLatin1String(EmuKey::DateConfirmPending), true}} << -1 << 6
-                                     << 0 << "Ожидание подтверждения ввода даты" << 0;
+    QTest::newRow("closed shift opened long ago")
+        << QVariantMap{{open, false}} << 30 << 4 << 0 << "Закрытая смена" << 0;
+    QTest::newRow("return receipt open") << QVariantMap{{open, true},
+                                                        {QLatin1String(EmuKey::ReceiptOpen), true},
+                                                        {QLatin1String(EmuKey::ReceiptType), 2}}
+                                         << 1 << 8 << 2 << "Открытый документ: возврат продажи" << 0;
+    QTest::newRow("date to confirm") << QVariantMap{{QLatin1String(EmuKey::DateConfirmPending), true}} << -1 << 6 << 0
+                                     << "Ожидание подтверждения ввода даты" << 0;
     QTest::newRow("no paper") << QVariantMap{{QLatin1String(EmuKey::ReceiptPaper), false}} << -1 << 4 << 0
                               << "Закрытая смена" << 1;
     QTest::newRow("printing") << QVariantMap{{QLatin1String(EmuKey::PrinterAdvancedMode), 5}} << -1 << 4 << 0
@@ -440,15 +433,15 @@ void TestEmuStatus::statusExchangeBytes()
 void TestEmuStatus::cashCoreFlags_data()
 {
     QTest::addColumn<int>("model");
-    QTest::addColumn<int>("setting");      // the device setting FMFlagsEx
+    QTest::addColumn<int>("setting"); // the device setting FMFlagsEx
     QTest::addColumn<QVariantMap>("state");
-    QTest::addColumn<int>("flags");        // FMFlagsEx reported
+    QTest::addColumn<int>("flags"); // FMFlagsEx reported
     QTest::addColumn<bool>("capCashCore");
 
     const QString shiftOpen = QLatin1String(EmuKey::ShiftOpen);
     const QString blocked = QLatin1String(EmuKey::TaxPasswordBlocked);
-    QTest::newRow("classic model reports none") << EmuDefaultModelId << 0x0D << QVariantMap{{shiftOpen, true}} << 0
-                                                << false;
+    QTest::newRow("classic model reports none")
+        << EmuDefaultModelId << 0x0D << QVariantMap{{shiftOpen, true}} << 0 << false;
     QTest::newRow("new cash core") << EmuCashCoreModelId << 0 << QVariantMap{} << 0 << true;
     QTest::newRow("ASPD mode") << EmuCashCoreModelId << 0x01 << QVariantMap{} << 0x01 << true;
     QTest::newRow("corrupted records") << EmuCashCoreModelId << 0x0C << QVariantMap{} << 0x0C << true;
@@ -520,9 +513,9 @@ void TestEmuStatus::sensorReadings()
         EmuSetSettingValue(dev, QLatin1String(EmuSetting::SensorDrift), drift);
     });
     QCOMPARE(m_drv->GetShortECRStatus(), 0);
-    const double reading = setting == QLatin1String(EmuSetting::BatteryVoltage) ? m_drv->BatteryVoltage()
-        : setting == QLatin1String(EmuSetting::PowerSourceVoltage)              ? m_drv->PowerSourceVoltage()
-                                                                                : m_drv->PrinterHeadTemperature();
+    const double reading = setting == QLatin1String(EmuSetting::BatteryVoltage)       ? m_drv->BatteryVoltage()
+                           : setting == QLatin1String(EmuSetting::PowerSourceVoltage) ? m_drv->PowerSourceVoltage()
+                                                                                      : m_drv->PrinterHeadTemperature();
     QVERIFY2(qAbs(reading - value) <= swing + 1e-9, QByteArray::number(reading));
     if (frameByte >= 0) {
         const int raw = m_drv->ECROutput().split(QLatin1Char(' ')).value(frameByte).toInt(nullptr, 16);

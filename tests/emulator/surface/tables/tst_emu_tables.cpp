@@ -25,13 +25,11 @@ struct TCellUse
 QVector<TCellUse> cellsInUse()
 {
     QVector<TCellUse> cells = {
-        {1, 1, 16, false}, {1, 1, 29, false}, {2, 30, 2, true}, {14, 1, 1, false},
-        {17, 1, 3, false}, {17, 1, 12, false}, {17, 1, 17, false}, {17, 1, 18, false}, {17, 1, 28, false},
-        {17, 1, 56, false}, {17, 1, 66, false},
-        {19, 1, 1, true}, {19, 1, 2, false}, {19, 1, 5, true}, {19, 1, 6, false},
-        {20, 1, 6, false}, {20, 1, 7, false},
-        {21, 1, 3, false}, {21, 1, 4, false}, {21, 1, 6, false}, {21, 1, 7, true}, {21, 1, 8, true},
-        {21, 1, 9, false}, {22, 1, 1, false}, {24, 1, 1, true},
+        {1, 1, 16, false},  {1, 1, 29, false},  {2, 30, 2, true},   {14, 1, 1, false},  {17, 1, 3, false},
+        {17, 1, 12, false}, {17, 1, 17, false}, {17, 1, 18, false}, {17, 1, 28, false}, {17, 1, 56, false},
+        {17, 1, 66, false}, {19, 1, 1, true},   {19, 1, 2, false},  {19, 1, 5, true},   {19, 1, 6, false},
+        {20, 1, 6, false},  {20, 1, 7, false},  {21, 1, 3, false},  {21, 1, 4, false},  {21, 1, 6, false},
+        {21, 1, 7, true},   {21, 1, 8, true},   {21, 1, 9, false},  {22, 1, 1, false},  {24, 1, 1, true},
     };
     for (int f : {4, 7, 10, 11, 14, 15, 29, 32})
         cells.append({10, 1, f, false});
@@ -56,9 +54,9 @@ QVector<TCellUse> cellsInUse()
 QVector<TCellUse> cashCoreCellsInUse()
 {
     QVector<TCellUse> cells = {
-        {10, 1, 4, false}, {10, 1, 29, false}, {10, 1, 32, false}, {13, 1, 21, false}, {13, 1, 22, false},
-        {16, 1, 1, true}, {2, 30, 2, true}, {19, 1, 1, true}, {19, 1, 2, false}, {19, 1, 5, true},
-        {19, 1, 6, false},
+        {10, 1, 4, false},  {10, 1, 29, false}, {10, 1, 32, false}, {13, 1, 21, false},
+        {13, 1, 22, false}, {16, 1, 1, true},   {2, 30, 2, true},   {19, 1, 1, true},
+        {19, 1, 2, false},  {19, 1, 5, true},   {19, 1, 6, false},
     };
     for (int f = 1; f <= 20; ++f) {
         const bool text = (f >= 1 && f <= 4) || (f >= 7 && f <= 15) || f == 18;
@@ -135,10 +133,7 @@ int TestEmuTables::write(TTarvo &d, int table, int row, int field, const QVarian
     return d.WriteTable();
 }
 
-void TestEmuTables::onDevice(const std::function<void(TEmuDevice &)> &edit)
-{
-    QCOMPARE(m_virtual.Change(edit), 0);
-}
+void TestEmuTables::onDevice(const std::function<void(TEmuDevice &)> &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
 
 QString TestEmuTables::writeFile(const QByteArray &content)
 {
@@ -189,11 +184,11 @@ void TestEmuTables::cellsInUseExist_data()
     QTest::addColumn<bool>("isString");
     QTest::addColumn<int>("model");
     for (const TCellUse &c : cellsInUse())
-        QTest::addRow("%d/%d/%d", c.table, c.row, c.field) << c.table << c.row << c.field << c.isString
-                                                           << EmuDefaultModelId;
+        QTest::addRow("%d/%d/%d", c.table, c.row, c.field)
+            << c.table << c.row << c.field << c.isString << EmuDefaultModelId;
     for (const TCellUse &c : cashCoreCellsInUse())
-        QTest::addRow("cash core %d/%d/%d", c.table, c.row, c.field) << c.table << c.row << c.field << c.isString
-                                                                     << EmuCashCoreModelId;
+        QTest::addRow("cash core %d/%d/%d", c.table, c.row, c.field)
+            << c.table << c.row << c.field << c.isString << EmuCashCoreModelId;
 }
 
 void TestEmuTables::cellsInUseExist()
@@ -221,8 +216,7 @@ void TestEmuTables::writeAndReadBack_data()
     QTest::addColumn<int>("integer");
 
     QTest::newRow("string") << 18 << 7 << QVariant(QStringLiteral("ООО \"Ромашка\"")) << "ООО \"Ромашка\"" << 0;
-    QTest::newRow("string of full size") << 18 << 12 << QVariant(QStringLiteral("123456789012")) << "123456789012"
-                                         << 0;
+    QTest::newRow("string of full size") << 18 << 12 << QVariant(QStringLiteral("123456789012")) << "123456789012" << 0;
     QTest::newRow("empty string") << 18 << 13 << QVariant(QString()) << "" << 0;
     QTest::newRow("number as integer") << 17 << 66 << QVariant(11) << "11" << 11;
     QTest::newRow("number as text") << 17 << 28 << QVariant(QStringLiteral(" 1025 ")) << "1025" << 1025;
@@ -382,12 +376,10 @@ void TestEmuTables::tableWalkEndsWith93()
 void TestEmuTables::cashCoreLayout()
 {
     TTarvo &d = m_virtual.Drv();
-    QCOMPARE(write(d, 24, 1, 1, QStringLiteral("A-17")), 0);   // the classic automat table
-    QCOMPARE(write(d, 13, 1, 1, 2), 0);                        // the classic peripherals
-    QCOMPARE(write(d, 16, 1, 7, 192), 0);                      // the classic network: gateway
-    onDevice([](TEmuDevice &dev) {
-        EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId);
-    });
+    QCOMPARE(write(d, 24, 1, 1, QStringLiteral("A-17")), 0); // the classic automat table
+    QCOMPARE(write(d, 13, 1, 1, 2), 0);                      // the classic peripherals
+    QCOMPARE(write(d, 16, 1, 7, 192), 0);                    // the classic network: gateway
+    onDevice([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), EmuCashCoreModelId); });
 
     QCOMPARE(write(d, 10, 1, 29, 2), 0);
     QCOMPARE(ReadTableCell(d, 10, 1, 4), 0);
