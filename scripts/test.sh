@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (offscreen), three times over:
+# Sets up, checks the formatting (scripts/check-format.sh), builds and runs
+# every test (offscreen), three times over:
 #   build/       the normal build;
 #   build-asan/  the same tests built with AddressSanitizer and
 #                UndefinedBehaviorSanitizer (a sanitizer report fails them);
@@ -9,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The layout first: an unformatted file fails the run before any build.
+bash scripts/check-format.sh
 
 run_tests() {
   # Tests keep their settings and device memory in a throw-away home.
