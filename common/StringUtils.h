@@ -1,21 +1,9 @@
 #pragma once
 // Text helpers: padding, number text and the DOS-to-Windows Cyrillic
-// recoding. The hex conversions and the bit test live in BinUtils; this unit
-// offers them under its own name as well (StringUtils::StrToHex and so on),
-// without a second implementation.
-
-#include "BinUtils.h"
+// recoding. The hex conversions and the bit test live in BinUtils.
 
 #include <QByteArray>
 #include <QString>
-
-namespace StringUtils {
-using ::BytesToHex;
-using ::HexToBytes;
-using ::HexToStr;
-using ::StrToHex;
-using ::TestBit;
-} // namespace StringUtils
 
 // Decimal text of a 64-bit integer.
 QString Int64ToStr(qint64 Value);

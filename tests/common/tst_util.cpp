@@ -173,7 +173,7 @@ void TestUtil::hexToBytes()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(HexToStr(text), bytes);
-    QCOMPARE(StringUtils::HexToStr(text), bytes);
+    QCOMPARE(HexToStr(text), bytes);
     QCOMPARE(HexToBytes(QString::fromLatin1(text)), bytes);
 }
 
@@ -201,7 +201,7 @@ void TestUtil::bytesToHex()
     QFETCH(QString, spaceAfterEach);
     QFETCH(QString, packed);
     QCOMPARE(BytesToHex(bytes), separated);
-    QCOMPARE(StringUtils::StrToHex(bytes), separated);
+    QCOMPARE(StrToHex(bytes), separated);
     QCOMPARE(StrToHex(bytes, true), spaceAfterEach);
     QCOMPARE(StrToHex(bytes, false), packed);
 }
@@ -276,7 +276,7 @@ void TestUtil::bits()
     QVERIFY(TestBit(4, 2));
     QVERIFY(!TestBit(4, 1));
     QVERIFY(!TestBit(-1, 64));
-    QVERIFY(!StringUtils::TestBit(1, -1));
+    QVERIFY(!TestBit(1, -1));
 }
 
 void TestUtil::addLeadingZeros_data()
