@@ -310,6 +310,11 @@ int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason)
     int dummy = 0;
     if (!records.isEmpty() && parseNumber(records.first().cells.value(0), &dummy) != EmuCode::Ok)
         records.removeFirst(); // the header line
+    // A file without a single cell line (empty, or the model and header
+    // lines alone) is not a tables file that loads: it is refused rather
+    // than answered with success and nothing loaded.
+    if (records.isEmpty())
+        return refuse(EmuCode::FileFormatBad, 0, QStringLiteral("в файле нет ни одной ячейки таблиц"));
     QVector<TImportedCell> cells;
     for (const TCsvRecord &r : std::as_const(records)) {
         const QStringList &record = r.cells;

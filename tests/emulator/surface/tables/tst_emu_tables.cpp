@@ -452,29 +452,51 @@ void TestEmuTables::exportImportRoundTrip()
     QCOMPARE(d.ValueOfFieldInteger(), 0x40001);
     QCOMPARE(ReadTableCell(d, 18, 1, 3), 0);
     QCOMPARE(d.ValueOfFieldString(), QStringLiteral("2222")); // device state is not imported
+
+    // The exported file's model and header lines without any cell load
+    // nothing and are refused.
+    QFile exported(file);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = exported.readAll().split('\n');
+    exported.close();
+    QVERIFY(lines.size() > 2);
+    const QString heads = writeFile(lines[0] + '\n' + lines[1] + '\n');
+    QVERIFY(!heads.isEmpty());
+    d.setFileName(heads);
+    QCOMPARE(d.ImportTables(), -61);
+    QVERIFY2(d.ResultCodeDescription().contains(QStringLiteral("нет ни одной ячейки")),
+             qPrintable(d.ResultCodeDescription()));
 }
 
 void TestEmuTables::importIsAllOrNothing_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason"); // part of the result's description
     const QByteArray good = "18;1;7;\"Наименование\";\"Новое имя\"\r\n";
-    QTest::newRow("value out of range") << good + "17;1;66;\"Зона\";99\r\n" << 95;
-    QTest::newRow("no such table") << good + "30;1;1;\"?\";1\r\n" << 93;
-    QTest::newRow("no such row") << good + "2;31;1;\"?\";1\r\n" << 94;
-    QTest::newRow("too few columns") << good + "17;1;66\r\n" << -61;
-    QTest::newRow("quote left open") << good + "18;1;8;\"Кассир\";\"Петров\r\n" << -61;
+    QTest::newRow("value out of range") << good + "17;1;66;\"Зона\";99\r\n" << 95 << QString();
+    QTest::newRow("no such table") << good + "30;1;1;\"?\";1\r\n" << 93 << QString();
+    QTest::newRow("no such row") << good + "2;31;1;\"?\";1\r\n" << 94 << QString();
+    QTest::newRow("too few columns") << good + "17;1;66\r\n" << -61 << QString();
+    QTest::newRow("quote left open") << good + "18;1;8;\"Кассир\";\"Петров\r\n" << -61 << QString();
+    // A file without cell lines loads nothing and says so.
+    const QString noCells = QStringLiteral("нет ни одной ячейки");
+    QTest::newRow("empty file") << QByteArray() << -61 << noCells;
+    QTest::newRow("byte order mark alone") << QByteArray("\xEF\xBB\xBF") << -61 << noCells;
+    QTest::newRow("header line alone") << QByteArray("Таблица;Ряд;Поле;Наименование;Значение\r\n") << -61 << noCells;
 }
 
 void TestEmuTables::importIsAllOrNothing()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, code);
+    QFETCH(QString, reason);
     const QString file = writeFile(content);
     QVERIFY(!file.isEmpty());
     TTarvo &d = m_virtual.Drv();
     d.setFileName(file);
     QCOMPARE(d.ImportTables(), code);
+    QVERIFY2(d.ResultCodeDescription().contains(reason), qPrintable(d.ResultCodeDescription()));
     QCOMPARE(ReadTableCell(d, 18, 1, 7), 0);
     QCOMPARE(d.ValueOfFieldString(), QString());
 }
