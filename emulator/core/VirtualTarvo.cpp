@@ -149,7 +149,7 @@ int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCa
             QThread::msleep(ulong(delay));
         code = method.handler(call);
     }
-    return m_device->endCommand(code);
+    return m_device->endCommand(code, code == EmuCode::Ok || call.keepChangesOnRefusal);
 }
 
 int TVirtualTarvo::Invoke(TarvoMember member)

@@ -72,6 +72,11 @@ struct TEmuCall
     // (a device that does not answer).
     int unansweredWaitMs = 0;
 
+    // A refused command leaves the device's memory as it was; a handler that
+    // must change it while refusing (a reading that ends and starts over)
+    // sets this.
+    bool keepChangesOnRefusal = false;
+
     // The methods the driver object dispatches to, for a handler that runs
     // another method inside its own (a raw command, a report into the
     // buffer); none outside the dispatcher.

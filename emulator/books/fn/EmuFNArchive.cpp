@@ -582,9 +582,10 @@ int requestFiscalDocumentTLV(TEmuCall &call)
 }
 
 // FNReadFiscalDocumentTLV: the next top-level tag of DocumentNumber (whole,
-// one character per byte) in TLVData; after the last one 8 (no more data)
-// until FNRequestFiscalDocumentTLV starts the reading again. A document
-// other than the one being read starts at its first tag.
+// one character per byte) in TLVData; after the last one 8 (no more data),
+// and the reading starts over at the first tag, so reading a document until
+// 8 gives the same tags every time, with or without a request first. A
+// document other than the one being read starts at its first tag.
 int readFiscalDocumentTLV(TEmuCall &call)
 {
     call.set(TarvoMember::TLVData, QString());
@@ -599,8 +600,11 @@ int readFiscalDocumentTLV(TEmuCall &call)
         next = whole;
         return false;
     });
-    if (next.isEmpty())
-        return EmuCode::FnNoData; // a refused command keeps no state: it stays at the end
+    if (next.isEmpty()) {
+        call.dev.removeValue(QLatin1String(kTlvReadKey));
+        call.keepChangesOnRefusal = true;
+        return EmuCode::FnNoData;
+    }
     call.dev.setValue(QLatin1String(kTlvReadKey), QVariantList{number, pos + int(next.size())});
     call.set(TarvoMember::TLVData, QString::fromLatin1(next));
     return EmuCode::Ok;

@@ -124,6 +124,11 @@ void TestFNDataVirtual::documentsOfAShift()
     }),
              0);
     QCOMPARE(tlv, stored.tlv);
+
+    // Pressed again, without a request, the whole document once more.
+    Click(&page, "btnReadFiscalDocumentTLV");
+    QCOMPARE(Driver().ResultCode(), 8);
+    QCOMPARE(HexToBytes(Child<QPlainTextEdit>(&page, "Memo")->toPlainText()), stored.tlv);
 }
 
 void TestFNDataVirtual::exchangeStatus()

@@ -801,8 +801,9 @@ void TestEmuReceipts::markedReceiptReadBackWithEveryTag()
          "FNCloseCheckEx Summ1=50 Summ2=50 RoundingSumm=0 TaxType=1"});
     const int number = drv().DocumentNumber();
     const QByteArray doc = readDocumentTlv(number);
-    // After the last tag: no more data until a new request starts over.
-    QCOMPARE(drv().FNReadFiscalDocumentTLV(), EmuCode::FnNoData);
+    // After the last tag (8) the reading starts over: the next read gives
+    // the first tag again, and a whole reading the same document.
+    QVERIFY(drv().FNReadFiscalDocumentTLV() == 0 && doc.startsWith(drv().TLVData().toLatin1()));
     QCOMPARE(readDocumentTlv(number), doc);
 
     const QList<QByteArray> items = valuesOf(doc, 1059);
