@@ -77,7 +77,9 @@ void resetBound(TEmuDevice &device, const TEmuFieldInfo &f)
     device.removeValue(f.setting ? QStringLiteral("settings.") + QLatin1String(f.setting) : QLatin1String(f.key));
 }
 
-QVariant fieldValue(const TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo &f, int row)
+} // namespace
+
+QVariant EmuTableCellValue(const TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo &f, int row)
 {
     if (f.isBound())
         return boundValue(device, f, row);
@@ -85,7 +87,8 @@ QVariant fieldValue(const TEmuDevice &device, const TEmuTableInfo &t, const TEmu
     return storedForm(f, v.isValid() ? v : f.defaultFor(row));
 }
 
-void storeValue(TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo &f, int row, const QVariant &value)
+void EmuStoreTableCell(TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo &f, int row,
+                       const QVariant &value)
 {
     if (f.isBound())
         writeBound(device, f, value);
@@ -93,25 +96,12 @@ void storeValue(TEmuDevice &device, const TEmuTableInfo &t, const TEmuFieldInfo 
         device.setCell(t.storedAs(), row, f.number, value);
 }
 
-} // namespace
-
-QVariant EmuTableCellValue(const TEmuDevice &device, const TEmuTableInfo &table, const TEmuFieldInfo &field, int row)
-{
-    return fieldValue(device, table, field, row);
-}
-
-void EmuStoreTableCell(TEmuDevice &device, const TEmuTableInfo &table, const TEmuFieldInfo &field, int row,
-                       const QVariant &value)
-{
-    storeValue(device, table, field, row, value);
-}
-
 QVariant EmuTableValue(const TEmuDevice &device, int table, int row, int field)
 {
     if (EmuLocateCell(device, table, row, field) != EmuCode::Ok)
         return QVariant();
     const TEmuTableInfo &t = *EmuDeviceTables::FindTable(device, table);
-    return fieldValue(device, t, *t.field(field), row);
+    return EmuTableCellValue(device, t, *t.field(field), row);
 }
 
 qint64 EmuTableInt(const TEmuDevice &device, int table, int row, int field)
@@ -134,7 +124,7 @@ int EmuSetTableValue(TEmuDevice &device, int table, int row, int field, const QV
     QVariant stored;
     if (const int code = EmuConvertFieldValue(f, value, &stored))
         return code;
-    storeValue(device, t, f, row, stored);
+    EmuStoreTableCell(device, t, f, row, stored);
     return EmuCode::Ok;
 }
 

@@ -198,17 +198,24 @@ QString EmuFNSerial(const TEmuDevice &device)
     return device.strValue(key(EmuFNKey::Serial), QString::fromLatin1(EmuFNDefaultSerial));
 }
 
-bool EmuFNReplace(TEmuDevice &device, const QString &serial)
+bool EmuFNFactoryState(TEmuDevice &device, const QString &serial)
 {
     if (!EmuFNArchiveClear(device, serial))
         return false;
-    device.setValue(key(EmuFNKey::Serial), serial);
     for (const char *k :
          {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom, EmuFNKey::OsuActive})
         device.removeValue(key(k));
     device.setValue(EmuKey::ShiftOpen, false);
     device.setValue(EmuKey::RegistrationCount, 0);
     EmuClearDocumentTags(device);
+    return true;
+}
+
+bool EmuFNReplace(TEmuDevice &device, const QString &serial)
+{
+    if (!EmuFNFactoryState(device, serial))
+        return false;
+    device.setValue(key(EmuFNKey::Serial), serial);
     return true;
 }
 

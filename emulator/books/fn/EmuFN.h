@@ -101,6 +101,11 @@ QString EmuFNSerial(const TEmuDevice &device);
 // re-registration for an FN replacement (reason 1). A shift left open is
 // closed with the old FN. False when the memory could not be written.
 bool EmuFNReplace(TEmuDevice &device, const QString &serial);
+// The FN of the given serial number back to its factory state: its
+// documents forgotten, phase, open document, last document, validity and
+// OSU mode gone, the shift closed, no registrations, no collected tags.
+// False when the memory could not be written.
+bool EmuFNFactoryState(TEmuDevice &device, const QString &serial);
 // The stored phase (EmuFNPhase::Ready, Fiscal or Closed).
 int EmuFNPhaseOf(const TEmuDevice &device);
 // The FFD version the device works with (2 = 1.05, 3 = 1.1, 4 = 1.2).

@@ -112,15 +112,9 @@ int resetState(TEmuCall &call)
         return EmuCode::FnBadParameter;
     if (dev.boolValue(EmuKey::ReceiptOpen))
         return EmuCode::ReceiptOpenWrongCommand;
-    if (!EmuFNArchiveClear(dev, EmuFNSerial(dev)))
+    if (!EmuFNFactoryState(dev, EmuFNSerial(dev)))
         return EmuCode::DatabaseError;
-    for (const char *k :
-         {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom, EmuFNKey::OsuActive})
-        dev.removeValue(key(k));
-    dev.setValue(EmuKey::ShiftOpen, false);
     dev.setValue(EmuKey::ShiftNumber, 0);
-    dev.setValue(EmuKey::RegistrationCount, 0);
-    EmuClearDocumentTags(dev);
     return EmuCode::Ok;
 }
 

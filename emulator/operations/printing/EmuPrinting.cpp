@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int DefaultFont = EmuDefaultFont;
 constexpr int MaxFeedLines = 255; // the feed count is one byte
 constexpr qint64 LongestPrintWaitMs = 60000;
 
@@ -32,8 +31,8 @@ int printWithFont(TEmuCall &call, int font, bool wrap)
     return EmuPrintLines(call.dev, lines, font, call.b(TarvoMember::DelayedPrint));
 }
 
-int printString(TEmuCall &call) { return printWithFont(call, DefaultFont, false); }
-int printStringWithWrap(TEmuCall &call) { return printWithFont(call, DefaultFont, true); }
+int printString(TEmuCall &call) { return printWithFont(call, EmuDefaultFont, false); }
+int printStringWithWrap(TEmuCall &call) { return printWithFont(call, EmuDefaultFont, true); }
 int printWideString(TEmuCall &call) { return printWithFont(call, EmuWideFont(call.dev), false); }
 int printStringWithFont(TEmuCall &call) { return printWithFont(call, call.i(TarvoMember::FontType), false); }
 
@@ -134,7 +133,7 @@ int readPrintBufferLine(TEmuCall &call)
     if (!ok)
         return EmuCode::DatabaseError;
     QString text;
-    int font = DefaultFont;
+    int font = EmuDefaultFont;
     if (index >= 0 && index < printed) {
         TEmuTapeRecord record;
         if (!EmuTapeLineAt(call.dev.store(), start, index, &record))
