@@ -205,6 +205,10 @@ bool EmuFNFactoryState(TEmuDevice &device, const QString &serial)
     for (const char *k :
          {EmuFNKey::Phase, EmuFNKey::Document, EmuFNKey::LastDocument, EmuFNKey::ValidFrom, EmuFNKey::OsuActive})
         device.removeValue(key(k));
+    for (const char *prefix : {"fn.receipts.", "fn.corrections."})
+        for (const QString &k : device.keys(QLatin1String(prefix)))
+            device.removeValue(k);
+    EmuForgetNonClearable(device);
     device.setValue(EmuKey::ShiftOpen, false);
     device.setValue(EmuKey::RegistrationCount, 0);
     EmuClearDocumentTags(device);
@@ -217,6 +221,26 @@ bool EmuFNReplace(TEmuDevice &device, const QString &serial)
         return false;
     device.setValue(key(EmuFNKey::Serial), serial);
     return true;
+}
+
+namespace {
+QString receiptCountKey(int receiptType, bool correction)
+{
+    return QStringLiteral("fn.%1.%2")
+        .arg(correction ? QLatin1String("corrections") : QLatin1String("receipts"))
+        .arg(receiptType);
+}
+} // namespace
+
+void EmuFNCountReceipt(TEmuDevice &device, int receiptType, bool correction)
+{
+    const QString k = receiptCountKey(receiptType, correction);
+    device.setValue(k, device.intValue(k) + 1);
+}
+
+int EmuFNReceiptCount(const TEmuDevice &device, int receiptType, bool correction)
+{
+    return device.intValue(receiptCountKey(receiptType, correction));
 }
 
 int EmuFNPhaseOf(const TEmuDevice &device) { return device.intValue(key(EmuFNKey::Phase), EmuFNPhase::Ready); }

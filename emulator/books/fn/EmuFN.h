@@ -23,6 +23,9 @@
 //   fn.validFrom     QDate     date of the first registration: the FN's
 //                              validity runs EmuFNValidityMonths from it
 //   fn.osuActive     bool      the last registration asked for OSU modes (false)
+//   fn.receipts.<t>  int       receipts of receipt type t (0 sale, 1 purchase,
+//                              2 sale return, 3 purchase return) the FN made (0)
+//   fn.corrections.<t> int     correction receipts of type t the FN made (0)
 //
 // Keys of other areas that this area keeps up to date: the status area's
 // "reg.count" (registrations of the fitted FN) and "reg.inn" (the INN of the
@@ -103,9 +106,14 @@ QString EmuFNSerial(const TEmuDevice &device);
 bool EmuFNReplace(TEmuDevice &device, const QString &serial);
 // The FN of the given serial number back to its factory state: its
 // documents forgotten, phase, open document, last document, validity and
-// OSU mode gone, the shift closed, no registrations, no collected tags.
+// OSU mode gone, its receipt counters and non-clearable sums at zero, the
+// shift closed, no registrations, no collected tags.
 // False when the memory could not be written.
 bool EmuFNFactoryState(TEmuDevice &device, const QString &serial);
+// The FN's receipt counters (see the keys above): counts one more receipt
+// or correction of receipt type t; the count so far.
+void EmuFNCountReceipt(TEmuDevice &device, int receiptType, bool correction);
+int EmuFNReceiptCount(const TEmuDevice &device, int receiptType, bool correction);
 // The stored phase (EmuFNPhase::Ready, Fiscal or Closed).
 int EmuFNPhaseOf(const TEmuDevice &device);
 // The FFD version the device works with (2 = 1.05, 3 = 1.1, 4 = 1.2).

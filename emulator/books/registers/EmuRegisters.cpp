@@ -312,11 +312,19 @@ void EmuClearShiftRegisters(TEmuDevice &device)
         device.removeValue(key(kOperationKey, n));
 }
 
+int EmuReceiptCounterLow(const TEmuDevice &device) { return modelHasFN(device) ? OpReceiptsLowFN : OpReceiptsLow; }
+
+int EmuZReportCounterLow(const TEmuDevice &device) { return modelHasFN(device) ? OpZReportsLowFN : OpZReportsLow; }
+
+int EmuCounter32(const TEmuDevice &device, int low)
+{
+    return int(quint32(EmuOperationRegister(device, low)) | (quint32(EmuOperationRegister(device, low + 1)) << 16));
+}
+
 void EmuSyncDocumentCounter(TEmuDevice &device)
 {
     const quint32 wanted = quint32(device.intValue(EmuKey::DocumentNumber));
-    const quint32 now = quint32(EmuOperationRegister(device, OpDocumentsLow)) |
-                        (quint32(EmuOperationRegister(device, OpDocumentsLow + 1)) << 16);
+    const quint32 now = quint32(EmuCounter32(device, OpDocumentsLow));
     if (wanted != now)
         EmuAddOperationRegister(device, OpDocumentsLow, int(qint64(wanted) - qint64(now)));
 }
@@ -371,7 +379,13 @@ QVector<TCurrency> byCheckType(const TEmuDevice &dev, TCurrency (*read)(const TE
     return sums;
 }
 
-TCurrency typeTotal(const TEmuDevice &dev, int t) { return EmuCashRegister(dev, NonClearableByType + t); }
+TCurrency typeTotal(const TEmuDevice &dev, int t)
+{
+    TCurrency total;
+    for (int p = 1; p <= EmuNonClearable::PaymentTypes; ++p)
+        total = total + EmuNonClearableSum(dev, t, p);
+    return total;
+}
 
 int getNonClearableSumm(TEmuCall &call)
 {
@@ -404,23 +418,27 @@ void EmuAddNonClearableSum(TEmuDevice &device, int receiptType, int paymentType,
 {
     if (!isReceiptType(receiptType) || paymentType < 1 || paymentType > EmuNonClearable::PaymentTypes)
         return;
-    EmuAddCashRegister(device, NonClearableByType + receiptType, amount);
-    if (paymentType > 1) {
-        const QString k = nonClearableKey(receiptType, paymentType);
-        device.setValue(k, (TCurrency::fromRaw(device.int64Value(k)) + amount).raw());
-    }
+    const QString k = nonClearableKey(receiptType, paymentType);
+    device.setValue(k, (TCurrency::fromRaw(device.int64Value(k)) + amount).raw());
 }
 
 TCurrency EmuNonClearableSum(const TEmuDevice &device, int receiptType, int paymentType)
 {
     if (!isReceiptType(receiptType) || paymentType < 1 || paymentType > EmuNonClearable::PaymentTypes)
         return TCurrency();
-    if (paymentType > 1)
-        return TCurrency::fromRaw(device.int64Value(nonClearableKey(receiptType, paymentType)));
-    TCurrency rest = typeTotal(device, receiptType);
-    for (int p = 2; p <= EmuNonClearable::PaymentTypes; ++p)
-        rest = rest - EmuNonClearableSum(device, receiptType, p);
-    return rest;
+    return TCurrency::fromRaw(device.int64Value(nonClearableKey(receiptType, paymentType)));
+}
+
+TCurrency EmuNonClearableTotal(const TEmuDevice &device, int receiptType)
+{
+    return isReceiptType(receiptType) ? typeTotal(device, receiptType) : TCurrency();
+}
+
+void EmuForgetNonClearable(TEmuDevice &device)
+{
+    for (const char *prefix : {"reg.nonClearable.", "reg.nonClearableCorrection."})
+        for (const QString &k : device.keys(QLatin1String(prefix)))
+            device.removeValue(k);
 }
 
 void EmuAddNonClearableCorrection(TEmuDevice &device, int receiptType, const TCurrency &amount)

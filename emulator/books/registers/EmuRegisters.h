@@ -101,6 +101,12 @@ QString EmuOperationRegisterName(int number, bool withFN);
 bool EmuCashRegisterExIsCount(int number);
 // The first (low-word) register of each 32-bit operation counter.
 QVector<int> EmuOperationRegisterPairs(bool withFN);
+// The low registers of the receipt and closed-shift counters for the
+// device's model.
+int EmuReceiptCounterLow(const TEmuDevice &device);
+int EmuZReportCounterLow(const TEmuDevice &device);
+// The value of a 32-bit counter from its low register.
+int EmuCounter32(const TEmuDevice &device, int low);
 
 // Values. Reading a register that does not exist gives 0; changing one does
 // nothing.
@@ -127,13 +133,13 @@ void EmuSyncDocumentCounter(TEmuDevice &device);
 // counters.
 void EmuClearAllRegisters(TEmuDevice &device);
 
-// Non-clearable sums of the FN (FNGetNonClearableSumm, ...Ex). The total of
-// receipt type t is the cash register NonClearableByType + t. The extended
-// request splits it by the payment types 1-16 of table 5: amounts added
-// through EmuAddNonClearableSum with a payment type from 2 up are kept
-// apart ("reg.nonClearable.<t>.<p>"); the rest of the total counts as
-// payment type 1. Correction receipts keep their own totals per type
-// ("reg.nonClearableCorrection.<t>").
+// Non-clearable sums of the FN (FNGetNonClearableSumm, ...Ex): the fitted
+// FN's running totals of its receipts, per receipt type t and payment type
+// 1-16 of table 5 ("reg.nonClearable.<t>.<p>"), and of its correction
+// receipts per type ("reg.nonClearableCorrection.<t>"). They belong to the
+// FN, not to the device: a new FN starts from zero (EmuForgetNonClearable).
+// The device keeps its own totals in the cash registers NonClearableByType
+// + t; FNCountersSync brings them to the FN's.
 //
 // Driver side: FNGetNonClearableSumm answers Summ1-Summ4 = the totals of
 // sale ("приход", t 0), sale return (t 2), purchase ("расход", t 1) and
@@ -150,6 +156,10 @@ int ReceiptTypeOf(int checkType);
 } // namespace EmuNonClearable
 void EmuAddNonClearableSum(TEmuDevice &device, int receiptType, int paymentType, const TCurrency &amount);
 TCurrency EmuNonClearableSum(const TEmuDevice &device, int receiptType, int paymentType);
+// The FN's total of a receipt type over every payment type.
+TCurrency EmuNonClearableTotal(const TEmuDevice &device, int receiptType);
+// Forgets the FN's non-clearable sums (another FN is fitted).
+void EmuForgetNonClearable(TEmuDevice &device);
 void EmuAddNonClearableCorrection(TEmuDevice &device, int receiptType, const TCurrency &amount);
 TCurrency EmuNonClearableCorrection(const TEmuDevice &device, int receiptType);
 

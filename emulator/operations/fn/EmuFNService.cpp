@@ -2,6 +2,7 @@
 
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
+#include "EmuLedger.h"
 #include "EmuMarkingNotifications.h"
 #include "EmuState.h"
 #include "EmuTags.h"
@@ -27,9 +28,10 @@ int getDocumentSize(TEmuCall &call)
     return EmuCode::Ok;
 }
 
-// The device's registers follow the FN's counters already; the FN has
-// counters only in fiscal mode, and the device syncs them only between
-// shifts.
+// Rebuilds the device's non-clearable registers and its receipt counter from
+// the FN's counters (after another FN was fitted they follow the new one).
+// The FN has counters only in fiscal mode, and the device syncs them only
+// between shifts.
 int countersSync(TEmuCall &call)
 {
     if (EmuFNPhaseOf(call.dev) != EmuFNPhase::Fiscal)
@@ -38,6 +40,7 @@ int countersSync(TEmuCall &call)
         return EmuCode::ReceiptOpenWrongCommand;
     if (call.dev.boolValue(EmuKey::ShiftOpen))
         return EmuCode::ShiftOpenWrongCommand;
+    EmuLedgerSyncWithFN(call.dev);
     return EmuCode::Ok;
 }
 
@@ -136,7 +139,7 @@ int cancelDocument(TEmuCall &call)
 void RegisterEmuFNService(TEmuMethodTable &table)
 {
     table.add(TarvoMember::FNGetDocumentSize, &EmuFNCommand<0x06, &getDocumentSize>, EmuReadOnly);
-    table.add(TarvoMember::FNCountersSync, &EmuFNCommand<0x09, &countersSync>, EmuReadOnly);
+    table.add(TarvoMember::FNCountersSync, &EmuFNCommand<0x09, &countersSync>);
     table.add(TarvoMember::FNBeginCalculationStateReport, &EmuFNCommand<0x13, &beginCalculationStateReport>);
     table.add(TarvoMember::FNBuildCalculationStateReport, &EmuFNCommand<0x14, &buildCalculationStateReport>);
     table.add(TarvoMember::FNBeginCloseFiscalMode, &EmuFNCommand<0x15, &beginCloseFiscalMode>);

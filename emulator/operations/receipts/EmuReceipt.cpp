@@ -55,8 +55,6 @@ struct TFixedRate
 const TFixedRate kFfd12Rates[TaxGroups - TableTaxGroups] = {
     {500, false, "НДС 5%"}, {700, false, "НДС 7%"}, {476, true, "НДС 5/105"}, {654, true, "НДС 7/107"}};
 
-int cashSign(int type) { return (type == 0 || type == 3) ? 1 : -1; }
-
 } // namespace
 
 bool ToKopecks(const TCurrency &amount, qint64 *kopecks)
@@ -182,112 +180,33 @@ QString TaxName(const TEmuDevice &device, int group)
     return EmuTableStr(device, EmuTableNo::Taxes, group, 2).trimmed();
 }
 
-int Counter32(const TEmuDevice &device, int low)
+TEmuReceiptBooking Booking(const TDraft &d, const TPayments &payments, const TClosing &closing, bool correction)
 {
-    return EmuOperationRegister(device, low) | (EmuOperationRegister(device, low + 1) << 16);
-}
-
-void AddCounter32(TEmuDevice &device, int low, qint64 count) { EmuAddOperationRegister(device, low, int(count)); }
-
-int ReceiptCounterLow(const TEmuDevice &device)
-{
-    return EmuFNModelHasFN(device) ? EmuRegNo::OpReceiptsLowFN : EmuRegNo::OpReceiptsLow;
-}
-
-int ZReportCounterLow(const TEmuDevice &device)
-{
-    return EmuFNModelHasFN(device) ? EmuRegNo::OpZReportsLowFN : EmuRegNo::OpZReportsLow;
-}
-
-void ApplyClosing(TEmuDevice &device, const TDraft &d, const TPayments &payments, const TClosing &closing)
-{
-    using namespace EmuRegNo;
-    const int t = d.type;
-    for (int k = 0; k < Departments; ++k) {
-        if (d.department[k] == 0 && d.departmentCount[k] == 0)
-            continue;
-        EmuAddCashRegister(device, Department + t * DepartmentCount + k, FromKopecks(d.department[k]));
-        EmuAddOperationRegister(device, Department + t * DepartmentCount + k, int(d.departmentCount[k]));
-    }
+    TEmuReceiptBooking b;
+    b.type = d.type;
+    b.correction = correction;
+    b.total = closing.total;
+    b.change = closing.change;
+    std::copy(std::begin(payments.sum), std::end(payments.sum), std::begin(b.payments));
     // A discount at the closing counts with the discounts, a charge with the
     // charges.
-    const qint64 discount = d.discount + std::max<qint64>(closing.checkDiscount, 0);
-    const qint64 charge = d.charge + std::max<qint64>(-closing.checkDiscount, 0);
-    const qint64 discountCount = d.discountCount + (closing.checkDiscount > 0 ? 1 : 0);
-    const qint64 chargeCount = d.chargeCount + (closing.checkDiscount < 0 ? 1 : 0);
-    const struct
-    {
-        int base;
-        qint64 sum, count;
-    } byType[] = {
-        {DiscountByType, discount, discountCount},
-        {ChargeByType, charge, chargeCount},
-        {StornoByType, d.storno, d.stornoCount},
-        {ReceiptByType, closing.total, 1},
-    };
-    for (const auto &b : byType) {
-        if (b.sum == 0 && b.count == 0)
-            continue;
-        EmuAddCashRegister(device, b.base + t, FromKopecks(b.sum));
-        EmuAddOperationRegister(device, b.base + t, int(b.count));
-    }
-    // Payments by type 1..4; the extended types count with type 4. Cash is
-    // what stays in the drawer: paid less the change.
-    qint64 byPayment[PaymentTypeCount] = {};
-    bool used[PaymentTypeCount] = {};
-    for (int p = 0; p < 16; ++p) {
-        const int slot = std::min(p, PaymentTypeCount - 1);
-        byPayment[slot] += payments.sum[p];
-        used[slot] = used[slot] || payments.sum[p] != 0;
-    }
-    byPayment[0] -= closing.change;
-    for (int p = 0; p < PaymentTypeCount; ++p) {
-        if (!used[p])
-            continue;
-        EmuAddCashRegister(device, Payment + t * PaymentTypeCount + p, FromKopecks(byPayment[p]));
-        EmuAddOperationRegister(device, Payment + t * PaymentTypeCount + p, 1);
-    }
-    for (int g = 1; g <= TableTaxGroups; ++g) {
-        if (d.turnover[g] == 0)
-            continue;
-        EmuAddCashRegister(device, TaxByType + t * TaxCount + g - 1, FromKopecks(closing.tax[g]));
-        EmuAddOperationRegister(device, TaxByType + t * TaxCount + g - 1, 1);
-        EmuAddCashRegister(device, TurnoverByTax + t * TaxCount + g - 1, FromKopecks(d.turnover[g]));
-    }
-    for (int g = TableTaxGroups + 1; g <= TaxGroups; ++g) {
-        if (d.turnover[g] == 0)
-            continue;
-        const int n = t * Ffd12TaxCount + g - Ffd12FirstTaxGroup;
-        EmuAddCashRegister(device, Ffd12TaxByType + n, FromKopecks(closing.tax[g]));
-        EmuAddCashRegister(device, Ffd12TurnoverByTax + n, FromKopecks(d.turnover[g]));
-    }
-    if (closing.change != 0)
-        EmuAddCashRegister(device, ChangeByType + t, FromKopecks(closing.change));
-    EmuAddCashRegister(device, CashInDrawer, FromKopecks(cashSign(t) * byPayment[0]));
-    if (t == 0 || t == 2)
-        EmuAddCashRegister(device, Revenue, FromKopecks(t == 0 ? closing.total : -closing.total));
-    // The non-clearable total, split by payment type as the FN keeps it:
-    // each non-cash payment under its own type, the rest of the total as
-    // cash (type 1), so the total stays exactly the receipt's.
-    qint64 nonCash = 0;
-    for (int p = 1; p < 16; ++p) {
-        if (payments.sum[p] == 0)
-            continue;
-        EmuAddNonClearableSum(device, t, p + 1, FromKopecks(payments.sum[p]));
-        nonCash += payments.sum[p];
-    }
-    EmuAddNonClearableSum(device, t, 1, FromKopecks(closing.total - nonCash));
-    // The running totals of extended group 1, with the types in the FN's
-    // order (sale, sale return, purchase, purchase return).
-    static const int exTypeIndex[ReceiptTypeCount] = {0, 2, 1, 3};
-    EmuAddCashRegisterEx(device, ExByType + exTypeIndex[t], FromKopecks(closing.total));
-    for (int g = 1; g <= TableTaxGroups; ++g)
-        if (closing.tax[g] != 0)
-            EmuAddCashRegisterEx(device, ExTax + g - 1, FromKopecks(closing.tax[g]));
-    EmuAddCashRegisterEx(device, ExCash, FromKopecks(closing.total - nonCash));
-    EmuAddCashRegisterEx(device, ExNonCash, FromKopecks(nonCash));
-    EmuAddCashRegisterEx(device, ExTotal, FromKopecks(closing.total));
-    AddCounter32(device, ReceiptCounterLow(device), 1);
+    b.discount = d.discount + std::max<qint64>(closing.checkDiscount, 0);
+    b.charge = d.charge + std::max<qint64>(-closing.checkDiscount, 0);
+    b.discountCount = d.discountCount + (closing.checkDiscount > 0 ? 1 : 0);
+    b.chargeCount = d.chargeCount + (closing.checkDiscount < 0 ? 1 : 0);
+    b.storno = d.storno;
+    b.stornoCount = d.stornoCount;
+    std::copy(std::begin(d.department), std::end(d.department), std::begin(b.department));
+    std::copy(std::begin(d.departmentCount), std::end(d.departmentCount), std::begin(b.departmentCount));
+    std::copy(std::begin(closing.tax), std::end(closing.tax), std::begin(b.tax));
+    std::copy(std::begin(d.turnover), std::end(d.turnover), std::begin(b.turnover));
+    return b;
+}
+
+int CalculationSign(int type)
+{
+    static const int kSign[EmuRegNo::ReceiptTypeCount] = {1, 3, 2, 4};
+    return kSign[qBound(0, type, EmuRegNo::ReceiptTypeCount - 1)];
 }
 
 void ApplyCancel(TEmuDevice &device, const TDraft &d)

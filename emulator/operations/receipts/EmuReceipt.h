@@ -8,8 +8,8 @@
 // kopecks: the subtotal, per department, per tax group, discounts, charges,
 // storno). Each command rewrites only that record, so an item costs the same
 // however long the receipt is. The cash and operation registers (EmuRegNo)
-// change only when the receipt closes or is cancelled, all in the closing
-// command's frame.
+// change only when the receipt closes (the ledger counts it, EmuLedger) or
+// is cancelled, all in the closing command's frame.
 //
 // Amounts are kopecks in 64 bits. The device takes prices and sums from 0 to
 // EmuReceiptMaxAmount (five bytes of kopecks) and quantities from 0.001 to
@@ -17,6 +17,7 @@
 // rounded to the kopeck, halves away from zero.
 
 #include "EmuCall.h"
+#include "EmuLedger.h"
 #include "EmuRegisters.h"
 
 #include <QString>
@@ -31,6 +32,7 @@ constexpr qint64 MaxQuantity = 0xFFFFFFFFFFLL; // thousandths
 constexpr int TableTaxGroups = EmuRegNo::TaxCount;
 constexpr int TaxGroups = TableTaxGroups + EmuRegNo::Ffd12TaxCount;
 constexpr int Departments = EmuRegNo::DepartmentCount;
+static_assert(TaxGroups == TEmuReceiptBooking::TaxGroups, "the ledger counts the same tax groups");
 
 // The FN items of the open receipt (a list of the member TLVs of each item,
 // tag 1059) and whether the receipt is a correction receipt; both go with
@@ -106,16 +108,15 @@ qint64 TaxOf(const TEmuDevice &device, int group, qint64 amount);
 // The name of a tax group: table 6 for 1-6, "НДС 5%" ... "НДС 7/107" for 7-10.
 QString TaxName(const TEmuDevice &device, int group);
 
-// Registers of the receipt type t at its closing / its cancellation.
-void ApplyClosing(TEmuDevice &device, const TDraft &draft, const TPayments &payments, const TClosing &closing);
+// What a closed receipt brings to the ledger (EmuLedger counts it): the
+// draft's totals with the closing's discount or charge, payments, change and
+// taxes.
+TEmuReceiptBooking Booking(const TDraft &draft, const TPayments &payments, const TClosing &closing, bool correction);
+// The cancelled-receipt registers of the receipt type at its cancellation.
 void ApplyCancel(TEmuDevice &device, const TDraft &draft);
-
-// The 32-bit counters of the operation registers.
-int Counter32(const TEmuDevice &device, int low);
-void AddCounter32(TEmuDevice &device, int low, qint64 count);
-// The low registers of the receipt and shift counters for the device's model.
-int ReceiptCounterLow(const TEmuDevice &device);
-int ZReportCounterLow(const TEmuDevice &device);
+// The calculation sign (tag 1054) of a receipt type: 1 приход (sale),
+// 3 расход (purchase), 2 возврат прихода, 4 возврат расхода.
+int CalculationSign(int type);
 
 // Printing: "left          right" in the width of font 1.
 QString Columns(const TEmuDevice &device, const QString &left, const QString &right);

@@ -3,10 +3,12 @@
 #include "EmuCp866.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
+#include "EmuLedger.h"
 #include "EmuPrinting.h"
 #include "EmuReceipt.h"
 #include "EmuRegisters.h"
 #include "EmuReports.h"
+#include "EmuShift.h"
 #include "EmuState.h"
 #include "EmuTableValues.h"
 #include "EmuTags.h"
@@ -41,8 +43,8 @@ constexpr int NegativeDiscount = 0x8D;
 const char *const kLastTapeKey = "receipt.lastTape";
 
 // The state every receipt command needs: an FN to take it (on a model with
-// one), the device in a working mode and the shift open.
-int checkShift(const TEmuCall &call)
+// one) and the device in a working mode.
+int checkWorkingMode(const TEmuCall &call)
 {
     const TEmuDevice &dev = call.dev;
     if (EmuFNModelHasFN(dev)) {
@@ -51,9 +53,27 @@ int checkShift(const TEmuCall &call)
     }
     if (dev.boolValue(EmuKey::TaxPasswordBlocked) || dev.boolValue(EmuKey::DateConfirmPending))
         return EmuCode::WrongMode; // modes 5 and 6
-    if (!dev.boolValue(EmuKey::ShiftOpen))
+    return EmuCode::Ok;
+}
+
+// ... and the shift open.
+int checkShift(const TEmuCall &call)
+{
+    if (const int code = checkWorkingMode(call))
+        return code;
+    if (!call.dev.boolValue(EmuKey::ShiftOpen))
         return EmuCode::ShiftClosedWrongCommand;
     return EmuCode::Ok;
+}
+
+// A new receipt opens a closed shift first, with its opening document.
+int openShiftForReceipt(TEmuCall &call)
+{
+    if (call.dev.boolValue(EmuKey::ShiftOpen) || IsOpen(call.dev))
+        return EmuCode::Ok;
+    if (const int code = checkWorkingMode(call))
+        return code;
+    return EmuShiftOpenForReceipt(call);
 }
 
 // What a new receipt, ordinary or correction, needs: a shift open for
@@ -89,6 +109,8 @@ qint64 lastTapeId(TEmuDevice &dev) { return EmuTapeLastId(dev.store()); }
 
 int openReceipt(TEmuCall &call, int type)
 {
+    if (const int code = openShiftForReceipt(call))
+        return code;
     if (const int code = checkCanOpen(call))
         return code;
     TEmuDevice &dev = call.dev;
@@ -234,36 +256,6 @@ int registerItem(TEmuCall &call, int type, TItemKind kind, const TItemInput &in,
     return Print(dev, lines);
 }
 
-int itemOfType(TEmuCall &call, int type, TItemKind kind)
-{
-    TItemInput in;
-    if (const int code = readItem(call, call.d(TarvoMember::Quantity), &in))
-        return code;
-    return registerItem(call, type, kind, in);
-}
-
-int sale(TEmuCall &call) { return itemOfType(call, 0, TItemKind::Registration); }
-int buy(TEmuCall &call) { return itemOfType(call, 1, TItemKind::Registration); }
-int returnSale(TEmuCall &call) { return itemOfType(call, 2, TItemKind::Registration); }
-int returnBuy(TEmuCall &call) { return itemOfType(call, 3, TItemKind::Registration); }
-
-int storno(TEmuCall &call) { return itemOfType(call, call.dev.intValue(EmuKey::ReceiptType), TItemKind::Storno); }
-
-int excisableOperation(TEmuCall &call)
-{
-    const int op = call.i(TarvoMember::OperationType);
-    const bool isStorno = op >= 16 && op <= 19;
-    if (!(op >= 0 && op <= 3) && !isStorno)
-        return Code::BadParameters;
-    TItemInput in;
-    if (const int code = readItem(call, 1.0, &in))
-        return code;
-    const QString excise =
-        QStringLiteral("АКЦИЗ %1 %2").arg(call.i(TarvoMember::ExciseCode)).arg(call.s(TarvoMember::BarCode));
-    return registerItem(call, isStorno ? op - 16 : op, isStorno ? TItemKind::Storno : TItemKind::Registration, in,
-                        {excise});
-}
-
 // --- FN items ---------------------------------------------------------------
 //
 // An FN item keeps its data as the member TLVs of tag 1059 under ItemsKey.
@@ -349,52 +341,153 @@ int fractionTlv(const TEmuCall &call, QByteArray *out)
     return EmuCode::Ok;
 }
 
-// The members of an FN item from the call.
-int itemMembers(const TEmuCall &call, const TItemInput &in, QByteArray *out)
+// What an FN item says of itself besides its amounts.
+struct TItemSigns
 {
-    const int paymentItem = call.i(TarvoMember::PaymentItemSign);
-    if (paymentItem < 0 || paymentItem > 33)
-        return Code::BadParameters;
-    const int measure = call.i(TarvoMember::MeasureUnit);
-    const int status = call.i(TarvoMember::ProductAssignedStatus);
-    if (measure < 0 || measure > 255 || status < 0 || status > 255)
-        return Code::BadParameters;
+    int paymentItem = 0; // 1212, 0 none
+    int paymentType = 0; // 1214, 0 none
+    int measure = 0;     // 2108
+    int status = 0;      // 2110, 0 none
+    bool taxGiven = false;
+    qint64 tax = 0;
+    QByteArray fraction; // 1291, empty none
+};
+
+// The members of an FN item (tag 1059).
+int itemTlv(const TEmuDevice &dev, const TItemInput &in, const TItemSigns &signs, QByteArray *out)
+{
     QByteArray name;
     if (!EmuToCp866(in.name, &name) || name.size() > 128)
         return Code::BadParameters;
     const int group = in.item.taxes[0];
-    qint64 tax = 0;
-    if (call.b(TarvoMember::TaxValueEnabled)) {
-        if (const int code = amountOf(call, TarvoMember::TaxValue, &tax))
-            return code;
-    } else if (group > 0) {
-        tax = TaxOf(call.dev, group, in.item.amount);
-    }
+    const qint64 tax = signs.taxGiven ? signs.tax : (group > 0 ? TaxOf(dev, group, in.item.amount) : 0);
     QByteArray m;
     if (!name.isEmpty())
         m += EmuTlv(1030, name);
     m += EmuTlv(1079, EmuVLN(quint64(in.price))) + EmuTlv(1023, quantityFvln(in.quantity));
     if (group > 0)
         m += EmuFNTlvByte(1199, kRateCode[group]);
-    const int sign = call.i(TarvoMember::PaymentTypeSign);
-    if (sign > 0)
-        m += EmuFNTlvByte(1214, sign);
-    if (paymentItem > 0)
-        m += EmuFNTlvByte(1212, paymentItem);
+    if (signs.paymentType > 0)
+        m += EmuFNTlvByte(1214, signs.paymentType);
+    if (signs.paymentItem > 0)
+        m += EmuFNTlvByte(1212, signs.paymentItem);
     m += EmuTlv(1043, EmuVLN(quint64(in.item.amount)));
     if (group > 0 && group != 3 && group != 4)
         m += EmuTlv(1200, EmuVLN(quint64(tax)));
-    m += EmuFNTlvByte(2108, measure);
-    if (call.b(TarvoMember::DivisionalQuantity)) {
-        QByteArray fraction;
-        if (const int code = fractionTlv(call, &fraction))
-            return code;
-        m += fraction;
-    }
-    if (status > 0)
-        m += EmuFNTlvByte(2110, status);
+    m += EmuFNTlvByte(2108, signs.measure);
+    m += signs.fraction;
+    if (signs.status > 0)
+        m += EmuFNTlvByte(2110, signs.status);
     *out = m;
     return EmuCode::Ok;
+}
+
+// The members of an FN item from the call.
+int itemMembers(const TEmuCall &call, const TItemInput &in, QByteArray *out)
+{
+    TItemSigns signs;
+    signs.paymentItem = call.i(TarvoMember::PaymentItemSign);
+    if (signs.paymentItem < 0 || signs.paymentItem > 33)
+        return Code::BadParameters;
+    signs.measure = call.i(TarvoMember::MeasureUnit);
+    signs.status = call.i(TarvoMember::ProductAssignedStatus);
+    if (signs.measure < 0 || signs.measure > 255 || signs.status < 0 || signs.status > 255)
+        return Code::BadParameters;
+    signs.paymentType = call.i(TarvoMember::PaymentTypeSign);
+    signs.taxGiven = call.b(TarvoMember::TaxValueEnabled);
+    if (signs.taxGiven) {
+        if (const int code = amountOf(call, TarvoMember::TaxValue, &signs.tax))
+            return code;
+    }
+    if (call.b(TarvoMember::DivisionalQuantity)) {
+        if (const int code = fractionTlv(call, &signs.fraction))
+            return code;
+    }
+    return itemTlv(call.dev, in, signs, out);
+}
+
+// Adds an item to the open receipt's FN items; the item-level tags waiting
+// go into the item before it, or into this one when it is the first.
+int appendItem(TEmuDevice &dev, QByteArray members)
+{
+    QVariantList items;
+    if (const int code = itemsWithPendingTags(dev, &items))
+        return code;
+    if (items.isEmpty())
+        members = withItemTags(members, pendingOperationTags(dev));
+    if (members.size() > EmuMaxTlvValue)
+        return EmuCode::FnTlvTooLarge;
+    items.append(members);
+    dev.setValue(QLatin1String(ItemsKey), items);
+    EmuClearOperationTags(dev);
+    return EmuCode::Ok;
+}
+
+// An item of the legacy commands on a model with an FN is an FN item too:
+// a product (1212 = 1) paid in full (1214 = 4) in its first tax group. Its
+// storno takes the last such item of the same name and amount out.
+int noteLegacyItem(TEmuDevice &dev, TItemKind kind, const TItemInput &in)
+{
+    if (!EmuFNModelHasFN(dev))
+        return EmuCode::Ok;
+    TItemSigns signs;
+    signs.paymentItem = 1;
+    signs.paymentType = 4;
+    QByteArray members;
+    if (const int code = itemTlv(dev, in, signs, &members))
+        return code;
+    if (kind == TItemKind::Registration)
+        return appendItem(dev, members);
+    QVariantList items = storedItems(dev);
+    for (qsizetype k = items.size() - 1; k >= 0; --k) {
+        const QByteArray item = items[k].toByteArray();
+        if (EmuFNTlvFind(item, 1043) == EmuFNTlvFind(members, 1043) &&
+            EmuFNTlvFind(item, 1030) == EmuFNTlvFind(members, 1030)) {
+            items.removeAt(k);
+            dev.setValue(QLatin1String(ItemsKey), items);
+            break;
+        }
+    }
+    return EmuCode::Ok;
+}
+
+// --- Legacy items ------------------------------------------------------------
+
+int legacyItem(TEmuCall &call, int type, TItemKind kind, const TItemInput &in, const QStringList &extraLines = {})
+{
+    if (const int code = registerItem(call, type, kind, in, extraLines))
+        return code;
+    return noteLegacyItem(call.dev, kind, in);
+}
+
+int itemOfType(TEmuCall &call, int type, TItemKind kind)
+{
+    TItemInput in;
+    if (const int code = readItem(call, call.d(TarvoMember::Quantity), &in))
+        return code;
+    return legacyItem(call, type, kind, in);
+}
+
+int sale(TEmuCall &call) { return itemOfType(call, 0, TItemKind::Registration); }
+int buy(TEmuCall &call) { return itemOfType(call, 1, TItemKind::Registration); }
+int returnSale(TEmuCall &call) { return itemOfType(call, 2, TItemKind::Registration); }
+int returnBuy(TEmuCall &call) { return itemOfType(call, 3, TItemKind::Registration); }
+
+int storno(TEmuCall &call) { return itemOfType(call, call.dev.intValue(EmuKey::ReceiptType), TItemKind::Storno); }
+
+int excisableOperation(TEmuCall &call)
+{
+    const int op = call.i(TarvoMember::OperationType);
+    const bool isStorno = op >= 16 && op <= 19;
+    if (!(op >= 0 && op <= 3) && !isStorno)
+        return Code::BadParameters;
+    TItemInput in;
+    if (const int code = readItem(call, 1.0, &in))
+        return code;
+    const QString excise =
+        QStringLiteral("АКЦИЗ %1 %2").arg(call.i(TarvoMember::ExciseCode)).arg(call.s(TarvoMember::BarCode));
+    return legacyItem(call, isStorno ? op - 16 : op, isStorno ? TItemKind::Storno : TItemKind::Registration, in,
+                      {excise});
 }
 
 // FN item: CheckType 1 приход, 2 возврат прихода, 3 расход, 4 возврат расхода;
@@ -425,23 +518,9 @@ int fnOperation(TEmuCall &call)
     QByteArray members;
     if (const int code = itemMembers(call, in, &members))
         return code;
-    TEmuDevice &dev = call.dev;
-    QVariantList items;
-    if (IsOpen(dev)) {
-        if (const int code = itemsWithPendingTags(dev, &items))
-            return code;
-    }
-    if (items.isEmpty())
-        members = withItemTags(members, pendingOperationTags(dev));
-    if (members.size() > EmuMaxTlvValue)
-        return EmuCode::FnTlvTooLarge;
-    const int code = registerItem(call, kLegacyType[checkType - 1], TItemKind::Registration, in);
-    if (code != EmuCode::Ok)
+    if (const int code = registerItem(call, kLegacyType[checkType - 1], TItemKind::Registration, in))
         return code;
-    items.append(members);
-    dev.setValue(QLatin1String(ItemsKey), items);
-    EmuClearOperationTags(dev);
-    return EmuCode::Ok;
+    return appendItem(call.dev, members);
 }
 
 // --- Discounts and charges ----------------------------------------------------
@@ -665,26 +744,12 @@ QByteArray vln(int tag, qint64 value)
     return EmuTlv(tag, b);
 }
 
-// The receipt as an FN document: calculation sign, its items, total,
-// payments, taxes; a correction receipt when it was opened as one.
-int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const TClosing &c, const QByteArray &items)
+// The receipt's own tags as an FN document: calculation sign, its items,
+// total, payments, taxes (the ledger puts the owner's data, the cashier and
+// the receipt's number before them).
+QByteArray fnReceiptBody(const TDraft &d, const TCloseInput &in, const TClosing &c, const QByteArray &items)
 {
-    static const int kCalculationSign[] = {1, 3, 2, 4};
-    TEmuDevice &dev = call.dev;
-    QByteArray body;
-    QVariantMap fields;
-    if (!EmuFNOwnerData(dev, &body, &fields))
-        return EmuCode::DatabaseError;
-    // The receipts of the shift so far: the receipt counts of the shift's
-    // registers (this one is counted already).
-    int receipts = 0;
-    for (int t = 0; t < EmuRegNo::ReceiptTypeCount; ++t)
-        receipts += EmuOperationRegister(dev, EmuRegNo::ReceiptByType + t);
-    const QString cashier = EmuTableStr(dev, EmuTableNo::Operators, call.operatorNumber(), 2).trimmed();
-    if (!cashier.isEmpty())
-        body += EmuFNTlvString(1021, cashier);
-    const int sign = kCalculationSign[d.type];
-    body += EmuFNTlvUInt32(1042, quint32(receipts)) + EmuFNTlvByte(1054, sign) + items + vln(1020, c.total);
+    QByteArray body = EmuFNTlvByte(1054, CalculationSign(d.type)) + items + vln(1020, c.total);
     const qint64 cash = in.payments.sum[0] - c.change;
     qint64 cashless = 0;
     for (int p = 1; p < 16; ++p)
@@ -698,17 +763,23 @@ int makeFNReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const 
     for (int g = 1; g <= TaxGroups; ++g)
         if (d.turnover[g] != 0)
             body += vln(kTaxTotalTags[g - 1], g == 3 || g == 4 ? d.turnover[g] : c.tax[g]);
-    fields.insert(QStringLiteral("OperationType"), sign);
-    fields.insert(QStringLiteral("Summ1"), AmountText(c.total));
-    const bool correction = dev.boolValue(QLatin1String(CorrectionKey));
-    return EmuFNMakeDocument(call, correction ? EmuFNDocType::CorrectionReceipt : EmuFNDocType::Receipt, fields, body);
+    return body;
 }
 
-// A receipt of a model without FN ends with its document number.
-int finishPlainReceipt(TEmuDevice &dev)
+// The ledger counts the receipt and makes its document; a receipt of a
+// model without FN ends with its document number.
+int bookReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const TClosing &c, const QByteArray &items)
 {
-    const int number = dev.intValue(EmuKey::DocumentNumber) + 1;
-    dev.setValue(EmuKey::DocumentNumber, number);
+    TEmuDevice &dev = call.dev;
+    const bool correction = dev.boolValue(QLatin1String(CorrectionKey));
+    const QVariantMap fields{{QStringLiteral("OperationType"), CalculationSign(d.type)},
+                             {QStringLiteral("Summ1"), AmountText(c.total)}};
+    int number = 0;
+    const QByteArray body = EmuFNModelHasFN(dev) ? fnReceiptBody(d, in, c, items) : QByteArray();
+    if (const int code = EmuLedgerReceipt(call, Booking(d, in.payments, c, correction), body, fields, &number))
+        return code;
+    if (EmuFNModelHasFN(dev))
+        return EmuCode::Ok;
     if (const int code = Print(dev, {Columns(dev, QStringLiteral("ДОК. №"), QString::number(number))}))
         return code;
     return EmuTapeCut(dev);
@@ -733,6 +804,12 @@ int closeReceipt(TEmuCall &call, const TCloseInput &in)
     QByteArray items;
     if (const int code = itemsChain(dev, &items))
         return code;
+    if (EmuFNModelHasFN(dev) && items.isEmpty()) {
+        // An FN receipt without a single item is no document; the receipt
+        // stays open for more items or its cancel.
+        call.setDetail(QStringLiteral("в чеке нет ни одной позиции"));
+        return Code::BadParameters;
+    }
     TDraft d = Load(dev);
     TDraft taxed = d;
     TClosing c;
@@ -740,12 +817,9 @@ int closeReceipt(TEmuCall &call, const TCloseInput &in)
         return code;
     if (const int code = Print(dev, closingLines(dev, taxed, in, c)))
         return code;
-    ApplyClosing(dev, taxed, in.payments, c);
     EmuReportsNoteReceipt(dev, call.operatorNumber(), d.type, c.total, EmuDeviceNow(dev));
-    const int code = EmuFNModelHasFN(dev) ? makeFNReceipt(call, taxed, in, c, items) : finishPlainReceipt(dev);
-    if (code != EmuCode::Ok)
+    if (const int code = bookReceipt(call, taxed, in, c, items))
         return code;
-    EmuSyncDocumentCounter(dev);
     dev.setValue(QLatin1String(kLastTapeKey), QVariantList{d.firstTapeId, lastTapeId(dev)});
     Forget(dev);
     call.set(TarvoMember::Change, FromKopecks(c.change));
@@ -856,6 +930,8 @@ int checkCanCorrect(const TEmuCall &call)
 
 int fnBeginCorrectionReceipt(TEmuCall &call)
 {
+    if (const int code = openShiftForReceipt(call))
+        return code;
     if (const int code = checkCanCorrect(call))
         return code;
     EmuFNSetOpenDocument(call.dev, EmuFNOpenDoc::Correction);
@@ -873,32 +949,26 @@ struct TCorrection
 
 int makeCorrection(TEmuCall &call, const TCorrection &k)
 {
-    TEmuDevice &dev = call.dev;
+    if (const int code = openShiftForReceipt(call))
+        return code;
     if (const int code = checkCanCorrect(call))
         return code;
-    QByteArray body;
-    QVariantMap fields;
-    if (!EmuFNOwnerData(dev, &body, &fields))
-        return EmuCode::DatabaseError;
-    int receipts = 0;
-    if (!EmuFNArchiveShiftReceipts(dev, EmuFNSerial(dev), dev.intValue(EmuKey::ShiftNumber), &receipts))
-        return EmuCode::DatabaseError;
-    const QString cashier = EmuTableStr(dev, EmuTableNo::Operators, call.operatorNumber(), 2).trimmed();
-    if (!cashier.isEmpty())
-        body += EmuFNTlvString(1021, cashier);
-    body += EmuFNTlvUInt32(1042, quint32(receipts + 1)) + EmuFNTlvByte(1054, k.sign);
+    TEmuReceiptBooking booking;
+    booking.type = EmuNonClearable::ReceiptTypeOf(k.sign);
+    booking.correction = true;
+    QByteArray body = EmuFNTlvByte(1054, k.sign);
     if (k.correctionType >= 0)
         body += EmuFNTlvByte(1173, k.correctionType);
-    for (const auto &[tag, kopecks] : k.amounts)
+    for (const auto &[tag, kopecks] : k.amounts) {
         body += vln(tag, kopecks);
+        if (tag == 1020)
+            booking.total = kopecks;
+    }
     if (k.taxSystem != 0)
         body += EmuFNTlvByte(1055, k.taxSystem);
-    fields.insert(QStringLiteral("OperationType"), k.sign);
-    fields.insert(QStringLiteral("Summ1"), AmountText(k.amounts.isEmpty() ? 0 : k.amounts.first().second));
-    if (const int code = EmuFNMakeDocument(call, EmuFNDocType::CorrectionReceipt, fields, body))
-        return code;
-    call.set(TarvoMember::ReceiptNumber, receipts + 1);
-    return EmuCode::Ok;
+    const QVariantMap fields{{QStringLiteral("OperationType"), k.sign},
+                             {QStringLiteral("Summ1"), AmountText(booking.total)}};
+    return EmuLedgerReceipt(call, booking, body, fields);
 }
 
 // First generation: Summ1 in cash, CheckType the calculation sign 1-4.
@@ -1010,7 +1080,7 @@ int cashMove(TEmuCall &call, bool income)
     const qint64 inDrawer = EmuCashRegister(dev, EmuRegNo::CashInDrawer).raw() / 100;
     if (!income && s > inDrawer)
         return Code::NotEnoughCash;
-    const int number = dev.intValue(EmuKey::DocumentNumber) + 1;
+    const int number = EmuLedgerNextPlainNumber(dev);
     const QStringList lines{income ? QStringLiteral("ВНЕСЕНИЕ") : QStringLiteral("ВЫПЛАТА"),
                             Columns(dev, QStringLiteral("СУММА"), QStringLiteral("=") + AmountText(s)),
                             Columns(dev, QStringLiteral("ДОК. №"), QString::number(number))};
@@ -1018,11 +1088,10 @@ int cashMove(TEmuCall &call, bool income)
         return code;
     if (const int code = EmuTapeCut(dev))
         return code;
-    dev.setValue(EmuKey::DocumentNumber, number);
+    EmuLedgerCountPlainDocument(dev, number);
     EmuAddCashRegister(dev, income ? EmuRegNo::CashIncome : EmuRegNo::CashOutcome, FromKopecks(s));
     EmuAddCashRegister(dev, EmuRegNo::CashInDrawer, FromKopecks(income ? s : -s));
     EmuAddOperationRegister(dev, income ? EmuRegNo::OpCashIncomes : EmuRegNo::OpCashOutcomes, 1);
-    EmuSyncDocumentCounter(dev);
     return EmuCode::Ok;
 }
 

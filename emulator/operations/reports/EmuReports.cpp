@@ -1,6 +1,7 @@
 #include "EmuReports.h"
 
 #include "EmuFN.h"
+#include "EmuLedger.h"
 #include "EmuModels.h"
 #include "EmuReceipt.h"
 #include "EmuRegisters.h"
@@ -80,15 +81,14 @@ int printReport(TEmuCall &call, const QString &title, const QStringList &body)
     if (const int code = checkReport(call))
         return code;
     TEmuDevice &dev = call.dev;
-    const int number = dev.intValue(EmuKey::DocumentNumber) + 1;
+    const int number = EmuLedgerNextPlainNumber(dev);
     QStringList lines{title, Columns(dev, QStringLiteral("СМЕНА"), QString::number(dev.intValue(EmuKey::ShiftNumber)))};
     lines << body << Columns(dev, QStringLiteral("ДОК. №"), QString::number(number));
     if (const int code = Print(dev, lines))
         return code;
     if (const int code = EmuTapeCut(dev))
         return code;
-    dev.setValue(EmuKey::DocumentNumber, number);
-    EmuSyncDocumentCounter(dev);
+    EmuLedgerCountPlainDocument(dev, number);
     return EmuCode::Ok;
 }
 
@@ -308,7 +308,7 @@ int EmuReportsShiftTotals(TEmuDevice &device)
 
 void EmuReportsShiftClosed(TEmuDevice &device)
 {
-    AddCounter32(device, ZReportCounterLow(device), 1);
+    EmuAddOperationRegister(device, EmuZReportCounterLow(device), 1);
     for (const char *prefix : {kCashierKey, kHourKey, kWareKey})
         for (const QString &key : device.keys(QLatin1String(prefix)))
             device.removeValue(key);

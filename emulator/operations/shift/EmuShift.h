@@ -4,9 +4,8 @@
 // parameters (FNGetCurrentSessionParams).
 //
 // The shift state lives in the status area's keys (EmuStatus.h):
-// "shift.open", "shift.openedAt" and "shift.number". The receipt number of
-// the shift is not stored: it is the count of receipts of that shift in the
-// fiscal archive.
+// "shift.open", "shift.openedAt" and "shift.number"; the ledger (EmuLedger)
+// opens and closes it with its documents and counts its receipts.
 //
 // On a model with an FN, opening needs the FN in fiscal mode, and each
 // opening and closing is an FN document (opening / closing report) printed
@@ -16,5 +15,10 @@
 // date to be confirmed C0h.
 
 #include "EmuCall.h"
+
+// A closed shift is opened by the first receipt: opens it, with its
+// opening document, when it is closed and may open (else the code that
+// refuses the opening); 0 when it is open already.
+int EmuShiftOpenForReceipt(TEmuCall &call);
 
 void RegisterEmuShift(TEmuMethodTable &table);

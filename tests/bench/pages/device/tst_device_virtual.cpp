@@ -305,7 +305,7 @@ void TestDeviceVirtual::resets()
     const QString cliche = EmuTableStr(Dev(), 4, 1, 1);
     Change([](TEmuDevice &dev) {
         EmuSetCashRegister(dev, EmuRegNo::CashInDrawer, TCurrency::fromRaw(10000));
-        EmuAddNonClearableSum(dev, 0, 1, TCurrency::fromRaw(20000));
+        EmuAddCashRegister(dev, EmuRegNo::NonClearableByType, TCurrency::fromRaw(20000));
         QCOMPARE(EmuSetTableValue(dev, 4, 1, 1, QStringLiteral("X")), 0);
     });
     TfmResetSettings page;

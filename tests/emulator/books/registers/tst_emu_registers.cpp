@@ -237,7 +237,7 @@ void TestEmuRegisters::nonClearableSums_data()
     QTest::addColumn<bool>("withFN");
     QTest::addColumn<int>("code");
     QTest::addColumn<QVector<qint64>>("sums"); // Summ1.. in hundredths
-    QTest::newRow("sale by payment type") << 1 << true << 0 << QVector<qint64>{700, 300};
+    QTest::newRow("sale by payment type") << 1 << true << 0 << QVector<qint64>{300, 300};
     QTest::newRow("purchase") << 3 << true << 0 << QVector<qint64>{50, 0};
     QTest::newRow("corrections") << 5 << true << 0 << QVector<qint64>{0, 0, 0, 90};
     QTest::newRow("no such type") << 6 << true << 0x33 << QVector<qint64>{};
@@ -245,8 +245,8 @@ void TestEmuRegisters::nonClearableSums_data()
     QTest::newRow("model without FN") << 1 << false << 0x37 << QVector<qint64>{};
 }
 
-// The split of a type's total: what was added with a payment type from 2 up
-// is kept apart, the rest is payment type 1, so they add up to the total.
+// The FN's sums by payment type, and their total in the plain request; the
+// device's own non-clearable register is no part of them.
 void TestEmuRegisters::nonClearableSums()
 {
     QFETCH(int, checkType);
@@ -254,7 +254,7 @@ void TestEmuRegisters::nonClearableSums()
     QFETCH(int, code);
     QFETCH(QVector<qint64>, sums);
     change([](TEmuDevice &dev) {
-        EmuAddCashRegister(dev, EmuRegNo::NonClearableByType, TCurrency::fromRaw(40000)); // sale, no split
+        EmuAddCashRegister(dev, EmuRegNo::NonClearableByType, TCurrency::fromRaw(40000)); // the device's
         EmuAddNonClearableSum(dev, 0, 1, TCurrency::fromRaw(30000));
         EmuAddNonClearableSum(dev, 0, 2, TCurrency::fromRaw(30000));
         EmuAddNonClearableSum(dev, 1, 1, TCurrency::fromRaw(5000));     // purchase
@@ -270,7 +270,7 @@ void TestEmuRegisters::nonClearableSums()
         QCOMPARE(got[k].raw(), sums[k] * 100);
     if (checkType == 1 && code == 0) {
         QCOMPARE(d.FNGetNonClearableSumm(), 0);
-        QCOMPARE(d.Summ1().raw(), qint64(100000));
+        QCOMPARE(d.Summ1().raw(), qint64(60000));
         QCOMPARE(d.Summ3().raw(), qint64(5000));
     }
 }

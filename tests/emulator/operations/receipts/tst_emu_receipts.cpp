@@ -293,12 +293,15 @@ void TestEmuReceipts::registersMoveExactly_data()
                        "CloseCheckBel Summ1=9.50 DiscountValue=1 ChargeValue=0.5"}
         << "c0=10.00 o0=1 c64=0.50 o64=1 c76=9.50 o76=1 c84=9.50 o84=1 c241=9.50 c244=9.50 c245=9.50 o185=1 o196=1"
         << "0.00";
-    // An excise item taken back leaves a receipt of zero, closed unpaid.
-    QTest::newRow("excise item and its storno")
+    // An excise item taken back and registered again: the storno counts, the
+    // department keeps one item's amount.
+    QTest::newRow("excise item, its storno and the item again")
         << QStringList{}
         << QStringList{"ExcisableOperation OperationType=0 Price=50 Department=2 ExciseCode=3 BarCode=4600000000000",
-                       "ExcisableOperation OperationType=16 Price=50 Department=2", "CloseCheck Summ1=0"}
-        << "o1=1 c72=50.00 o72=1 o76=1 o185=1 o196=1"
+                       "ExcisableOperation OperationType=16 Price=50 Department=2",
+                       "ExcisableOperation OperationType=0 Price=50 Department=2", "CloseCheck Summ1=50"}
+        << "c1=50.00 o1=2 c72=50.00 o72=1 c76=50.00 o76=1 c84=50.00 o84=1 c241=50.00 c244=50.00 c245=50.00 "
+           "o185=1 o196=1"
         << "0.00";
     QTest::newRow("charge, its storno and a charge kept")
         << QStringList{}
@@ -368,9 +371,14 @@ void TestEmuReceipts::nonClearableSumsSplitByPaymentType()
 void TestEmuReceipts::refusals_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("no shift open") << QStringList{"PrintReportWithCleaning", "Sale Price=1 Quantity=1 ->0x62",
-                                                  "CashIncome Summ1=1 ->0x62"};
+    QTest::newRow("no shift open") << QStringList{"PrintReportWithCleaning", "CashIncome Summ1=1 ->0x62",
+                                                  "Storno Price=1 Quantity=1 ->0x62", "CheckSubTotal ->0x62"};
     QTest::newRow("shift over 24 hours") << QStringList{"OpenCheck CheckType=0 ->0x4E"};
+    // An FN receipt whose items were all taken back is no document: it stays
+    // open for more items or its cancel.
+    QTest::newRow("FN receipt without items")
+        << QStringList{"Sale Price=1 Quantity=1 Department=1", "Storno Price=1 Quantity=1 Department=1",
+                       "CloseCheck Summ1=0 ->0x33", "CheckSubTotal"};
     QTest::newRow("price beyond five bytes") << QStringList{"Sale Price=10995116277.76 Quantity=1 ->0x33"};
     QTest::newRow("negative price") << QStringList{"Sale Price=-1 Quantity=1 ->0x33"};
     QTest::newRow("zero quantity") << QStringList{"Sale Price=1 Quantity=0 ->0x33"};
