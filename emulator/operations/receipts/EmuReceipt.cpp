@@ -14,6 +14,17 @@ namespace EmuReceipt {
 namespace {
 
 const char *const kDraftKey = "receipt.draft";
+const char *const kItemCountKey = "receipt.itemCount";
+
+QString itemKey(int index) { return QStringLiteral("receipt.item.%1").arg(index); }
+
+void forgetItems(TEmuDevice &device)
+{
+    const int count = ItemCount(device);
+    for (int k = 0; k < count; ++k)
+        device.removeValue(itemKey(k));
+    device.removeValue(QLatin1String(kItemCountKey));
+}
 
 // The draft record: its values one after another as 64-bit little-endian
 // numbers, in the order visited here.
@@ -137,7 +148,7 @@ void Open(TEmuDevice &device, int type)
     device.setValue(EmuKey::ReceiptOpen, true);
     device.setValue(EmuKey::ReceiptType, type);
     device.setValue(EmuKey::ReceiptOperations, 0);
-    device.removeValue(QLatin1String(ItemsKey));
+    forgetItems(device);
     device.removeValue(QLatin1String(CorrectionKey));
 }
 
@@ -146,8 +157,29 @@ void Forget(TEmuDevice &device)
     device.setValue(EmuKey::ReceiptOpen, false);
     device.setValue(EmuKey::ReceiptOperations, 0);
     device.removeValue(QLatin1String(kDraftKey));
-    device.removeValue(QLatin1String(ItemsKey));
+    forgetItems(device);
     device.removeValue(QLatin1String(CorrectionKey));
+}
+
+int ItemCount(const TEmuDevice &device) { return device.intValue(QLatin1String(kItemCountKey)); }
+
+QByteArray Item(const TEmuDevice &device, int index) { return device.value(itemKey(index)).toByteArray(); }
+
+void SetItem(TEmuDevice &device, int index, const QByteArray &members) { device.setValue(itemKey(index), members); }
+
+void AppendItem(TEmuDevice &device, const QByteArray &members)
+{
+    const int count = ItemCount(device);
+    SetItem(device, count, members);
+    device.setValue(QLatin1String(kItemCountKey), count + 1);
+}
+
+int LastItem(const TEmuDevice &device)
+{
+    for (int k = ItemCount(device) - 1; k >= 0; --k)
+        if (!Item(device, k).isEmpty())
+            return k;
+    return -1;
 }
 
 void CountOperation(TEmuDevice &device)

@@ -34,10 +34,8 @@ constexpr int TaxGroups = TableTaxGroups + EmuRegNo::Ffd12TaxCount;
 constexpr int Departments = EmuRegNo::DepartmentCount;
 static_assert(TaxGroups == TEmuReceiptBooking::TaxGroups, "the ledger counts the same tax groups");
 
-// The FN items of the open receipt (a list of the member TLVs of each item,
-// tag 1059) and whether the receipt is a correction receipt; both go with
-// the receipt when it is closed or cancelled.
-inline const char *const ItemsKey = "receipt.items";
+// Whether the receipt is a correction receipt; it goes with the receipt
+// when it is closed or cancelled, as do its FN items (below).
 inline const char *const CorrectionKey = "receipt.correction";
 
 // The running totals of the open receipt.
@@ -95,6 +93,17 @@ void Save(TEmuDevice &device, const TDraft &draft);
 // Opens a receipt of `type` (the draft empty); forgets it again.
 void Open(TEmuDevice &device, int type);
 void Forget(TEmuDevice &device);
+// The FN items of the open receipt: the member TLVs of each item (tag 1059),
+// one value per item ("receipt.item.<k>", their count "receipt.itemCount"),
+// so adding an item costs the same however long the receipt is. An item
+// taken back stays as an empty value.
+int ItemCount(const TEmuDevice &device);
+QByteArray Item(const TEmuDevice &device, int index);
+void SetItem(TEmuDevice &device, int index, const QByteArray &members);
+void AppendItem(TEmuDevice &device, const QByteArray &members);
+// The last item not taken back; -1 when there is none.
+int LastItem(const TEmuDevice &device);
+
 // Counts one more operation in the open receipt (QuantityOfOperations).
 void CountOperation(TEmuDevice &device);
 

@@ -258,7 +258,8 @@ int registerItem(TEmuCall &call, int type, TItemKind kind, const TItemInput &in,
 
 // --- FN items ---------------------------------------------------------------
 //
-// An FN item keeps its data as the member TLVs of tag 1059 under ItemsKey.
+// An FN item keeps its data as the member TLVs of tag 1059 (EmuReceipt's
+// items).
 // Item-level tags (FNSendTagOperation and the like) sent after an item
 // belong to it: they wait with the tags area until the next item or the
 // closing takes them into the last item. Tags sent before the receipt's
@@ -267,8 +268,6 @@ int registerItem(TEmuCall &call, int type, TItemKind kind, const TItemInput &in,
 // Tax group of the device -> the rate code of tag 1199 (1 20/22 %, 2 10 %,
 // 3 20/120, 4 10/110, 5 0 %, 6 no VAT, 7 5 %, 8 7 %, 9 5/105, 10 7/107).
 const int kRateCode[TaxGroups + 1] = {0, 1, 2, 5, 6, 3, 4, 7, 8, 9, 10};
-
-QVariantList storedItems(const TEmuDevice &dev) { return dev.value(QLatin1String(ItemsKey)).toList(); }
 
 QByteArray pendingOperationTags(const TEmuDevice &dev)
 {
@@ -289,18 +288,19 @@ QByteArray withItemTags(const QByteArray &item, const QByteArray &tags)
     return item + (hasStatus ? EmuTlvChainWithout(tags, kTagAssignedStatus) : tags);
 }
 
-// The items with the waiting item-level tags added to the last one;
-// FnTlvTooLarge when that item would outgrow one TLV.
-int itemsWithPendingTags(const TEmuDevice &dev, QVariantList *items)
+// Takes the waiting item-level tags into the last item; FnTlvTooLarge when
+// that item would outgrow one TLV. Nothing when there is no item yet.
+int bindPendingTags(TEmuDevice &dev)
 {
-    *items = storedItems(dev);
     const QByteArray pending = pendingOperationTags(dev);
-    if (items->isEmpty() || pending.isEmpty())
+    const int last = LastItem(dev);
+    if (pending.isEmpty() || last < 0)
         return EmuCode::Ok;
-    const QByteArray last = withItemTags(items->last().toByteArray(), pending);
-    if (last.size() > EmuMaxTlvValue)
+    const QByteArray item = withItemTags(Item(dev, last), pending);
+    if (item.size() > EmuMaxTlvValue)
         return EmuCode::FnTlvTooLarge;
-    items->last() = last;
+    SetItem(dev, last, item);
+    EmuClearOperationTags(dev);
     return EmuCode::Ok;
 }
 
@@ -410,15 +410,12 @@ int itemMembers(const TEmuCall &call, const TItemInput &in, QByteArray *out)
 // go into the item before it, or into this one when it is the first.
 int appendItem(TEmuDevice &dev, QByteArray members)
 {
-    QVariantList items;
-    if (const int code = itemsWithPendingTags(dev, &items))
+    if (const int code = bindPendingTags(dev))
         return code;
-    if (items.isEmpty())
-        members = withItemTags(members, pendingOperationTags(dev));
+    members = withItemTags(members, pendingOperationTags(dev)); // the first item's
     if (members.size() > EmuMaxTlvValue)
         return EmuCode::FnTlvTooLarge;
-    items.append(members);
-    dev.setValue(QLatin1String(ItemsKey), items);
+    AppendItem(dev, members);
     EmuClearOperationTags(dev);
     return EmuCode::Ok;
 }
@@ -438,13 +435,11 @@ int noteLegacyItem(TEmuDevice &dev, TItemKind kind, const TItemInput &in)
         return code;
     if (kind == TItemKind::Registration)
         return appendItem(dev, members);
-    QVariantList items = storedItems(dev);
-    for (qsizetype k = items.size() - 1; k >= 0; --k) {
-        const QByteArray item = items[k].toByteArray();
-        if (EmuFNTlvFind(item, 1043) == EmuFNTlvFind(members, 1043) &&
+    for (int k = ItemCount(dev) - 1; k >= 0; --k) {
+        const QByteArray item = Item(dev, k);
+        if (!item.isEmpty() && EmuFNTlvFind(item, 1043) == EmuFNTlvFind(members, 1043) &&
             EmuFNTlvFind(item, 1030) == EmuFNTlvFind(members, 1030)) {
-            items.removeAt(k);
-            dev.setValue(QLatin1String(ItemsKey), items);
+            SetItem(dev, k, QByteArray());
             break;
         }
     }
@@ -787,14 +782,15 @@ int bookReceipt(TEmuCall &call, const TDraft &d, const TCloseInput &in, const TC
 
 // The FN items of the open receipt as 1059 TLVs, the waiting item-level
 // tags in the last one.
-int itemsChain(const TEmuDevice &dev, QByteArray *chain)
+int itemsChain(TEmuDevice &dev, QByteArray *chain)
 {
-    QVariantList items;
-    if (const int code = itemsWithPendingTags(dev, &items))
+    if (const int code = bindPendingTags(dev))
         return code;
     chain->clear();
-    for (const QVariant &item : std::as_const(items))
-        *chain += EmuTlv(1059, item.toByteArray());
+    const int count = ItemCount(dev);
+    for (int k = 0; k < count; ++k)
+        if (const QByteArray item = Item(dev, k); !item.isEmpty())
+            *chain += EmuTlv(1059, item);
     return EmuCode::Ok;
 }
 
