@@ -69,6 +69,7 @@ private Q_SLOTS:
 
     void generatedSeriesAddsUp_data();
     void generatedSeriesAddsUp();
+    void runOverTwoShiftsEndsWithSuccess();
     void stoppedRunLeavesAReceiptTheNextRunCancels();
     void testReceiptOnTheDevice();
     void receiptPageSaleAndClose();
@@ -224,6 +225,34 @@ void TestLegacyVirtual::generatedSeriesAddsUp()
         QVERIFY2(z.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + z.join(QLatin1Char('\n'))));
     }
     QCOMPARE(CashReg(76), TCurrency());
+}
+
+// The second shift is opened by its first receipt: a run over two shifts,
+// each closed, ends with 0 and both shifts' receipts in the archive.
+void TestLegacyVirtual::runOverTwoShiftsEndsWithSuccess()
+{
+    TfmTestMultiReceipt page;
+    Child<QComboBox>(&page, "cbPaymentType")->setCurrentIndex(1);
+    Child<QSpinBox>(&page, "seReceiptCount")->setValue(2);
+    Child<QSpinBox>(&page, "seOperationCount")->setValue(1);
+    Child<QCheckBox>(&page, "chkCloseDay")->setChecked(true);
+    Child<QSpinBox>(&page, "seDayCount")->setValue(2);
+    const int first = LastDocument() + 1;
+
+    QSignalSpy ended(&page, &TfmTestMultiReceipt::RunEnded);
+    Click(&page, "btnStart");
+    QVERIFY(ended.wait(60000));
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QCOMPARE(Driver().ResultCode(), 0);
+    QCOMPARE(page.Generator()->RecCount(), 4);
+    const TTotals receipts = ReceiptsSince(first);
+    int count = 0;
+    for (int t = 0; t < ReceiptTypes; ++t)
+        count += receipts.Count[t];
+    QCOMPARE(count, 4);
+    QCOMPARE(Driver().FNGetCurrentSessionParams(), 0);
+    QCOMPARE(Driver().SessionNumber(), 2);
+    QCOMPARE(Driver().FNSessionState(), 0);
 }
 
 void TestLegacyVirtual::stoppedRunLeavesAReceiptTheNextRunCancels()
