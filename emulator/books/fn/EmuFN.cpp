@@ -343,6 +343,7 @@ void EmuFNCancelOpenReceipt(TEmuDevice &device)
         EmuFNSetOpenDocument(device, EmuFNOpenDoc::None);
         EmuClearDocumentTags(device);
     }
+    EmuBooksReceiptCancelled(device);
 }
 
 void EmuFNSetOpenDocument(TEmuDevice &device, int code)
