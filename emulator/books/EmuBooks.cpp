@@ -44,3 +44,9 @@ int EmuBooksDocumentFormed(TEmuCall &call, const TEmuFNDocument &doc)
     }
     return first;
 }
+
+void EmuBooksReceiptCancelled(TEmuDevice &device)
+{
+    for (TEmuBooksListener *l : std::as_const(listeners()))
+        l->receiptCancelled(device);
+}

@@ -1,8 +1,9 @@
 #pragma once
 // The fiscal books tell whoever follows them what they do: the OFD queue,
-// the printing of documents and the register counters learn through this
-// interface that an FN command begins and that a document is formed, so
-// the books never call them by name. The core adds the followers once, in a
+// the printing of documents, the register counters and the notifications of
+// sale learn through this interface that an FN command begins, that a
+// document is formed and that an open receipt was cancelled, so the books
+// never call them by name. The core adds the followers once, in a
 // fixed order, before the first command runs.
 
 #include "EmuCall.h"
@@ -24,6 +25,9 @@ public:
     // The document is stored and numbered. Returns 0 or the code the command
     // answers (the document stays made).
     virtual int documentFormed(TEmuCall &call, const TEmuFNDocument &doc) { return EmuCode::Ok; }
+    // The open receipt was cancelled: no document is formed for it, and
+    // what the follower gathered for it goes.
+    virtual void receiptCancelled(TEmuDevice &device) {}
 };
 
 // Adds a follower; listeners live as long as the program.
@@ -35,3 +39,5 @@ void EmuBooksAddListener(TEmuBooksListener *listener);
 int EmuBooksCommandBegins(TEmuDevice &device);
 int EmuBooksDocumentForming(TEmuCall &call, const TEmuFNDocument &doc);
 int EmuBooksDocumentFormed(TEmuCall &call, const TEmuFNDocument &doc);
+// Tells every follower that the open receipt was cancelled.
+void EmuBooksReceiptCancelled(TEmuDevice &device);

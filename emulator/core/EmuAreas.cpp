@@ -1,7 +1,7 @@
 // The device areas of the virtual cash register, each registering its
 // methods, and the followers of the fiscal books, in the order they learn of
 // a document: the document counter, the printer (which may still stop it),
-// the OFD queue.
+// the OFD queue, the notifications of sale of marked goods.
 #include "EmuAreas.h"
 
 #include "EmuBooks.h"
@@ -17,6 +17,7 @@
 #include "EmuFNService.h"
 #include "EmuLink.h"
 #include "EmuMarking.h"
+#include "EmuMarkingFollower.h"
 #include "EmuOFD.h"
 #include "EmuPortLock.h"
 #include "EmuPrinting.h"
@@ -39,6 +40,7 @@ void registerAreas(TEmuMethodTable &table)
     EmuBooksAddListener(&EmuDocumentCounterFollower());
     EmuBooksAddListener(&EmuDocumentPrintingFollower());
     EmuBooksAddListener(&EmuOFDFollower());
+    EmuBooksAddListener(&EmuMarkingFollower());
 
     RegisterEmuConnection(table);
     RegisterEmuPrinting(table);

@@ -54,6 +54,38 @@ const QVector<TInitialValue> &initialValues()
 
 QSettings driverSettings() { return QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")); }
 
+// Properties that hold one value in two forms: bytes as text of one
+// character per byte and the same bytes as hex pairs. Writing either form
+// sets the value and the other form reads it in its own way. A value the
+// other form cannot hold (a character beyond one byte, text that is no hex)
+// leaves that form empty; the commands take the form written last (the later
+// write stamp), so they still refuse it.
+struct TPairedForms
+{
+    TarvoMember chars;
+    TarvoMember hex;
+};
+const TPairedForms kPairedForms[] = {{TarvoMember::BarCode, TarvoMember::BarcodeHex}};
+
+// The other form of a paired property's value; false when the member has none.
+bool otherForm(TarvoMember member, const QVariant &value, TarvoMember *other, QVariant *otherValue)
+{
+    for (const TPairedForms &pair : kPairedForms) {
+        QByteArray bytes;
+        if (member == pair.chars) {
+            *other = pair.hex;
+            *otherValue = EmuCharsToBytes(value.toString(), &bytes) ? EmuBytesToHex(bytes) : QString();
+            return true;
+        }
+        if (member == pair.hex) {
+            *other = pair.chars;
+            *otherValue = EmuParseHex(value.toString(), &bytes) ? QString::fromLatin1(bytes) : QString();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TVirtualTarvo::TVirtualTarvo(const QString &memoryPath) : m_device(TEmuDevice::Shared(memoryPath))
@@ -116,11 +148,21 @@ void TVirtualTarvo::SetProperty(TarvoMember member, const QVariant &value)
 
 void TVirtualTarvo::storeProperty(TarvoMember member, const QVariant &value)
 {
-    const TarvoKind kind = TarvoMemberInfoOf(member).kind;
-    if (kind == TarvoKind::Method)
+    if (TarvoMemberInfoOf(member).kind == TarvoKind::Method)
         return;
     QMutexLocker lock(&m_propMutex);
-    m_props[int(member)] = TarvoCoerce(kind, value);
+    // A value of two forms: the other form first, so the form written is the
+    // later one.
+    TarvoMember other = member;
+    QVariant otherValue;
+    if (otherForm(member, value, &other, &otherValue))
+        storeLocked(other, otherValue);
+    storeLocked(member, value);
+}
+
+void TVirtualTarvo::storeLocked(TarvoMember member, const QVariant &value)
+{
+    m_props[int(member)] = TarvoCoerce(TarvoMemberInfoOf(member).kind, value);
     m_writeStamps[int(member)] = ++m_lastWriteStamp;
 }
 

@@ -32,6 +32,8 @@ public:
 
 private:
     int dispatch(TarvoMember member, const TEmuMethod &method, TEmuCall &call);
+    // Stores a property's value and write stamp; m_propMutex is held.
+    void storeLocked(TarvoMember member, const QVariant &value);
     void finish(TarvoMember member, const TEmuMethod *method, TEmuCall *call, int code);
 
     std::shared_ptr<TEmuDevice> m_device;

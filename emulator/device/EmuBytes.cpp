@@ -66,3 +66,14 @@ bool EmuParseHex(const QString &text, QByteArray *bytes)
 }
 
 QString EmuBytesToHex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+
+bool EmuCharsToBytes(const QString &text, QByteArray *bytes)
+{
+    bytes->clear();
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0xFF)
+            return false;
+        bytes->append(char(ch.unicode()));
+    }
+    return true;
+}

@@ -30,3 +30,7 @@ QByteArray EmuAnswerHeader(int command, int operatorNumber);
 bool EmuParseHex(const QString &text, QByteArray *bytes);
 // Bytes as upper-case hex pairs separated by spaces ("0A 1B").
 QString EmuBytesToHex(const QByteArray &bytes);
+// Text that carries bytes one character per byte (as the driver's string
+// properties for binary data do) to those bytes; false when a character is
+// beyond one byte.
+bool EmuCharsToBytes(const QString &text, QByteArray *bytes);

@@ -367,6 +367,7 @@ void EmuFNCancelOpenReceipt(TEmuDevice &device)
         EmuFNSetOpenDocument(device, EmuFNOpenDoc::None);
         EmuClearDocumentTags(device);
     }
+    EmuBooksReceiptCancelled(device);
 }
 
 void EmuFNSetOpenDocument(TEmuDevice &device, int code)

@@ -154,8 +154,8 @@ int EmuFNBeginDocument(TEmuCall &call, int requiredPhase, int code);
 int EmuFNUnconfirmedOf(TEmuDevice &device, TEmuFNUnconfirmed *u);
 
 // Cancels an open receipt together with the FN document begun for it and
-// the tags collected for it (the device restarts, ResetECR); nothing when no
-// receipt is open.
+// the tags collected for it, and tells the followers of the books (the
+// device restarts, ResetECR); nothing when no receipt is open.
 void EmuFNCancelOpenReceipt(TEmuDevice &device);
 
 // Sets the open FN document (one of EmuFNOpenDoc).

@@ -489,11 +489,15 @@ int findRegistration(TEmuCall &call, int ordinal, TEmuFNDocument *doc)
     return EmuCode::Ok;
 }
 
-bool isReceipt(int type)
+} // namespace
+
+bool EmuFNIsReceipt(int type)
 {
     return type == EmuFNDocType::Receipt || type == EmuFNDocType::Bso || type == EmuFNDocType::CorrectionReceipt ||
            type == EmuFNDocType::CorrectionBso;
 }
+
+namespace {
 
 // --- Handlers --------------------------------------------------------------
 
@@ -636,7 +640,7 @@ int readFiscalBarcode(TEmuCall &call)
     const int code = findDocument(call, call.i(TarvoMember::DocumentNumber), &doc);
     if (code != EmuCode::Ok)
         return code;
-    if (!isReceipt(doc.type))
+    if (!EmuFNIsReceipt(doc.type))
         return EmuCode::FnNoData;
     const TCurrency total = TCurrency::fromVariant(doc.fields.value(QStringLiteral("Summ1")));
     call.set(TarvoMember::BarCode,
@@ -836,7 +840,7 @@ QStringList EmuFNPrintedLines(const TEmuFNDocument &doc)
 
 bool EmuFNDocumentHasMarking(const TEmuFNDocument &doc)
 {
-    if (!isReceipt(doc.type))
+    if (!EmuFNIsReceipt(doc.type))
         return false;
     bool found = false;
     std::function<void(const QByteArray &, int)> walk = [&](const QByteArray &chain, int depth) {

@@ -107,6 +107,9 @@ QStringList EmuFNDocumentLines(const TEmuFNDocument &doc, bool showTags);
 QStringList EmuFNPrintedLines(const TEmuFNDocument &doc);
 // Title of a document type ("ОТЧЕТ О РЕГИСТРАЦИИ", ...).
 QString EmuFNDocumentTitle(int type);
+// Whether a document type is a receipt (3, 4, 31, 41: receipts and BSO,
+// and their corrections).
+bool EmuFNIsReceipt(int type);
 // Whether the document is a receipt (types 3, 4, 31, 41) that carries a
 // product code (tag 1162) or a marking code (tag 2000), in an item or on
 // its own.

@@ -326,21 +326,16 @@ void publish(TEmuCall &call, const TCheck &c)
     call.set(TarvoMember::TLVDataHex, hexText(c.serverTlv));
 }
 
-// The code the caller gave: BarcodeHex when it was written after BarCode,
-// else BarCode, one character per byte.
+// The code the caller gave. BarCode and BarcodeHex hold it in two forms
+// (one character per byte, hex pairs); the form written last is read, so a
+// value the other form cannot hold is refused as written.
 int codeBytes(const TEmuCall &call, QByteArray *code)
 {
-    code->clear();
-    if (call.drv.writeStamp(TarvoMember::BarcodeHex) > call.drv.writeStamp(TarvoMember::BarCode)) {
-        if (!EmuParseHex(call.s(TarvoMember::BarcodeHex), code))
-            return EmuCode::BadArgument;
-    } else {
-        for (const QChar ch : call.s(TarvoMember::BarCode)) {
-            if (ch.unicode() > 0xFF)
-                return EmuCode::BadArgument;
-            code->append(char(ch.unicode()));
-        }
-    }
+    const bool hex = call.drv.writeStamp(TarvoMember::BarcodeHex) > call.drv.writeStamp(TarvoMember::BarCode);
+    const bool ok =
+        hex ? EmuParseHex(call.s(TarvoMember::BarcodeHex), code) : EmuCharsToBytes(call.s(TarvoMember::BarCode), code);
+    if (!ok)
+        return EmuCode::BadArgument;
     if (code->isEmpty() || code->size() > kMaxCodeLength)
         return EmuCode::FnBadParameter;
     return EmuCode::Ok;
@@ -431,7 +426,6 @@ int acceptCode(TEmuCall &call)
     list.append(c.toMap());
     dev.setValue(key(Key::Saved), list);
     dev.removeValue(key(Key::Pending));
-    FormNotification(dev, {c.code, c.type2, c.itemStatus, c.serverStatus, c.quantityTlv});
     call.set(TarvoMember::KMServerCheckingStatus, c.serverStatus);
     return EmuCode::Ok;
 }
@@ -449,7 +443,7 @@ int declineCode(TEmuCall &call)
 int clearBuffer(TEmuCall &call)
 {
     call.dev.removeValue(key(Key::Pending));
-    call.dev.removeValue(key(Key::Saved));
+    ForgetSavedResults(call.dev);
     return EmuCode::Ok;
 }
 
@@ -467,12 +461,14 @@ int workStatus(TEmuCall &call)
         flags |= state == CheckStatus::RequestMade ? CommandFlag::Answer : 0;
         flags |= underCheck ? CommandFlag::Decision : 0;
     }
+    // A notification is being formed while the open receipt has sold a
+    // checked code; it is formed with the receipt.
+    const int included = IncludedCount(dev);
     call.set(TarvoMember::MCCheckStatus, state);
-    // Notifications are formed as codes are accepted: none is being formed.
-    call.set(TarvoMember::MCNotificationStatus, 0);
+    call.set(TarvoMember::MCNotificationStatus, included > 0 ? NotificationStatus::Forming : NotificationStatus::None);
     call.set(TarvoMember::MCCommandFlags, flags);
     call.set(TarvoMember::MCCheckResultSavedCount, int(saved(dev).size()));
-    call.set(TarvoMember::MCRealizationCount, 0);
+    call.set(TarvoMember::MCRealizationCount, included);
     call.set(TarvoMember::MCStorageSize, StorageBand(StorageFillPercent(dev)));
     call.set(TarvoMember::MessageCount, NotificationCount(dev));
     return EmuCode::Ok;
@@ -554,10 +550,17 @@ QByteArray productCode12(const QByteArray &code, const TForm &f, int type)
 // processing mode (2102, 0: the code as checked) and, for a checked code,
 // the result of its check (2106) and the planned status it was checked for
 // as the assigned status (2110; an item with one of its own keeps that).
+// A checked code is sold with the receipt: it goes into the notification of
+// sale being formed.
 int bindToItem(TEmuCall &call, const TCheck &c, const TForm &f, int type, bool checked)
 {
     if (!call.dev.boolValue(EmuKey::ReceiptOpen))
         return EmuCode::Ok;
+    if (checked) {
+        if (const int code =
+                IncludeInNotification(call.dev, {c.code, c.type2, c.itemStatus, c.serverStatus, c.quantityTlv}))
+            return code;
+    }
     QByteArray tlvs =
         EmuTlv(kTagMarkingCode, c.code) + productCode12(c.code, f, type) + EmuFNTlvByte(kTagProcessingMode, 0);
     if (checked) {
@@ -612,11 +615,10 @@ int sendItemCodeData(TEmuCall &call)
             return EmuCode::FnBadParameter;
         for (int shift = 40; shift >= 0; shift -= 8)
             value.append(char((gtin >> shift) & 0xFF));
-        for (const QChar ch : call.s(TarvoMember::SerialNumber)) {
-            if (ch.unicode() > 0xFF)
-                return EmuCode::BadArgument;
-            value.append(char(ch.unicode()));
-        }
+        QByteArray serial;
+        if (!EmuCharsToBytes(call.s(TarvoMember::SerialNumber), &serial))
+            return EmuCode::BadArgument;
+        value += serial;
     } else {
         QByteArray code;
         if (const int result = codeBytes(call, &code))
@@ -629,6 +631,8 @@ int sendItemCodeData(TEmuCall &call)
 }
 
 } // namespace
+
+void ForgetSavedResults(TEmuDevice &device) { device.removeValue(key(Key::Saved)); }
 
 int Available(const TEmuCall &call)
 {

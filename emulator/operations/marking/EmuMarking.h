@@ -9,18 +9,24 @@
 //                           KMServerAnswer gives; it is then the code under
 //                           check, waiting for the cashier's decision
 //   FNAcceptMakringCode     the code under check is accepted: its result is
-//                           saved and the FN forms a notification of sale
-//                           for it (EmuMarkingNotifications)
+//                           held for the receipt that sells it
 //   FNDeclineMarkingCode    the code under check is dropped
-//   FNMarkingClearBuffer    forgets the saved results and the code under check
+//   FNMarkingClearBuffer    forgets the held results and the code under check
 //   FNSendItemBarcode       recognises the type of a product or marking code
-//                           and reports the saved result of the code; with
+//                           and reports the held result of the code; with
 //                           a receipt open the code goes into the receipt's
 //                           last FN item as FFD 1.2 has it: the code (2000),
 //                           its product code (1163), the processing mode
 //                           (2102) and, for an accepted code, its result
-//                           (2106) and the planned status (2110)
-//   FNGetMarkingCodeWorkStatus  the state of this work
+//                           (2106) and the planned status (2110); an
+//                           accepted code is then included in the receipt's
+//                           notification of sale (EmuMarkingNotifications)
+//   FNGetMarkingCodeWorkStatus  the state of this work, and of the
+//                           notification being formed
+//
+// The results of accepted codes are held until the next receipt is formed
+// (the FN forms its notification of sale then) or cancelled; then they go
+// (ForgetSavedResults, called by the books' follower of this area).
 //
 // The local check follows the code's form (common/gs1_parser): a code with
 // an 88-character verification code (AI 92), or a 44-character one with its
@@ -31,7 +37,7 @@
 // checkable code cannot be checked.
 //
 // State in the device memory: "mark.pending", the code under check and its
-// results (a map, see EmuMarking.cpp); "mark.saved", the saved results of
+// results (a map, see EmuMarking.cpp); "mark.saved", the held results of
 // accepted codes (a list of such maps).
 
 #include "EmuCall.h"
@@ -56,11 +62,11 @@ namespace Code {
 constexpr int MissingData = 0x0D; // planned quantity missing for statuses 2 and 4
 constexpr int TlvFormat = 0x0F;   // the planned quantity is not a chain of TLVs
 constexpr int Sequence = 0x2A;    // no code under check to accept or decline; reading not begun
-constexpr int TableFull = 0x2B;   // the saved results are full
+constexpr int TableFull = 0x2B;   // the held results are full
 constexpr int Blocked = 0x2F;     // marking work blocked: the notification storage is full
 } // namespace Code
 
-// Results the FN keeps at most before FNMarkingClearBuffer.
+// Results the FN holds at most (for one receipt: they go with it).
 constexpr int MaxSavedResults = 100;
 
 // Check states (MCCheckStatus).
@@ -71,6 +77,16 @@ constexpr int Checked = 2;     // the code was passed for the local check
 constexpr int RequestMade = 3; // the online request was made, no answer came
 constexpr int Answered = 4;    // the online answer came
 } // namespace CheckStatus
+
+// Whether a notification of sale is being formed (MCNotificationStatus).
+namespace NotificationStatus {
+constexpr int None = 0;
+constexpr int Forming = 1; // the open receipt has sold a checked code
+} // namespace NotificationStatus
+
+// Forgets the held check results (the receipt that sells them was formed or
+// cancelled).
+void ForgetSavedResults(TEmuDevice &device);
 
 // 0 when the FN takes marking commands (an FN fitted and FFD 1.2), else the
 // code to answer.

@@ -1,5 +1,6 @@
 #include "EmuMarkingNotifications.h"
 
+#include "EmuBytes.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
 #include "EmuMarking.h"
@@ -16,16 +17,23 @@ namespace {
 
 QString key(const char *name) { return QString::fromLatin1(name); }
 
-// Tags of a notification's body.
+// Tags of a notification's body: the FN, the receipt, and per code sold a
+// record with the code and its check.
 constexpr int kTagFNSerial = 1041;
+constexpr int kTagDocumentNumber = 1040;
+constexpr int kTagFiscalSign = 1077;
 constexpr int kTagSaleTime = 1012;
+constexpr int kTagSaleRecord = 2007;
 constexpr int kTagCode = 2000;
 constexpr int kTagCodeType = 2100;
 constexpr int kTagPlannedStatus = 2003;
 constexpr int kTagCheckResult = 2106;
 
-// Bytes before the body: its length and the checksum.
-constexpr int kHeaderSize = 4;
+// The body's length is two bytes; the tags before the records (the FN
+// serial, the document number, its fiscal sign and the time) take at most
+// this much of it.
+constexpr int kMaxBody = 0xFFFF;
+constexpr int kBodyHeadRoom = 64;
 
 // One notification kept by the FN.
 struct TNotification
@@ -85,20 +93,25 @@ int readState(const TEmuDevice &dev)
     return NotificationCount(dev) == 0 ? MessageState::Idle : dev.intValue(key(Key::ReadState));
 }
 
-QByteArray littleEndian16(int value)
+QVariantList includedRecords(const TEmuDevice &dev) { return dev.value(key(Key::Sale)).toList(); }
+
+QByteArray saleRecord(const TSale &sale)
 {
-    QByteArray b(2, '\0');
-    qToLittleEndian(quint16(value), b.data());
-    return b;
+    return EmuTlv(kTagSaleRecord, EmuTlv(kTagCode, sale.code) + EmuFNTlvByte(kTagCodeType, sale.markingType2) +
+                                      EmuFNTlvByte(kTagPlannedStatus, sale.itemStatus) +
+                                      EmuFNTlvByte(kTagCheckResult, sale.checkingStatus) + sale.quantityTlv);
 }
 
-QByteArray notificationData(TEmuDevice &dev, const TSale &sale, const QDateTime &made)
+// The notification of a receipt: the FN, the receipt's own document number
+// and fiscal sign as its document holds them, the time of sale, the records.
+QByteArray notificationData(TEmuDevice &dev, const TEmuFNDocument &receipt, const QByteArray &records)
 {
-    const QByteArray body = EmuFNTlvString(kTagFNSerial, EmuFNSerial(dev)) + EmuFNTlvTime(kTagSaleTime, made) +
-                            EmuTlv(kTagCode, sale.code) + EmuFNTlvByte(kTagCodeType, sale.markingType2 & 0xFF) +
-                            EmuFNTlvByte(kTagPlannedStatus, sale.itemStatus) +
-                            EmuFNTlvByte(kTagCheckResult, sale.checkingStatus) + sale.quantityTlv;
-    QByteArray data = littleEndian16(int(body.size())) + QByteArray(2, '\0') + body;
+    const QByteArray body =
+        EmuFNTlvString(kTagFNSerial, EmuFNSerial(dev)) + EmuFNTlvFindWhole(receipt.tlv, kTagDocumentNumber) +
+        EmuFNTlvFindWhole(receipt.tlv, kTagFiscalSign) + EmuFNTlvTime(kTagSaleTime, receipt.made) + records;
+    QByteArray data;
+    EmuAppendLE(data, body.size(), 2);
+    data += QByteArray(2, '\0') + body;
     qToLittleEndian(NotificationChecksum(data), data.data() + 2);
     return data;
 }
@@ -182,16 +195,40 @@ int confirmRead(TEmuCall &call)
 
 } // namespace
 
-int FormNotification(TEmuDevice &device, const TSale &sale)
+int IncludeInNotification(TEmuDevice &device, const TSale &sale)
 {
+    QVariantList records = includedRecords(device);
+    const QByteArray record = saleRecord(sale);
+    qsizetype size = record.size();
+    for (const QVariant &r : std::as_const(records))
+        size += r.toByteArray().size();
+    if (size > kMaxBody - kBodyHeadRoom)
+        return EmuCode::FnTlvTooLarge;
+    records.append(record);
+    device.setValue(key(Key::Sale), records);
+    return EmuCode::Ok;
+}
+
+int IncludedCount(const TEmuDevice &device) { return int(includedRecords(device).size()); }
+
+int FormNotification(TEmuDevice &device, const TEmuFNDocument &receipt)
+{
+    const QVariantList included = includedRecords(device);
+    if (included.isEmpty())
+        return 0;
+    QByteArray records;
+    for (const QVariant &r : included)
+        records += r.toByteArray();
     QVector<TNotification> list = notifications(device);
     const int number = device.intValue(key(Key::LastNotification)) + 1;
-    const QDateTime made = EmuDeviceNow(device);
-    list.append({number, made, notificationData(device, sale, made)});
+    list.append({number, receipt.made, notificationData(device, receipt, records)});
     storeNotifications(device, list);
     device.setValue(key(Key::LastNotification), number);
+    DropNotification(device);
     return number;
 }
+
+void DropNotification(TEmuDevice &device) { device.removeValue(key(Key::Sale)); }
 
 int NotificationCount(const TEmuDevice &device) { return int(device.value(key(Key::Notifications)).toList().size()); }
 

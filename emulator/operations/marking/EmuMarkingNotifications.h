@@ -1,6 +1,14 @@
 #pragma once
-// Notifications of sale of marked goods: the FN forms one for every code the
-// cashier accepts and keeps it until the marking system has acknowledged it.
+// Notifications of sale of marked goods: the FN forms one with every receipt
+// that sells marked goods and keeps it until the marking system has
+// acknowledged it.
+//
+// While a receipt is open, each code sent for one of its items that the FN
+// holds a check result for is included in the notification being formed
+// (IncludeInNotification); the notification is formed with the receipt's
+// document (FormNotification, told by the books' follower of this area) and
+// dropped with a cancelled receipt (DropNotification). A receipt without
+// such a code forms none.
 //
 //   FNGetKMServerExchangeStatus  the exchange state (MessageState), the
 //                           notifications kept (MessageCount), the first of
@@ -21,27 +29,33 @@
 //
 // A notification's data: its body's length (2 bytes, little-endian), its
 // checksum (2 bytes, little-endian), then the body, TLVs of the FN serial
-// (1041), the time of sale (1012), the code (2000), its recognised type
-// (2100), the planned status (2003), the check result (2106) and the planned
-// quantity the check was given. The checksum is CRC-16/CCITT-FALSE over the
-// first two bytes followed by the body (the checksum's own bytes left out).
+// (1041), the receipt's document number (1040) and fiscal sign (1077), the
+// time of sale (1012, the receipt's time), then one record per code sold
+// (composite 2007): the code (2000), its recognised type (2100), the planned
+// status (2003), the check result (2106) and the planned quantity the check
+// was given. The checksum is CRC-16/CCITT-FALSE over the first two bytes
+// followed by the body (the checksum's own bytes left out).
 //
 // The storage holds NotificationStorage bytes; filled beyond 90 % it blocks
 // the work with marking codes until notifications are acknowledged.
 //
-// State in the device memory: "mark.notifications", a list of [number, time
-// of sale, data] in number order; "mark.lastNotification", the number of
-// the last one formed; "mark.readCursor", [number, offset] of the next block
-// to read; "mark.readState", the MessageState of the reading.
+// State in the device memory: "mark.sale", the records of the notification
+// being formed (a list of composite TLVs); "mark.notifications", a list of
+// [number, time of sale, data] in number order; "mark.lastNotification", the
+// number of the last one formed; "mark.readCursor", [number, offset] of the
+// next block to read; "mark.readState", the MessageState of the reading.
 
 #include "EmuCall.h"
 
 #include <QByteArray>
 #include <QDateTime>
 
+struct TEmuFNDocument;
+
 namespace EmuMarking {
 
 namespace Key {
+inline const char *const Sale = "mark.sale";
 inline const char *const Notifications = "mark.notifications";
 inline const char *const LastNotification = "mark.lastNotification";
 inline const char *const ReadCursor = "mark.readCursor";
@@ -60,7 +74,7 @@ constexpr int Reading = 1;
 constexpr int AwaitingReceipt = 2; // everything read, no receipt yet
 } // namespace MessageState
 
-// What a notification of sale tells about one accepted code.
+// What a notification of sale tells about one code sold.
 struct TSale
 {
     QByteArray code;
@@ -70,8 +84,16 @@ struct TSale
     QByteArray quantityTlv;
 };
 
-// Forms the notification of sale; returns its number.
-int FormNotification(TEmuDevice &device, const TSale &sale);
+// Includes a code sold in the open receipt in the notification being
+// formed; FnTlvTooLarge when the notification would outgrow its length.
+int IncludeInNotification(TEmuDevice &device, const TSale &sale);
+// The codes included in the notification being formed (0: none is).
+int IncludedCount(const TEmuDevice &device);
+// Forms the notification being formed with the receipt's document and keeps
+// it; returns its number, 0 when no code was included.
+int FormNotification(TEmuDevice &device, const TEmuFNDocument &receipt);
+// Drops the notification being formed (the receipt was cancelled).
+void DropNotification(TEmuDevice &device);
 // The notifications kept and the bytes they take.
 int NotificationCount(const TEmuDevice &device);
 // Bytes of the current notification: the first one the marking system has

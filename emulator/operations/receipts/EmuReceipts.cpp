@@ -1,5 +1,6 @@
 #include "EmuReceipts.h"
 
+#include "EmuBooks.h"
 #include "EmuCp866.h"
 #include "EmuFN.h"
 #include "EmuFNArchive.h"
@@ -1032,6 +1033,7 @@ int cancelCheck(TEmuCall &call)
     if (EmuFNModelHasFN(dev) && EmuFNOpenDocument(dev) == EmuFNOpenDoc::Receipt)
         EmuFNSetOpenDocument(dev, EmuFNOpenDoc::None);
     EmuClearDocumentTags(dev); // the tags sent for the receipt go with it
+    EmuBooksReceiptCancelled(dev);
     if (const int code = Print(dev, {QStringLiteral("ЧЕК АННУЛИРОВАН")}))
         return code;
     return EmuTapeCut(dev);

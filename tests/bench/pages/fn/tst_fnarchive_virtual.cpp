@@ -72,8 +72,8 @@ void TestFNArchiveVirtual::cleanupTestCase() { FVirtual.reset(); }
 void TestFNArchiveVirtual::notificationsExportedAndConfirmed()
 {
     // A registered FN (with its serial and the registration number in the
-    // FN table) takes marking codes; each accepted one forms a notification
-    // of sale.
+    // FN table) takes marking codes; each receipt selling an accepted one
+    // forms a notification of sale.
     QCOMPARE(FVirtual->Change([](TEmuDevice &dev) {
         dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal);
         QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("0000000001023456")), 0);
@@ -89,6 +89,16 @@ void TestFNArchiveVirtual::notificationsExportedAndConfirmed()
         driver.setBarCode(code);
         QCOMPARE(driver.FNCheckItemBarcode(), 0);
         QCOMPARE(driver.FNAcceptMakringCode(), 0);
+        driver.setCheckType(1);
+        driver.setPrice(TCurrency::fromRaw(TCurrency::Scale));
+        driver.setQuantity(1);
+        driver.setTax1(1);
+        QCOMPARE(driver.FNOperation(), 0);
+        driver.setMCOSUSign(false);
+        QCOMPARE(driver.FNSendItemBarcode(), 0);
+        driver.setSumm1(TCurrency::fromRaw(TCurrency::Scale));
+        driver.setTaxType(1);
+        QCOMPARE(driver.FNCloseCheckEx(), 0);
     }
     // What the FN holds, read the way the page reads it.
     QCOMPARE(driver.FNBeginReadNotifications(), 0);

@@ -2,8 +2,8 @@
 // receipt built item by item and closed by the operation page, correction
 // receipts of both generations (the second with its basis tags), and the
 // marking code sequence of "КТ 2" (a check with a planned quantity, the
-// decision, the notification read whole and confirmed with the checksum the
-// page computed).
+// decision, the code sold in a receipt, the notification the receipt formed
+// read whole and confirmed with the checksum the page computed).
 
 #include "PageTestSupport.h"
 #include "VirtualDeviceFixture.h"
@@ -90,13 +90,20 @@ void TestFNReceiptVirtual::markingCodeSequence()
     QCOMPARE(Driver().ResultCode(), 0);
     QVERIFY(result->toPlainText().startsWith(QString::fromUtf8("Сохраненный результат проверки КМ: ")));
 
+    // The code sold in a receipt's item.
+    TfmFNOperation receipt;
+    Click(&receipt, "btnFNOperation");
+    QCOMPARE(Driver().ResultCode(), 0);
     Click(&page, "btnFNSendItemBarcode");
     QCOMPARE(Driver().ResultCode(), 0);
     QVERIFY2(result->toPlainText().startsWith(QString::fromUtf8("Распознанный тип КТ: Код GS1 Data Matrix: КМ-88")),
              qPrintable(result->toPlainText()));
+    Child<QLineEdit>(&receipt, "edtSumm1")->setText(QStringLiteral("1000"));
+    Click(&receipt, "btnFNCloseCheckEx");
+    QCOMPARE(Driver().ResultCode(), 0);
 
-    // The notification of sale formed on acceptance, read whole: the device
-    // takes the page's checksum.
+    // The notification of sale formed with the receipt, read whole: the
+    // device takes the page's checksum.
     Click(&page, "btnFNBeginReadNotifications");
     QCOMPARE(Driver().ResultCode(), 0);
     Click(&page, "btnReadNotification");

@@ -597,16 +597,27 @@ void TestEmuFN::documentSizeReportsTheWaitingDocuments()
     QCOMPARE(drv.FNGetDocumentSize(), 0);
     QCOMPARE(drv.DocumentSize(), reportLength);
 
-    // Two accepted codes of different lengths: two notifications.
+    // Two receipts, each selling an accepted code, the codes of different
+    // lengths: two notifications.
     const QString gs(QChar(0x1D));
     const QStringList codes = {QStringLiteral("0104601234567893215ABCDEFGHIJK") + gs + QStringLiteral("93abcd"),
                                QStringLiteral("010460123456789321XYZ") + gs + QStringLiteral("93efgh")};
+    QCOMPARE(drv.OpenSession(), 0);
     for (const QString &code : codes) {
         drv.setItemStatus(1);
         drv.setTLVDataHex(QString());
         drv.setBarCode(code);
         QCOMPARE(drv.FNCheckItemBarcode(), 0);
         QCOMPARE(drv.FNAcceptMakringCode(), 0);
+        drv.setCheckType(1);
+        drv.setPrice(TCurrency::fromRaw(TCurrency::Scale));
+        drv.setQuantity(1);
+        drv.setTax1(1);
+        QCOMPARE(drv.FNOperation(), 0);
+        QCOMPARE(drv.FNSendItemBarcode(), 0);
+        drv.setSumm1(TCurrency::fromRaw(TCurrency::Scale));
+        drv.setTaxType(1);
+        QCOMPARE(drv.FNCloseCheckEx(), 0);
     }
     QCOMPARE(drv.FNBeginReadNotifications(), 0);
     const int first = drv.NotificationNumber();

@@ -1,10 +1,12 @@
 // The virtual cash register's marking codes: the local check by the code's
 // form, the simulated online check, accepting and declining, recognition of
-// a sent code, the work status and the notifications of sale read block by
+// a sent code, the held results and the notification of sale each receipt
+// forms with them, the work status and the notifications read block by
 // block and acknowledged, driven through the typed driver class.
 #include "VirtualDeviceSupport.h"
 
 #include "emulator/books/fn/EmuFN.h"
+#include "emulator/books/fn/EmuFNArchive.h"
 #include "emulator/device/EmuSettings.h"
 #include "emulator/operations/marking/EmuMarking.h"
 #include "emulator/operations/marking/EmuMarkingNotifications.h"
@@ -48,9 +50,27 @@ using TNotifications = QMap<int, QByteArray>;
 // A change of the device's memory before a command.
 using TDeviceEdit = std::function<void(TEmuDevice &)>;
 
+// How a receipt ends.
+enum class TReceiptEnd { Close, Cancel, Restart };
+
+// The values of every TLV of `tag` at the top level of a chain.
+QList<QByteArray> tlvValues(const QByteArray &chain, int tag)
+{
+    QList<QByteArray> values;
+    for (int pos = 0; pos + 4 <= chain.size();) {
+        const int t = quint8(chain.at(pos)) | (quint8(chain.at(pos + 1)) << 8);
+        const int length = quint8(chain.at(pos + 2)) | (quint8(chain.at(pos + 3)) << 8);
+        if (t == tag)
+            values << chain.mid(pos + 4, length);
+        pos += 4 + length;
+    }
+    return values;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TDeviceEdit)
+Q_DECLARE_METATYPE(TReceiptEnd)
 
 class TestEmuMarking : public QObject
 {
@@ -76,11 +96,30 @@ private Q_SLOTS:
     void storageFillAndBlocking_data();
     void storageFillAndBlocking();
     void savedResultsAreLimited();
+    void codeFormsAreOneValue_data();
+    void codeFormsAreOneValue();
+    void receiptFormsItsNotification_data();
+    void receiptFormsItsNotification();
+    void heldResultsGoWithEachReceipt();
 
 private:
     void change(const TDeviceEdit &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
     void setAnswer(TAnswer answer);
     int check(const QString &code, int status = 1);
+    // Checks and accepts a code (planned status 1).
+    int accept(const QString &code);
+    // An item of a receipt (opening it); the same with a code sent for it.
+    int addItem();
+    int sellItem(const QString &code);
+    int closeReceipt();
+    // Sells each code in a receipt of its own, each checked and accepted
+    // first with the planned status and quantity given.
+    void sellInReceipts(const QStringList &codes, int status = 1, const QString &quantity = QString());
+    // The work status: MCCheckResultSavedCount, MCNotificationStatus,
+    // MCRealizationCount and MessageCount in that order.
+    QList<int> counters();
+    // The body of a document of the archive.
+    QByteArray documentTlv(int number);
     TCheckOut checkOut() const;
     // Reads every notification block by block until the FN has no more;
     // each block continues the one before.
@@ -103,8 +142,10 @@ void TestEmuMarking::init()
 {
     m_drv = &m_virtual.Start();
     m_drv->setTimeout(10);
-    // A registered FN: marking codes are sold in fiscal mode.
+    // A registered FN with its shift open: marking codes are sold in fiscal
+    // mode.
     change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); });
+    QCOMPARE(m_drv->OpenSession(), 0);
 }
 
 void TestEmuMarking::cleanup()
@@ -125,6 +166,74 @@ int TestEmuMarking::check(const QString &code, int status)
     m_drv->setMCCheckWithOSU(false);
     m_drv->setBarCode(code);
     return m_drv->FNCheckItemBarcode();
+}
+
+int TestEmuMarking::accept(const QString &code)
+{
+    const int result = check(code);
+    return result != 0 ? result : m_drv->FNAcceptMakringCode();
+}
+
+int TestEmuMarking::addItem()
+{
+    m_drv->setCheckType(1);
+    m_drv->setPrice(TCurrency::fromRaw(10 * TCurrency::Scale));
+    m_drv->setQuantity(1);
+    m_drv->setTax1(1);
+    m_drv->setPaymentItemSign(33);
+    m_drv->setStringForPrinting(QStringLiteral("Обувь"));
+    return m_drv->FNOperation();
+}
+
+int TestEmuMarking::sellItem(const QString &code)
+{
+    if (const int result = addItem())
+        return result;
+    m_drv->setMCOSUSign(false);
+    m_drv->setBarCode(code);
+    return m_drv->FNSendItemBarcode();
+}
+
+int TestEmuMarking::closeReceipt()
+{
+    // Paid in cash beyond any total of these tests.
+    m_drv->setSumm1(TCurrency::fromRaw(100000 * TCurrency::Scale));
+    m_drv->setRoundingSumm(0);
+    m_drv->setTaxType(1);
+    return m_drv->FNCloseCheckEx();
+}
+
+void TestEmuMarking::sellInReceipts(const QStringList &codes, int status, const QString &quantity)
+{
+    for (const QString &code : codes) {
+        m_drv->setItemStatus(status);
+        m_drv->setTLVDataHex(quantity);
+        m_drv->setBarCode(code);
+        QCOMPARE(m_drv->FNCheckItemBarcode(), 0);
+        QCOMPARE(m_drv->FNAcceptMakringCode(), 0);
+        QCOMPARE(sellItem(code), 0);
+        QCOMPARE(closeReceipt(), 0);
+    }
+}
+
+QList<int> TestEmuMarking::counters()
+{
+    if (m_drv->FNGetMarkingCodeWorkStatus() != 0)
+        return {};
+    return {m_drv->MCCheckResultSavedCount(), m_drv->MCNotificationStatus(), m_drv->MCRealizationCount(),
+            m_drv->MessageCount()};
+}
+
+QByteArray TestEmuMarking::documentTlv(int number)
+{
+    QByteArray tlv;
+    change([&](TEmuDevice &dev) {
+        TEmuFNDocument doc;
+        bool found = false;
+        QVERIFY(EmuFNArchiveFind(dev, EmuFNSerial(dev), number, &doc, &found) && found);
+        tlv = doc.tlv;
+    });
+    return tlv;
 }
 
 TCheckOut TestEmuMarking::checkOut() const
@@ -315,39 +424,38 @@ void TestEmuMarking::checkRefusals()
 void TestEmuMarking::acceptDeclineAndWorkStatus()
 {
     TTarvo &drv = *m_drv;
-    const auto status = [&](int checkStatus, int flags, int savedCount, int notifications) {
+    const auto status = [&](int checkStatus, int flags, int savedCount) {
         QCOMPARE(drv.FNGetMarkingCodeWorkStatus(), 0);
         QCOMPARE(drv.MCCheckStatus(), checkStatus);
         QCOMPARE(drv.MCCommandFlags(), flags);
         QCOMPARE(drv.MCCheckResultSavedCount(), savedCount);
-        QCOMPARE(drv.MessageCount(), notifications);
-        QCOMPARE(drv.MCNotificationStatus(), 0);
         QCOMPARE(drv.MCStorageSize(), 0);
     };
-    status(1, 0x01, 0, 0);
+    status(1, 0x01, 0);
     QCOMPARE(drv.FNAcceptMakringCode(), int(EmuMarking::Code::Sequence));
     QCOMPARE(drv.FNDeclineMarkingCode(), int(EmuMarking::Code::Sequence));
 
     QCOMPARE(check(kCode88), 0);
-    status(4, 0x09, 0, 0);
+    status(4, 0x09, 0);
     QCOMPARE(drv.FNDeclineMarkingCode(), 0);
     QCOMPARE(drv.KMServerCheckingStatus(), 0x0F);
-    status(1, 0x01, 0, 0);
+    status(1, 0x01, 0);
     QCOMPARE(drv.FNDeclineMarkingCode(), int(EmuMarking::Code::Sequence));
 
     QCOMPARE(check(kCode88), 0);
     QCOMPARE(drv.FNAcceptMakringCode(), 0);
-    status(1, 0x01, 1, 1);
+    status(1, 0x01, 1);
     // A new check replaces a code left without a decision.
     QCOMPARE(check(kShortCode), 0);
     QCOMPARE(check(kCode44), 0);
     QCOMPARE(drv.FNAcceptMakringCode(), 0);
-    status(1, 0x01, 2, 2);
+    status(1, 0x01, 2);
 
-    // Clearing forgets the saved results; the notifications stay.
+    // Clearing forgets the held results and the code under check.
     QCOMPARE(check(kEAN13), 0);
     QCOMPARE(drv.FNMarkingClearBuffer(), 0);
-    status(1, 0x01, 0, 2);
+    status(1, 0x01, 0);
+    QCOMPARE(drv.FNAcceptMakringCode(), int(EmuMarking::Code::Sequence));
 }
 
 void TestEmuMarking::sendRecognisesTheType_data()
@@ -428,10 +536,10 @@ void TestEmuMarking::sendReportsTheSavedResult()
     QCOMPARE(drv.FNSendItemBarcode(), int(EmuCode::BadArgument));
 }
 
-// Two accepted codes give two notifications: the first (a long code with a
-// planned quantity) in two blocks, the second in one. Each carries its
-// checksum in bytes 3-4, the code and the planned quantity; acknowledged,
-// they leave the FN.
+// Two receipts selling a code each give two notifications: the first (a
+// long code with a planned quantity) in two blocks, the second in one. Each
+// carries its checksum in bytes 3-4, the code and the planned quantity;
+// acknowledged, they leave the FN.
 void TestEmuMarking::notificationsReadAndAcknowledged()
 {
     TTarvo &drv = *m_drv;
@@ -439,13 +547,9 @@ void TestEmuMarking::notificationsReadAndAcknowledged()
     QString quantity;
     quantityTlv(&quantity);
     QVERIFY(!QTest::currentTestFailed());
-    drv.setItemStatus(2);
-    drv.setTLVDataHex(quantity);
-    drv.setBarCode(kCode88);
-    QCOMPARE(drv.FNCheckItemBarcode(), 0);
-    QCOMPARE(drv.FNAcceptMakringCode(), 0);
-    QCOMPARE(check(kShortCode, 1), 0);
-    QCOMPARE(drv.FNAcceptMakringCode(), 0);
+    sellInReceipts({kCode88}, 2, quantity);
+    sellInReceipts({kShortCode});
+    QVERIFY(!QTest::currentTestFailed());
 
     QCOMPARE(drv.FNGetKMServerExchangeStatus(), 0);
     QCOMPARE(drv.MessageState(), 0);
@@ -512,10 +616,8 @@ void TestEmuMarking::notificationsReadAndAcknowledged()
 // offset), and a notification acknowledged meanwhile is skipped.
 void TestEmuMarking::readingGoesOnInAnotherProgram()
 {
-    for (const QString &code : {kCode88, kCode44, kShortCode}) {
-        QCOMPARE(check(code), 0);
-        QCOMPARE(m_drv->FNAcceptMakringCode(), 0);
-    }
+    sellInReceipts({kCode88, kCode44, kShortCode});
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(m_drv->FNBeginReadNotifications(), 0);
     QCOMPARE(m_drv->FNReadNotificationBlock(), 0);
     const QByteArray head = m_drv->DataBlock().toLatin1();
@@ -614,6 +716,159 @@ void TestEmuMarking::savedResultsAreLimited()
     QCOMPARE(m_drv->FNMarkingClearBuffer(), 0);
     QCOMPARE(check(kCode44), 0);
     QCOMPARE(m_drv->FNAcceptMakringCode(), 0);
+}
+
+void TestEmuMarking::codeFormsAreOneValue_data()
+{
+    QTest::addColumn<QString>("firstForm");
+    QTest::addColumn<QString>("firstValue");
+    QTest::addColumn<QString>("secondForm");
+    QTest::addColumn<QString>("secondValue");
+    QTest::addColumn<QString>("chars");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<int>("result");
+
+    const QString text = QStringLiteral("BarCode");
+    const QString hex = QStringLiteral("BarcodeHex");
+    const QString code88Hex = QString::fromLatin1(kCode88.toLatin1().toHex());
+    const QString shortHex = QString::fromLatin1(kShortCode.toLatin1().toHex(' ').toUpper());
+    // The marking page in hex mode after a code sent as text: the code read
+    // back (to cut its GTIN out) is the new one.
+    QTest::newRow("hex after text") << text << kShortCode << hex << code88Hex << kCode88 << code88Hex << 0;
+    QTest::newRow("text after hex") << hex << code88Hex << text << kShortCode << kShortCode << shortHex << 0;
+    QTest::newRow("hex that is no hex") << text << kShortCode << hex << QStringLiteral("4G") << QString()
+                                        << QStringLiteral("4G") << int(EmuCode::BadArgument);
+    QTest::newRow("text beyond one byte") << hex << code88Hex << text << QStringLiteral("Ж") << QStringLiteral("Ж")
+                                          << QString() << int(EmuCode::BadArgument);
+}
+
+// BarCode and BarcodeHex are one code in two forms: writing either sets it,
+// the other reads it in its own form, and the code sent is the one written
+// last.
+void TestEmuMarking::codeFormsAreOneValue()
+{
+    QFETCH(QString, firstForm);
+    QFETCH(QString, firstValue);
+    QFETCH(QString, secondForm);
+    QFETCH(QString, secondValue);
+    QFETCH(QString, chars);
+    QFETCH(QString, hex);
+    QFETCH(int, result);
+
+    TTarvo &drv = *m_drv;
+    const auto write = [&](const QString &form, const QString &value) {
+        if (form == QLatin1String("BarCode"))
+            drv.setBarCode(value);
+        else
+            drv.setBarcodeHex(value);
+    };
+    QCOMPARE(addItem(), 0);
+    drv.setMCOSUSign(false);
+    write(firstForm, firstValue);
+    QCOMPARE(drv.FNSendItemBarcode(), 0);
+    write(secondForm, secondValue);
+    QCOMPARE(drv.BarCode(), chars);
+    QCOMPARE(drv.BarcodeHex(), hex);
+    QCOMPARE(drv.FNSendItemBarcode(), result);
+    if (result != 0)
+        return;
+    // The item carries both codes sent, the second the code written last.
+    QCOMPARE(closeReceipt(), 0);
+    const QList<QByteArray> items = tlvValues(documentTlv(drv.DocumentNumber()), 1059);
+    QCOMPARE(items.size(), 1);
+    const QList<QByteArray> codes = tlvValues(items[0], 2000);
+    QCOMPARE(codes.size(), 2);
+    QCOMPARE(codes[1], chars.toLatin1());
+}
+
+void TestEmuMarking::receiptFormsItsNotification_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("sold");
+    QTest::addColumn<TReceiptEnd>("end");
+    QTest::addColumn<int>("notifications");
+
+    QTest::newRow("closed") << true << true << TReceiptEnd::Close << 1;
+    QTest::newRow("cancelled") << true << true << TReceiptEnd::Cancel << 0;
+    QTest::newRow("lost in a restart") << true << true << TReceiptEnd::Restart << 0;
+    QTest::newRow("closed without the accepted code") << true << false << TReceiptEnd::Close << 0;
+    QTest::newRow("closed with a code never accepted") << false << true << TReceiptEnd::Close << 0;
+}
+
+// A receipt that sells an accepted code forms one notification of sale when
+// its document is formed, with the document's number and fiscal sign; a
+// receipt cancelled forms none. Either way the held results go with it, and
+// the work status follows: a notification is being formed while the open
+// receipt has sold an accepted code.
+void TestEmuMarking::receiptFormsItsNotification()
+{
+    QFETCH(bool, accepted);
+    QFETCH(bool, sold);
+    QFETCH(TReceiptEnd, end);
+    QFETCH(int, notifications);
+
+    TTarvo &drv = *m_drv;
+    if (accepted)
+        QCOMPARE(accept(kCode88), 0);
+    QCOMPARE(sold ? sellItem(kCode88) : addItem(), 0);
+    const int included = accepted && sold ? 1 : 0;
+    QCOMPARE(counters(), (QList<int>{accepted ? 1 : 0, included, included, 0}));
+    switch (end) {
+    case TReceiptEnd::Close:
+        QCOMPARE(closeReceipt(), 0);
+        break;
+    case TReceiptEnd::Cancel:
+        QCOMPARE(drv.CancelCheck(), 0);
+        break;
+    case TReceiptEnd::Restart:
+        QCOMPARE(drv.ResetECR(), 0);
+        break;
+    }
+    const int number = drv.DocumentNumber();
+    const quint32 sign = quint32(drv.FiscalSign());
+    QCOMPARE(counters(), (QList<int>{0, 0, 0, notifications}));
+    QCOMPARE(drv.FNBeginReadNotifications(), 0);
+    QCOMPARE(drv.NotificationCount(), notifications);
+    if (notifications == 0)
+        return;
+
+    TNotifications read;
+    readAll(drv, &read);
+    QVERIFY(!QTest::currentTestFailed());
+    const QByteArray body = read.first().mid(4);
+    QCOMPARE(tlvValues(body, 1040), QList<QByteArray>{LittleEndian(quint32(number), 4)});
+    const QList<QByteArray> signs = tlvValues(body, 1077);
+    QCOMPARE(signs, tlvValues(documentTlv(number), 1077));
+    QCOMPARE(signs.value(0).right(4), LittleEndian(qToBigEndian(sign), 4));
+    const QList<QByteArray> records = tlvValues(body, 2007);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(tlvValues(records[0], 2000), QList<QByteArray>{kCode88.toLatin1()});
+    QCOMPARE(tlvValues(records[0], 2106), QList<QByteArray>{QByteArray(1, 0x0F)});
+}
+
+// More codes over several receipts than the FN holds results for at once:
+// each receipt takes its codes' results with it, so none hits the limit.
+void TestEmuMarking::heldResultsGoWithEachReceipt()
+{
+    constexpr int kReceipts = 3;
+    constexpr int kCodesEach = 35;
+    static_assert(kReceipts * kCodesEach > EmuMarking::MaxSavedResults);
+    for (int r = 0; r < kReceipts; ++r) {
+        for (int i = 0; i < kCodesEach; ++i) {
+            QCOMPARE(accept(kCode44), 0);
+            QCOMPARE(sellItem(kCode44), 0);
+        }
+        QCOMPARE(counters(), (QList<int>{kCodesEach, 1, kCodesEach, r}));
+        QCOMPARE(closeReceipt(), 0);
+        QCOMPARE(counters(), (QList<int>{0, 0, 0, r + 1}));
+    }
+    QCOMPARE(m_drv->FNBeginReadNotifications(), 0);
+    TNotifications read;
+    readAll(*m_drv, &read);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(read.size(), kReceipts);
+    for (const QByteArray &data : std::as_const(read))
+        QCOMPARE(tlvValues(data.mid(4), 2007).size(), kCodesEach);
 }
 
 QTEST_GUILESS_MAIN(TestEmuMarking)
