@@ -285,6 +285,8 @@ int EmuFNMakeDocument(TEmuCall &call, int type, const QVariantMap &fields, const
     doc.tlv = body;
     for (const QByteArray &tag : EmuDocumentTags(dev))
         doc.tlv += tag;
+    if (type == EmuFNDocType::CorrectionReceipt || type == EmuFNDocType::CorrectionBso)
+        doc.tlv = EmuTlvNestMembers(doc.tlv, 1174); // the basis sent tag by tag goes into its composite
     doc.tlv += EmuFNTlvString(1041, fn) + EmuFNTlvTime(1012, doc.made) + EmuFNTlvUInt32(1040, quint32(doc.number));
     doc.fiscalSign = EmuFNFiscalSign(fn, doc.tlv);
     doc.tlv += EmuTlv(1077, signBytes(doc.fiscalSign));

@@ -117,153 +117,6 @@ bool selectDocuments(TEmuDevice &device, const QString &where, const QVariantLis
 // nests them two levels).
 constexpr int kMaxCompositeDepth = 4;
 
-enum class TTagKind { String, Number, Time, Flag, Sign, TaxSystems, Ffd, Amount, Fvln, Composite, Bytes };
-
-struct TTagText
-{
-    int tag;
-    TTagKind kind;
-    const char *label;
-};
-
-// The tags of the documents this FN makes, with the labels they print under.
-const TTagText kTagTexts[] = {
-    {1048, TTagKind::String, "Наименование пользователя"},
-    {1009, TTagKind::String, "Адрес расчетов"},
-    {1187, TTagKind::String, "Место расчетов"},
-    {1018, TTagKind::String, "ИНН пользователя"},
-    {1037, TTagKind::String, "Регистрационный номер ККТ"},
-    {1013, TTagKind::String, "Заводской номер ККТ"},
-    {1041, TTagKind::String, "Номер ФН"},
-    {1062, TTagKind::TaxSystems, "Системы налогообложения"},
-    {1056, TTagKind::Flag, "Признак шифрования"},
-    {1002, TTagKind::Flag, "Признак автономного режима"},
-    {1001, TTagKind::Flag, "Признак автоматического режима"},
-    {1109, TTagKind::Flag, "Признак расчетов за услуги"},
-    {1110, TTagKind::Flag, "Признак АС БСО"},
-    {1108, TTagKind::Flag, "Признак ККТ для расчетов только в Интернет"},
-    {1207, TTagKind::Flag, "Признак торговли подакцизными товарами"},
-    {1193, TTagKind::Flag, "Признак проведения азартных игр"},
-    {1126, TTagKind::Flag, "Признак проведения лотереи"},
-    {1221, TTagKind::Flag, "Признак установки принтера в автомате"},
-    {1036, TTagKind::String, "Номер автомата"},
-    {1017, TTagKind::String, "ИНН ОФД"},
-    {1046, TTagKind::String, "Наименование ОФД"},
-    {1060, TTagKind::String, "Адрес сайта ФНС"},
-    {1117, TTagKind::String, "Адрес электронной почты отправителя чека"},
-    {1057, TTagKind::Number, "Признак агента"},
-    {1021, TTagKind::String, "Кассир"},
-    {1203, TTagKind::String, "ИНН кассира"},
-    {1209, TTagKind::Ffd, "Номер версии ФФД"},
-    {1101, TTagKind::Number, "Код причины перерегистрации"},
-    {1205, TTagKind::Number, "Коды причин изменения сведений о ККТ"},
-    {1038, TTagKind::Number, "Номер смены"},
-    {1118, TTagKind::Number, "Количество кассовых чеков за смену"},
-    {1097, TTagKind::Number, "Количество непереданных ФД"},
-    {1098, TTagKind::Time, "Дата первого из непереданных ФД"},
-    {1012, TTagKind::Time, "Дата, время"},
-    {1040, TTagKind::Number, "Номер ФД"},
-    {1077, TTagKind::Sign, "ФП"},
-    {1042, TTagKind::Number, "Номер чека за смену"},
-    {1054, TTagKind::Number, "Признак расчета"},
-    {1055, TTagKind::TaxSystems, "Применяемая система налогообложения"},
-    {1020, TTagKind::Amount, "Сумма расчета"},
-    {1031, TTagKind::Amount, "Сумма наличными"},
-    {1081, TTagKind::Amount, "Сумма безналичными"},
-    {1215, TTagKind::Amount, "Сумма предоплатой"},
-    {1216, TTagKind::Amount, "Сумма постоплатой"},
-    {1217, TTagKind::Amount, "Сумма встречным предоставлением"},
-    {1102, TTagKind::Amount, "Сумма НДС 20%"},
-    {1103, TTagKind::Amount, "Сумма НДС 10%"},
-    {1104, TTagKind::Amount, "Сумма с НДС 0%"},
-    {1105, TTagKind::Amount, "Сумма без НДС"},
-    {1106, TTagKind::Amount, "Сумма НДС 20/120"},
-    {1107, TTagKind::Amount, "Сумма НДС 10/110"},
-    // The FFD 1.2 rates 5 %, 7 %, 5/105, 7/107: this device's own numbers.
-    {1119, TTagKind::Amount, "Сумма НДС 5%"},
-    {1120, TTagKind::Amount, "Сумма НДС 7%"},
-    {1121, TTagKind::Amount, "Сумма НДС 5/105"},
-    {1122, TTagKind::Amount, "Сумма НДС 7/107"},
-    // Items and what goes with them.
-    {1059, TTagKind::Composite, "Предмет расчета"},
-    {1030, TTagKind::String, "Наименование предмета расчета"},
-    {1079, TTagKind::Amount, "Цена за единицу предмета расчета"},
-    {1023, TTagKind::Fvln, "Количество предмета расчета"},
-    {1199, TTagKind::Number, "Ставка НДС"},
-    {1214, TTagKind::Number, "Признак способа расчета"},
-    {1212, TTagKind::Number, "Признак предмета расчета"},
-    {1043, TTagKind::Amount, "Стоимость предмета расчета"},
-    {1200, TTagKind::Amount, "Сумма НДС за предмет расчета"},
-    {2108, TTagKind::Number, "Мера количества предмета расчета"},
-    {1291, TTagKind::Composite, "Дробное количество маркированного товара"},
-    {1293, TTagKind::Number, "Числитель дробного количества"},
-    {1294, TTagKind::Number, "Знаменатель дробного количества"},
-    {2110, TTagKind::Number, "Присвоенный статус товара"},
-    {2000, TTagKind::String, "Код маркировки"},
-    {2106, TTagKind::Number, "Результат проверки сведений о товаре"},
-    {2102, TTagKind::Number, "Режим обработки кода маркировки"},
-    {1162, TTagKind::Bytes, "Код товара"},
-    {1163, TTagKind::Composite, "Код товара"},
-    {1300, TTagKind::String, "КТ Н"},
-    {1301, TTagKind::String, "КТ EAN-8"},
-    {1302, TTagKind::String, "КТ EAN-13"},
-    {1303, TTagKind::String, "КТ ITF-14"},
-    {1304, TTagKind::String, "КТ GS1.0"},
-    {1305, TTagKind::String, "КТ GS1.М"},
-    {1306, TTagKind::String, "КТ КМК"},
-    {1307, TTagKind::String, "КТ МИ"},
-    {1308, TTagKind::String, "КТ ЕГАИС-2.0"},
-    {1309, TTagKind::String, "КТ ЕГАИС-3.0"},
-    {1222, TTagKind::Number, "Признак агента по предмету расчета"},
-    {1223, TTagKind::Composite, "Данные агента"},
-    {1224, TTagKind::Composite, "Данные поставщика"},
-    {1225, TTagKind::String, "Наименование поставщика"},
-    {1226, TTagKind::String, "ИНН поставщика"},
-    {1171, TTagKind::String, "Телефон поставщика"},
-    {1005, TTagKind::String, "Адрес оператора перевода"},
-    {1016, TTagKind::String, "ИНН оператора перевода"},
-    {1026, TTagKind::String, "Наименование оператора перевода"},
-    {1044, TTagKind::String, "Операция платежного агента"},
-    {1073, TTagKind::String, "Телефон платежного агента"},
-    {1074, TTagKind::String, "Телефон оператора по приему платежей"},
-    {1075, TTagKind::String, "Телефон оператора перевода"},
-    {1229, TTagKind::Amount, "Акциз"},
-    {1230, TTagKind::String, "Код страны происхождения товара"},
-    {1260, TTagKind::Composite, "Отраслевой реквизит предмета расчета"},
-    // Receipt-level attributes.
-    {1008, TTagKind::String, "Телефон или электронный адрес покупателя"},
-    {1227, TTagKind::String, "Покупатель (клиент)"},
-    {1228, TTagKind::String, "ИНН покупателя (клиента)"},
-    {1243, TTagKind::String, "Дата рождения покупателя (клиента)"},
-    {1244, TTagKind::String, "Гражданство"},
-    {1245, TTagKind::String, "Код вида документа, удостоверяющего личность"},
-    {1246, TTagKind::String, "Данные документа, удостоверяющего личность"},
-    {1254, TTagKind::String, "Адрес покупателя (клиента)"},
-    {1256, TTagKind::Composite, "Сведения о покупателе (клиенте)"},
-    {1084, TTagKind::Composite, "Дополнительный реквизит пользователя"},
-    {1085, TTagKind::String, "Наименование дополнительного реквизита пользователя"},
-    {1086, TTagKind::String, "Значение дополнительного реквизита пользователя"},
-    {1261, TTagKind::Composite, "Отраслевой реквизит чека"},
-    {1262, TTagKind::String, "Идентификатор ФОИВ"},
-    {1263, TTagKind::String, "Дата документа основания"},
-    {1264, TTagKind::String, "Номер документа основания"},
-    {1265, TTagKind::String, "Значение отраслевого реквизита"},
-    {1270, TTagKind::Composite, "Операционный реквизит чека"},
-    {1271, TTagKind::Number, "Идентификатор операции"},
-    {1272, TTagKind::String, "Данные операции"},
-    {1273, TTagKind::Time, "Дата, время операции"},
-    {1235, TTagKind::Composite, "Сведения об оплате в безналичном порядке"},
-    {1236, TTagKind::Number, "Признак способа оплаты в безналичном порядке"},
-    {1237, TTagKind::String, "Идентификаторы безналичной оплаты"},
-    {1238, TTagKind::String, "Дополнительные сведения о безналичной оплате"},
-    // Correction receipts.
-    {1173, TTagKind::Number, "Тип коррекции"},
-    {1174, TTagKind::Composite, "Основание для коррекции"},
-    {1177, TTagKind::String, "Описание коррекции"},
-    {1178, TTagKind::Time, "Дата документа основания для коррекции"},
-    {1179, TTagKind::String, "Номер документа основания для коррекции"},
-};
-
 const char *const kTaxSystemNames[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
 
 struct TDocTitle
@@ -285,14 +138,6 @@ const TDocTitle kDocTitles[] = {
     {EmuFNDocType::CorrectionReceipt, "КАССОВЫЙ ЧЕК КОРРЕКЦИИ"},
     {EmuFNDocType::CorrectionBso, "БСО КОРРЕКЦИИ"},
 };
-
-const TTagText *tagText(int tag)
-{
-    for (const auto &t : kTagTexts)
-        if (t.tag == tag)
-            return &t;
-    return nullptr;
-}
 
 quint64 littleEndianValue(const QByteArray &value)
 {
@@ -354,31 +199,31 @@ QString fvlnText(const QByteArray &value)
     return digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals);
 }
 
-QString valueText(TTagKind kind, const QByteArray &value)
+QString valueText(TEmuTagView view, const QByteArray &value)
 {
-    switch (kind) {
-    case TTagKind::String:
+    switch (view) {
+    case TEmuTagView::String:
         return EmuFromCp866(value).trimmed();
-    case TTagKind::Number:
+    case TEmuTagView::Number:
         return QString::number(littleEndianValue(value));
-    case TTagKind::Time:
+    case TEmuTagView::Time:
         return unixTimeToLocal(littleEndianValue(value)).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    case TTagKind::Flag:
+    case TEmuTagView::Flag:
         return QString();
-    case TTagKind::Sign:
+    case TEmuTagView::Sign:
         return QString::number(qFromBigEndian<quint32>(value.right(4).constData()));
-    case TTagKind::TaxSystems:
+    case TEmuTagView::TaxSystems:
         return taxSystemsText(littleEndianValue(value));
-    case TTagKind::Ffd:
+    case TEmuTagView::Ffd:
         return ffdText(littleEndianValue(value));
-    case TTagKind::Amount: {
+    case TEmuTagView::Amount: {
         const quint64 kopecks = littleEndianValue(value); // VLN in kopecks
         return QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0'));
     }
-    case TTagKind::Fvln:
+    case TEmuTagView::Fvln:
         return fvlnText(value);
-    case TTagKind::Composite:
-    case TTagKind::Bytes:
+    case TEmuTagView::Composite:
+    case TEmuTagView::Bytes:
         return QString::fromLatin1(value.toHex(' ').toUpper());
     }
     return QString();
@@ -392,30 +237,15 @@ QString unknownTagText(const QByteArray &value)
 
 QString tagLine(int tag, const QByteArray &value, bool showTags)
 {
-    const TTagText *t = tagText(tag);
+    const TEmuTagInfo *t = EmuFindTag(tag);
     QString line;
-    if (t && t->kind == TTagKind::Flag)
-        line = QString::fromUtf8(t->label);
+    if (t && t->view == TEmuTagView::Flag)
+        line = t->label;
     else if (t)
-        line = QString::fromUtf8(t->label) + QStringLiteral(": ") + valueText(t->kind, value);
+        line = t->label + QStringLiteral(": ") + valueText(t->view, value);
     else
         line = QStringLiteral("Тег %1: %2").arg(tag).arg(unknownTagText(value));
     return showTags ? QStringLiteral("[%1] %2").arg(tag).arg(line) : line;
-}
-
-// Walks a chain of TLVs; `visit` gets the tag, its value and the whole TLV.
-template <typename F> void forEachTlv(const QByteArray &chain, F visit)
-{
-    int pos = 0;
-    while (pos + 4 <= chain.size()) {
-        const int tag = quint8(chain[pos]) | (quint8(chain[pos + 1]) << 8);
-        const int len = quint8(chain[pos + 2]) | (quint8(chain[pos + 3]) << 8);
-        if (pos + 4 + len > chain.size())
-            return;
-        if (!visit(tag, chain.mid(pos + 4, len), chain.mid(pos, 4 + len)))
-            return;
-        pos += 4 + len;
-    }
 }
 
 // --- Driver outputs -------------------------------------------------------
@@ -600,7 +430,7 @@ int readFiscalDocumentTLV(TEmuCall &call)
     const QVariantList state = call.dev.value(QLatin1String(kTlvReadKey)).toList();
     const int pos = state.size() == 2 && state[0].toInt() == number ? state[1].toInt() : 0;
     QByteArray next;
-    forEachTlv(doc.tlv.mid(pos), [&](int, const QByteArray &, const QByteArray &whole) {
+    EmuForEachTlv(doc.tlv.mid(pos), [&](int, const QByteArray &, const QByteArray &whole) {
         next = whole;
         return false;
     });
@@ -811,10 +641,10 @@ QString EmuFNDocumentTitle(int type)
 void appendTagLines(const QByteArray &chain, bool showTags, int depth, QStringList *lines)
 {
     const QString indent(2 * depth, QLatin1Char(' '));
-    forEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
-        const TTagText *t = tagText(tag);
-        if (t && t->kind == TTagKind::Composite && depth < kMaxCompositeDepth) {
-            const QString head = QString::fromUtf8(t->label);
+    EmuForEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
+        const TEmuTagInfo *t = EmuFindTag(tag);
+        if (t && t->view == TEmuTagView::Composite && depth < kMaxCompositeDepth) {
+            const QString &head = t->label;
             *lines << indent + (showTags ? QStringLiteral("[%1] %2").arg(tag).arg(head) : head);
             appendTagLines(value, showTags, depth + 1, lines);
         } else {
@@ -844,10 +674,10 @@ bool EmuFNDocumentHasMarking(const TEmuFNDocument &doc)
         return false;
     bool found = false;
     std::function<void(const QByteArray &, int)> walk = [&](const QByteArray &chain, int depth) {
-        forEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
+        EmuForEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
             if (tag == 1162 || tag == 2000)
                 found = true;
-            else if (depth < kMaxCompositeDepth && tagText(tag) && tagText(tag)->kind == TTagKind::Composite)
+            else if (depth < kMaxCompositeDepth && EmuTagIsComposite(tag))
                 walk(value, depth + 1);
             return !found;
         });
@@ -882,7 +712,7 @@ QByteArray EmuFNTlvFind(const QByteArray &chain, int tag, bool *found)
 {
     QByteArray out;
     bool hit = false;
-    forEachTlv(chain, [&](int t, const QByteArray &value, const QByteArray &) {
+    EmuForEachTlv(chain, [&](int t, const QByteArray &value, const QByteArray &) {
         if (t != tag)
             return true;
         out = value;
@@ -897,7 +727,7 @@ QByteArray EmuFNTlvFind(const QByteArray &chain, int tag, bool *found)
 QByteArray EmuFNTlvFindWhole(const QByteArray &chain, int tag)
 {
     QByteArray out;
-    forEachTlv(chain, [&](int t, const QByteArray &, const QByteArray &whole) {
+    EmuForEachTlv(chain, [&](int t, const QByteArray &, const QByteArray &whole) {
         if (t != tag)
             return true;
         out = whole;

@@ -193,94 +193,12 @@ QString typeLimits(int type)
     }
 }
 
-// Tags the driver can describe: number, type, largest value length, text.
-struct TTagDescription
-{
-    int tag;
-    int type;
-    int length;
-    const char *text;
-};
-
-const TTagDescription kDescriptions[] = {
-    {1005, EmuTagType::String, 256, "Адрес оператора перевода"},
-    {1008, EmuTagType::String, 64, "Телефон или электронный адрес покупателя"},
-    {1009, EmuTagType::String, 256, "Адрес расчетов"},
-    {1016, EmuTagType::String, 12, "ИНН оператора перевода"},
-    {1023, EmuTagType::FVLN, 8, "Количество предмета расчета"},
-    {1030, EmuTagType::String, 128, "Наименование предмета расчета"},
-    {1026, EmuTagType::String, 64, "Наименование оператора перевода"},
-    {1038, EmuTagType::UInt32, 4, "Номер смены"},
-    {1042, EmuTagType::UInt32, 4, "Номер чека за смену"},
-    {1044, EmuTagType::String, 24, "Операция платежного агента"},
-    {1048, EmuTagType::String, 256, "Наименование пользователя"},
-    {1055, EmuTagType::Byte, 1, "Применяемая система налогообложения"},
-    {1057, EmuTagType::Byte, 1, "Признак агента"},
-    {1073, EmuTagType::String, 19, "Телефон платежного агента"},
-    {1074, EmuTagType::String, 19, "Телефон оператора по приему платежей"},
-    {1075, EmuTagType::String, 19, "Телефон оператора перевода"},
-    {1082, EmuTagType::VLN, 6, "Сумма оплаты в безналичном порядке"},
-    {1084, EmuTagType::STLV, 320, "Дополнительный реквизит пользователя"},
-    {1085, EmuTagType::String, 64, "Наименование дополнительного реквизита пользователя"},
-    {1086, EmuTagType::String, 256, "Значение дополнительного реквизита пользователя"},
-    {1117, EmuTagType::String, 64, "Адрес электронной почты отправителя чека"},
-    {1162, EmuTagType::ByteArray, 32, "Код товара"},
-    {1171, EmuTagType::String, 19, "Телефон поставщика"},
-    {1173, EmuTagType::Byte, 1, "Тип коррекции"},
-    {1178, EmuTagType::UnixTime, 4, "Дата документа основания для коррекции"},
-    {1179, EmuTagType::String, 32, "Номер документа основания для коррекции"},
-    {1191, EmuTagType::String, 64, "Дополнительный реквизит предмета расчета"},
-    {1192, EmuTagType::String, 16, "Дополнительный реквизит чека"},
-    {1212, EmuTagType::Byte, 1, "Признак предмета расчета"},
-    {1222, EmuTagType::Byte, 1, "Признак агента по предмету расчета"},
-    {1223, EmuTagType::STLV, 512, "Данные агента"},
-    {1224, EmuTagType::STLV, 512, "Данные поставщика"},
-    {1225, EmuTagType::String, 256, "Наименование поставщика"},
-    {1226, EmuTagType::String, 12, "ИНН поставщика"},
-    {1227, EmuTagType::String, 256, "Покупатель (клиент)"},
-    {1228, EmuTagType::String, 12, "ИНН покупателя (клиента)"},
-    {1229, EmuTagType::VLN, 6, "Акциз"},
-    {1230, EmuTagType::String, 3, "Код страны происхождения товара"},
-    {1235, EmuTagType::STLV, 1024, "Сведения об оплате в безналичном порядке"},
-    {1236, EmuTagType::Byte, 1, "Признак способа оплаты в безналичном порядке"},
-    {1237, EmuTagType::String, 256, "Идентификаторы безналичной оплаты"},
-    {1238, EmuTagType::String, 256, "Дополнительные сведения о безналичной оплате"},
-    {1243, EmuTagType::String, 10, "Дата рождения покупателя (клиента)"},
-    {1244, EmuTagType::String, 3, "Гражданство"},
-    {1245, EmuTagType::String, 2, "Код вида документа, удостоверяющего личность"},
-    {1246, EmuTagType::String, 64, "Данные документа, удостоверяющего личность"},
-    {1254, EmuTagType::String, 256, "Адрес покупателя (клиента)"},
-    {1256, EmuTagType::STLV, 1024, "Сведения о покупателе (клиенте)"},
-    {1260, EmuTagType::STLV, 512, "Отраслевой реквизит предмета расчета"},
-    {1261, EmuTagType::STLV, 512, "Отраслевой реквизит чека"},
-    {1262, EmuTagType::String, 3, "Идентификатор ФОИВ"},
-    {1263, EmuTagType::String, 10, "Дата документа основания"},
-    {1264, EmuTagType::String, 32, "Номер документа основания"},
-    {1265, EmuTagType::String, 256, "Значение отраслевого реквизита"},
-    {1270, EmuTagType::STLV, 144, "Операционный реквизит чека"},
-    {1271, EmuTagType::Byte, 1, "Идентификатор операции"},
-    {1272, EmuTagType::String, 64, "Данные операции"},
-    {1273, EmuTagType::UnixTime, 4, "Дата, время операции"},
-    {1291, EmuTagType::STLV, 48, "Дробное количество маркированного товара"},
-    {1293, EmuTagType::VLN, 8, "Числитель дробного количества"},
-    {1294, EmuTagType::VLN, 8, "Знаменатель дробного количества"},
-    {2000, EmuTagType::String, 256, "Код маркировки"},
-    {2108, EmuTagType::Byte, 1, "Мера количества предмета расчета"},
-};
-
-const TTagDescription *describedTag(int tag)
-{
-    for (const auto &d : kDescriptions)
-        if (d.tag == tag)
-            return &d;
-    return nullptr;
-}
-
 // The most bytes a text, byte-array or composite tag may hold; -1 for a
-// tag without such a limit (numbers are limited by their type).
+// tag without such a limit (numbers are limited by their type, tags the
+// table does not hold by the TLV alone).
 int maxValueLength(int tag)
 {
-    const TTagDescription *d = describedTag(tag);
+    const TEmuTagInfo *d = EmuFindTag(tag);
     if (!d || (d->type != EmuTagType::String && d->type != EmuTagType::ByteArray && d->type != EmuTagType::STLV))
         return -1;
     return d->length;
@@ -472,17 +390,13 @@ bool tlvDataBytes(const TEmuCall &call, QByteArray *out)
 // Each top-level tag of a chain within the length its tag takes.
 int checkChainLengths(TEmuCall &call, const QByteArray &chain)
 {
-    qsizetype pos = 0;
-    while (pos + 4 <= chain.size()) {
-        const auto byteAt = [&](qsizetype i) { return int(quint8(chain[i])); };
-        const int tag = byteAt(pos) | (byteAt(pos + 1) << 8);
-        const int length = byteAt(pos + 2) | (byteAt(pos + 3) << 8);
-        const TTagDescription *d = describedTag(tag);
-        if (const int code = checkValueLength(call, tag, d ? d->type : EmuTagType::ByteArray, length))
-            return code;
-        pos += 4 + length;
-    }
-    return EmuCode::Ok;
+    int code = EmuCode::Ok;
+    EmuForEachTlv(chain, [&](int tag, const QByteArray &value, const QByteArray &) {
+        const TEmuTagInfo *d = EmuFindTag(tag);
+        code = checkValueLength(call, tag, d ? d->type : EmuTagType::ByteArray, value.size());
+        return code == EmuCode::Ok;
+    });
+    return code;
 }
 
 int sendTlvData(TEmuCall &call, bool operation)
@@ -498,15 +412,16 @@ int sendTlvData(TEmuCall &call, bool operation)
 int fnSendTLV(TEmuCall &call) { return sendTlvData(call, false); }
 int fnSendTLVOperation(TEmuCall &call) { return sendTlvData(call, true); }
 
-// FNGetTagDescription: TagType, TagValueLength and TagDescription of TagNumber.
+// FNGetTagDescription: TagType, TagValueLength and TagDescription of
+// TagNumber, from the tag table.
 int fnGetTagDescription(TEmuCall &call)
 {
-    const TTagDescription *d = describedTag(call.i(TarvoMember::TagNumber));
+    const TEmuTagInfo *d = EmuFindTag(call.i(TarvoMember::TagNumber));
     if (!d)
         return EmuCode::TagNotDescribed;
     call.set(TarvoMember::TagType, d->type);
     call.set(TarvoMember::TagValueLength, d->length);
-    call.set(TarvoMember::TagDescription, QString::fromUtf8(d->text));
+    call.set(TarvoMember::TagDescription, d->name);
     return EmuCode::Ok;
 }
 
@@ -546,15 +461,11 @@ bool EmuIsTlvChain(const QByteArray &data)
 QByteArray EmuTlvChainWithout(const QByteArray &chain, int tag)
 {
     QByteArray out;
-    qsizetype pos = 0;
-    while (pos + 4 <= chain.size()) {
-        const auto byteAt = [&](qsizetype i) { return int(quint8(chain[i])); };
-        const int t = byteAt(pos) | (byteAt(pos + 1) << 8);
-        const qsizetype whole = 4 + (byteAt(pos + 2) | (byteAt(pos + 3) << 8));
+    EmuForEachTlv(chain, [&](int t, const QByteArray &, const QByteArray &whole) {
         if (t != tag)
-            out += chain.mid(pos, whole);
-        pos += whole;
-    }
+            out += whole;
+        return true;
+    });
     return out;
 }
 

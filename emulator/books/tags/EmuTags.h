@@ -23,10 +23,11 @@
 //   11    FVLN        TagValueFVLND       1 byte decimal-point position (0..6),
 //                                         then the digits as VLN
 //
-// A text, byte-array or composite tag takes at most the length its
-// description gives (FNGetTagDescription); a longer value is refused with
-// the tag and its limit in the result description, whichever way it comes
-// (a single tag, a member, a composite being sent, ready TLV data).
+// A text, byte-array or composite tag takes at most the length the tag
+// table gives it (EmuTagTable, as FNGetTagDescription tells); a longer
+// value is refused with the tag and its limit in the result description,
+// whichever way it comes (a single tag, a member, a composite being sent,
+// ready TLV data).
 //
 // Where a type takes one of two properties, the one the caller wrote last
 // counts (the pages write one or the other; properties keep their values).
@@ -44,22 +45,10 @@
 // areas read them when they close their document and then clear them.
 
 #include "EmuCall.h"
+#include "EmuTagTable.h"
 
 #include <QByteArray>
 #include <QList>
-
-namespace EmuTagType {
-constexpr int Byte = 0;
-constexpr int UInt16 = 1;
-constexpr int UInt32 = 2;
-constexpr int VLN = 3;
-constexpr int BitField = 5;
-constexpr int UnixTime = 6;
-constexpr int String = 7;
-constexpr int STLV = 8;
-constexpr int ByteArray = 9;
-constexpr int FVLN = 11;
-} // namespace EmuTagType
 
 // Device-memory keys of this area.
 namespace EmuTagKey {
@@ -83,6 +72,23 @@ QByteArray EmuVLN(quint64 value, int minLength = 0);
 bool EmuIsTlvChain(const QByteArray &data);
 // A chain of TLVs without its TLVs of `tag` (at the top level).
 QByteArray EmuTlvChainWithout(const QByteArray &chain, int tag);
+
+// Walks the top level of a chain of TLVs: visit(tag, value, whole TLV) for
+// each complete one in order, until it returns false; a TLV cut short ends
+// the walk.
+template <typename F> void EmuForEachTlv(const QByteArray &chain, F visit)
+{
+    qsizetype pos = 0;
+    while (pos + 4 <= chain.size()) {
+        const int tag = quint8(chain[pos]) | (quint8(chain[pos + 1]) << 8);
+        const int length = quint8(chain[pos + 2]) | (quint8(chain[pos + 3]) << 8);
+        if (pos + 4 + length > chain.size())
+            return;
+        if (!visit(tag, chain.mid(pos + 4, length), chain.mid(pos, 4 + length)))
+            return;
+        pos += 4 + length;
+    }
+}
 
 // The tags collected for the document / the current operation.
 QList<QByteArray> EmuDocumentTags(const TEmuDevice &device);

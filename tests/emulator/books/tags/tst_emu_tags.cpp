@@ -1,7 +1,9 @@
 // Tags of the virtual cash register: TLV encoding of every tag type,
-// composite tags, document and operation tags kept in the device memory.
+// composite tags, document and operation tags kept in the device memory,
+// the tag table and a correction's basis nested into its composite.
 #include "VirtualDeviceSupport.h"
 
+#include "emulator/books/tags/EmuTagTable.h"
 #include "emulator/books/tags/EmuTags.h"
 #include "emulator/device/EmuCp866.h"
 
@@ -10,6 +12,11 @@
 namespace {
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+QByteArray tlv(int tag, const QByteArray &value)
+{
+    return LittleEndian(tag, 2) + LittleEndian(value.size(), 2) + value;
+}
 
 } // namespace
 
@@ -36,7 +43,12 @@ private Q_SLOTS:
     void sendsRawTlvData_data();
     void sendsRawTlvData();
     void keepsTagsInDeviceMemory();
+    void describesTags_data();
     void describesTags();
+    void tableIsConsistent();
+    void nestsMembersIntoTheirComposite_data();
+    void nestsMembersIntoTheirComposite();
+    void correctionKeepsItsBasisInItsComposite();
 
 private:
     // Runs f on the device inside a command frame, as the areas do.
@@ -382,6 +394,11 @@ void TestEmuTags::refusesValuesLongerThanTheirTag_data()
     QTest::newRow("product code as bytes at 33")
         << 1162 << 9 << 33 << refused(1162, QStringLiteral("байты 00h-FFh"), 32, 33);
     QTest::newRow("a number tag sent as text") << 1057 << 7 << 5 << QString(); // numbers: limited by type
+    QTest::newRow("cashier at 64") << 1021 << 7 << 64 << QString();
+    QTest::newRow("cashier at 65") << 1021 << 7 << 65 << refused(1021, text, 64, 65);
+    QTest::newRow("cashier's INN at 13") << 1203 << 7 << 13 << refused(1203, text, 12, 13);
+    QTest::newRow("place of settlement at 257") << 1187 << 7 << 257 << refused(1187, text, 256, 257);
+    QTest::newRow("correction basis number at 33") << 1179 << 7 << 33 << refused(1179, text, 32, 33);
 }
 
 // A text or byte value longer than its tag takes is refused by every way a
@@ -508,20 +525,154 @@ void TestEmuTags::keepsTagsInDeviceMemory()
     QCOMPARE(m_drv->FNAddTag(), EmuCode::STLVNotOpen);
 }
 
+void TestEmuTags::describesTags_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("description"); // empty: not described
+
+    QTest::newRow("agent sign") << 1057 << EmuTagType::Byte << 1 << QStringLiteral("Признак агента");
+    QTest::newRow("cashier") << 1021 << EmuTagType::String << 64 << QStringLiteral("Кассир");
+    QTest::newRow("cashier's INN") << 1203 << EmuTagType::String << 12 << QStringLiteral("ИНН кассира");
+    QTest::newRow("place of settlement") << 1187 << EmuTagType::String << 256 << QStringLiteral("Место расчетов");
+    QTest::newRow("VAT rate") << 1199 << EmuTagType::Byte << 1 << QStringLiteral("Ставка НДС");
+    QTest::newRow("payment method") << 1214 << EmuTagType::Byte << 1 << QStringLiteral("Признак способа расчета");
+    QTest::newRow("unit price") << 1079 << EmuTagType::VLN << 6
+                                << QStringLiteral("Цена за единицу предмета расчета с учетом скидок и наценок");
+    QTest::newRow("item amount") << 1043 << EmuTagType::VLN << 6
+                                 << QStringLiteral("Стоимость предмета расчета с учетом скидок и наценок");
+    QTest::newRow("check result") << 2106 << EmuTagType::Byte << 1
+                                  << QStringLiteral("Результат проверки сведений о товаре");
+    QTest::newRow("quantity") << 1023 << EmuTagType::FVLN << 8 << QStringLiteral("Количество предмета расчета");
+    QTest::newRow("date and time") << 1012 << EmuTagType::UnixTime << 4 << QStringLiteral("Дата, время");
+    QTest::newRow("shift number") << 1038 << EmuTagType::UInt32 << 4 << QStringLiteral("Номер смены");
+    QTest::newRow("customer") << 1256 << EmuTagType::STLV << 1024 << QStringLiteral("Сведения о покупателе (клиенте)");
+    QTest::newRow("correction basis") << 1174 << EmuTagType::STLV << 292 << QStringLiteral("Основание для коррекции");
+    QTest::newRow("VAT 5 % (own number)")
+        << 1119 << EmuTagType::VLN << 6 << QStringLiteral("Сумма НДС чека по ставке 5%");
+    QTest::newRow("unknown") << 9999 << 0 << 0 << QString();
+}
+
+// FNGetTagDescription answers from the tag table, for the tags of the
+// documents as much as for those the pages send.
 void TestEmuTags::describesTags()
 {
-    m_drv->setTagNumber(1057);
+    QFETCH(int, tag);
+    QFETCH(int, type);
+    QFETCH(int, length);
+    QFETCH(QString, description);
+    m_drv->setTagNumber(tag);
+    if (description.isEmpty()) {
+        QCOMPARE(m_drv->FNGetTagDescription(), EmuCode::TagNotDescribed);
+        return;
+    }
     QCOMPARE(m_drv->FNGetTagDescription(), 0);
-    QCOMPARE(m_drv->TagType(), EmuTagType::Byte);
-    QCOMPARE(m_drv->TagValueLength(), 1);
-    QCOMPARE(m_drv->TagDescription(), QStringLiteral("Признак агента"));
+    QCOMPARE(m_drv->TagType(), type);
+    QCOMPARE(m_drv->TagValueLength(), length);
+    QCOMPARE(m_drv->TagDescription(), description);
+}
 
-    m_drv->setTagNumber(1256);
-    QCOMPARE(m_drv->FNGetTagDescription(), 0);
-    QCOMPARE(m_drv->TagType(), EmuTagType::STLV);
+// Every tag once, in number order; values of fixed width take exactly
+// that width; every composite lists members, each a tag of the table.
+void TestEmuTags::tableIsConsistent()
+{
+    const QHash<int, int> widths{
+        {EmuTagType::Byte, 1}, {EmuTagType::UInt16, 2}, {EmuTagType::UInt32, 4}, {EmuTagType::UnixTime, 4}};
+    int previous = 0;
+    for (const TEmuTagInfo &t : EmuTagTable()) {
+        const QByteArray what = QByteArray::number(t.number);
+        QVERIFY2(t.number > previous, what.constData());
+        previous = t.number;
+        QCOMPARE(EmuFindTag(t.number), &t);
+        QVERIFY2(!t.name.isEmpty() && !t.label.isEmpty() && t.length > 0, what.constData());
+        QVERIFY2(t.length == widths.value(t.type, t.length), what.constData());
+        QCOMPARE(t.type == EmuTagType::STLV, !t.members.isEmpty());
+        QCOMPARE(t.view == TEmuTagView::Composite, t.type == EmuTagType::STLV);
+        for (int member : t.members)
+            QVERIFY2(EmuFindTag(member) && member != t.number, qPrintable(what + " " + QByteArray::number(member)));
+    }
+}
 
-    m_drv->setTagNumber(9999);
-    QCOMPARE(m_drv->FNGetTagDescription(), EmuCode::TagNotDescribed);
+void TestEmuTags::nestsMembersIntoTheirComposite_data()
+{
+    QTest::addColumn<QByteArray>("chain");
+    QTest::addColumn<int>("composite");
+    QTest::addColumn<QByteArray>("nested");
+
+    const QByteArray type = tlv(1173, "\x01"), phone = tlv(1008, "a@b"), date = tlv(1178, hex("00529365")),
+                     number = tlv(1179, "N12"), text = tlv(1177, "x");
+    QTest::newRow("gathered where the first stood")
+        << type + number + phone + date << 1174 << type + tlv(1174, number + date) + phone;
+    QTest::newRow("a composite there takes them after its own")
+        << tlv(1174, date) + phone + number + text << 1174 << tlv(1174, date + number + text) + phone;
+    QTest::newRow("members before the composite")
+        << phone + number + tlv(1174, date) << 1174 << phone + tlv(1174, date + number);
+    QTest::newRow("no members: as it was") << type + tlv(1174, date) + phone << 1174 << type + tlv(1174, date) + phone;
+    QTest::newRow("only the composite's own members")
+        << tlv(1227, "Ivan") + number << 1256 << tlv(1256, tlv(1227, "Ivan")) + number;
+    QTest::newRow("not a composite") << phone + number << 1008 << phone + number;
+    QTest::newRow("not a chain") << number + hex("0810") << 1174 << number + hex("0810");
+    const QByteArray big = tlv(1177, QByteArray(EmuMaxTlvValue - 4, 'x'));
+    QTest::newRow("would outgrow one TLV") << big + number << 1174 << big + number;
+}
+
+void TestEmuTags::nestsMembersIntoTheirComposite()
+{
+    QFETCH(QByteArray, chain);
+    QFETCH(int, composite);
+    QFETCH(QByteArray, nested);
+    QCOMPARE(EmuTlvNestMembers(chain, composite).toHex(' '), nested.toHex(' '));
+}
+
+// The basis of a correction receipt, sent tag by tag after
+// FNBeginCorrectionReceipt, is kept in the composite 1174: read back as
+// TLV and in the document's text.
+void TestEmuTags::correctionKeepsItsBasisInItsComposite()
+{
+    QCOMPARE(m_virtual.SetFNFiscal(), 0);
+    QCOMPARE(m_drv->OpenSession(), 0);
+    QCOMPARE(m_drv->FNBeginCorrectionReceipt(), 0);
+    setStr(1177, QStringLiteral("Пересорт"));
+    QCOMPARE(m_drv->FNSendTag(), 0);
+    m_drv->setTagNumber(1178);
+    m_drv->setTagType(EmuTagType::UnixTime);
+    m_drv->setTagValueDateTime(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+    QCOMPARE(m_drv->FNSendTag(), 0);
+    setStr(1179, QStringLiteral("N12"));
+    QCOMPARE(m_drv->FNSendTag(), 0);
+    m_drv->setCalculationSign(1);
+    m_drv->setCorrectionType(0);
+    m_drv->setTaxType(1);
+    m_drv->setSumm1(TCurrency::fromDouble(7));
+    m_drv->setSumm2(TCurrency::fromDouble(7));
+    QCOMPARE(m_drv->FNBuildCorrectionReceipt2(), 0);
+
+    QList<int> topLevel;
+    QByteArray basis;
+    while (m_drv->FNReadFiscalDocumentTLV() == 0) {
+        const QByteArray whole = m_drv->TLVData().toLatin1();
+        const int tag = quint8(whole[0]) | (quint8(whole[1]) << 8);
+        topLevel << tag;
+        if (tag == 1174)
+            basis = whole.mid(4);
+    }
+    QCOMPARE(topLevel.count(1174), 1);
+    for (int member : {1177, 1178, 1179})
+        QVERIFY2(!topLevel.contains(member), qPrintable(QString::number(member)));
+    QByteArray description;
+    QVERIFY(EmuToCp866(QStringLiteral("Пересорт"), &description));
+    QCOMPARE(basis.toHex(' '), (tlv(1177, description) + tlv(1178, hex("00529365")) + tlv(1179, "N12")).toHex(' '));
+
+    m_drv->setRequestDocumentType(0);
+    QCOMPARE(m_drv->FNGetDocumentAsString(), 0);
+    const QStringList lines = m_drv->StringForPrinting().split(QStringLiteral("\r\n"));
+    const int head = int(lines.indexOf(QStringLiteral("Основание для коррекции")));
+    QVERIFY2(head > 0, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.mid(head + 1, 3),
+             (QStringList{QStringLiteral("  Описание коррекции: Пересорт"),
+                          QStringLiteral("  Дата документа основания для коррекции: 02.01.2024 00:00"),
+                          QStringLiteral("  Номер документа основания для коррекции: N12")}));
 }
 
 QTEST_GUILESS_MAIN(TestEmuTags)

@@ -711,7 +711,7 @@ void TestEmuReceipts::correctionReceipts_data()
     QTest::newRow("begun, with its basis")
         << QStringList{"FNBeginCorrectionReceipt", "FNSendTag TagNumber=1179 TagType=7 TagValueStr=N12",
                        "FNBuildCorrectionReceipt2 CalculationSign=3 CorrectionType=0 TaxType=1 Summ1=7 Summ2=7"}
-        << QList<int>{1054, 1173, 1020, 1179} << QList<qint64>{3, 0, 700, -1};
+        << QList<int>{1054, 1173, 1020, 1174, 1179} << QList<qint64>{3, 0, 700, -1, -2}; // the basis in 1174
     QTest::newRow("opened, with items") << QStringList{"FNOpenCheckCorrection CheckType=0",
                                                        "FNOperation CheckType=1 Price=8 Quantity=1 Tax1=1",
                                                        "FNSendTag TagNumber=1173 TagType=0 TagValueInt=1",
@@ -741,7 +741,7 @@ void TestEmuReceipts::correctionReceipts()
             continue;
         }
         QVERIFY2(found.size() == 1, qPrintable(what));
-        if (values[k] >= 0 && tags[k] != 1179) {
+        if (values[k] >= 0) {
             quint64 v = 0;
             for (int b = found[0].size() - 1; b >= 0; --b)
                 v = (v << 8) | quint8(found[0][b]);
