@@ -128,6 +128,14 @@ private:
             .arg(m_rng.bounded(11));
     }
 
+    // A GS1 code with its key and verification code, a serial of its own.
+    QString markedCode()
+    {
+        const QString gs(QChar(0x1D));
+        return QStringLiteral("0104601234567893") + QStringLiteral("21S%1").arg(++m_code, 12, 10, QLatin1Char('0')) +
+               gs + QStringLiteral("91EE10") + gs + QStringLiteral("92") + QString(88, QLatin1Char('A'));
+    }
+
     TStep fnReceipt()
     {
         const int checkType = 1 + m_rng.bounded(4);
@@ -137,6 +145,12 @@ private:
         const int items = 1 + m_rng.bounded(3);
         for (int k = 0; k < items; ++k)
             s << fnItem(checkType);
+        if (m_rng.bounded(3) == 0) { // a marked item: checked and accepted, then sold
+            const QString code = markedCode();
+            s.insert(0, QStringLiteral("FNCheckItemBarcode ItemStatus=1 TLVDataHex= MCCheckWithOSU=0 BarCode=") + code);
+            s.insert(1, QStringLiteral("FNAcceptMakringCode"));
+            s << fnItem(checkType) << QStringLiteral("FNSendItemBarcode MCOSUSign=0 BarCode=") + code;
+        }
         s << QStringLiteral("FNCloseCheckEx RoundingSumm=0 TaxType=1 AddTaxesEnabled=0 ") + payments(16);
         return s;
     }
@@ -183,6 +197,7 @@ private:
 
     QRandomGenerator64 m_rng;
     int m_fn = 0;
+    int m_code = 0;
 };
 
 // What the books should hold, followed document by document from the
