@@ -18,10 +18,10 @@ void EmuBooksAddListener(TEmuBooksListener *listener)
         listeners().append(listener);
 }
 
-int EmuBooksCommandBegins(TEmuDevice &device)
+int EmuBooksCommandBegins(TEmuCall &call)
 {
     for (TEmuBooksListener *l : std::as_const(listeners()))
-        if (const int code = l->commandBegins(device))
+        if (const int code = l->commandBegins(call))
             return code;
     return EmuCode::Ok;
 }

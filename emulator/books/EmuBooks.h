@@ -16,9 +16,10 @@ public:
     virtual ~TEmuBooksListener() = default;
 
     // An FN command begins: the follower catches up with the time that has
-    // passed (the OFD acknowledges what is due). Returns 0 or the code that
-    // stops the command.
-    virtual int commandBegins(TEmuDevice &device) { return EmuCode::Ok; }
+    // passed (the OFD acknowledges what is due), as far as the driver object
+    // that runs the command lets it. Returns 0 or the code that stops the
+    // command.
+    virtual int commandBegins(TEmuCall &call) { return EmuCode::Ok; }
     // A document is about to be stored: the follower may still refuse it
     // (a printer that cannot print stops the document before the FN has it).
     virtual int documentForming(TEmuCall &call, const TEmuFNDocument &doc) { return EmuCode::Ok; }
@@ -36,7 +37,7 @@ void EmuBooksAddListener(TEmuBooksListener *listener);
 // Each asks every follower in the order they were added and stops at the
 // first code that is not 0 (documentFormed asks them all and answers the
 // first such code).
-int EmuBooksCommandBegins(TEmuDevice &device);
+int EmuBooksCommandBegins(TEmuCall &call);
 int EmuBooksDocumentForming(TEmuCall &call, const TEmuFNDocument &doc);
 int EmuBooksDocumentFormed(TEmuCall &call, const TEmuFNDocument &doc);
 // Tells every follower that the open receipt was cancelled.

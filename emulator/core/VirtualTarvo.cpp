@@ -3,6 +3,7 @@
 #include "EmuAreas.h"
 #include "EmuBytes.h"
 #include "EmuConnection.h"
+#include "EmuDump.h"
 #include "EmuPortLock.h"
 #include "EmuSettings.h"
 
@@ -185,6 +186,8 @@ int TVirtualTarvo::dispatch(TarvoMember member, const TEmuMethod &method, TEmuCa
         return m_device->endCommand(code, true); // keep the used-up one-time fault
     if (!(method.flags & EmuOffline) && !m_connected)
         code = EmuOpenLink(call); // like a real driver: the first command opens the link
+    if (code == EmuCode::Ok)
+        code = EmuDump::ModeGate(call, method); // the data output mode takes few commands
     if (code == EmuCode::Ok) {
         const int delay = EmuSettingValue(*m_device, QLatin1String(EmuSetting::LinkDelayMs)).toInt();
         if (delay > 0 && !(method.flags & EmuOffline))

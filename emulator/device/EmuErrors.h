@@ -32,6 +32,7 @@ constexpr int FnTlvTooLarge = 0x10;           // FN: the TLV data exceed their s
 constexpr int FnNoTransport = 0x11;           // FN: no transport connection (the OFD cannot be reached)
 constexpr int FnShiftOpen = 0x16;             // the shift is open too long / already open
 constexpr int FnBadRequisite = 0x18;          // FN: a requisite it refuses (a registration number that does not match)
+constexpr int FnRequisiteMismatch = 0x19;     // FN: a requisite other than the registration's (tax system, INN)
 constexpr int FnOFDMessageRefused = 0x20;     // FN: the OFD's message cannot be taken (the OFD answered an error)
 constexpr int FnNoAnswer = 0x30;              // FN: not fitted or not answering
 constexpr int NotSupportedInMode = 0x33;      // 51: wrong parameters in the command

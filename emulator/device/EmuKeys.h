@@ -39,6 +39,10 @@ inline const char *const PointPosition = "ecr.pointPosition"; // bool, true
 inline const char *const LogicalNumber = "ecr.logicalNumber"; // int, 1
 // Blocked after a wrong tax inspector password.
 inline const char *const TaxPasswordBlocked = "ecr.taxPasswordBlocked"; // bool, false
+// Restarts and resets of the device (RebootKKT, ResetECR), counted: what the
+// device held only while it ran (a dump stream opened before the last one)
+// is over. Kept in memory so every program on the device sees the restart.
+inline const char *const Restarts = "ecr.restarts"; // int, 0
 // Registration: fiscalizations made so far and the taxpayer's INN.
 inline const char *const RegistrationCount = "reg.count"; // int, 0
 inline const char *const INN = "reg.inn";                 // QString, empty

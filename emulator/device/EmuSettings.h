@@ -44,6 +44,14 @@ inline const char *const OFDDelaySecs = "OFDDelaySecs"; // how long the OFD take
 inline const char *const OFDError = "OFDError";         // 0, or the error code 1-6 the OFD answers with
 } // namespace EmuSetting
 
+// The FFD version codes of the setting FFDVersion (and of the documents'
+// tag 1209).
+namespace EmuFfd {
+constexpr int V105 = 2;
+constexpr int V11 = 3;
+constexpr int V12 = 4;
+} // namespace EmuFfd
+
 const QVector<TEmuSettingInfo> &EmuSettingsTable();
 QVariant EmuSettingValue(const TEmuDevice &device, const QString &name);
 void EmuSetSettingValue(TEmuDevice &device, const QString &name, const QVariant &value);

@@ -78,15 +78,19 @@ QVariant paymentName(int row)
     return QStringLiteral("ТИП ОПЛАТЫ %1").arg(row);
 }
 
+// Table 6: each tax group's rate in hundredths of a percent and its name.
+// The calculated rates 22/122 and 10/110 (groups 5 and 6) are held as the
+// rates they are calculated from, 22 % and 10 %: their tax is the part of
+// the amount that rate makes up, exactly as the tax inside a price.
 QVariant taxRate(int row)
 {
-    static const qint64 rates[] = {2000, 1000, 0, 0, 1667, 909};
+    static const qint64 rates[] = {2200, 1000, 0, 0, 2200, 1000};
     return rates[qBound(1, row, 6) - 1];
 }
 
 QVariant taxName(int row)
 {
-    static const char *const names[] = {"НДС 20%", "НДС 10%", "НДС 0%", "БЕЗ НДС", "НДС 20/120", "НДС 10/110"};
+    static const char *const names[] = {"НДС 22%", "НДС 10%", "НДС 0%", "БЕЗ НДС", "НДС 22/122", "НДС 10/110"};
     return QString::fromUtf8(names[qBound(1, row, 6) - 1]);
 }
 

@@ -56,9 +56,9 @@ inline int ReadTableCell(TTarvo &drv, int table, int row, int field)
 }
 
 // Registers the FN of a fresh virtual device (the registration report) for
-// the INN given, with the registration number the device's default factory
-// number makes valid; returns the result code.
-inline int RegisterVirtualFN(TTarvo &drv, const QString &inn = QStringLiteral("771234567890"))
+// the INN and tax systems given, with the registration number the device's
+// default factory number makes valid; returns the result code.
+inline int RegisterVirtualFN(TTarvo &drv, const QString &inn = QStringLiteral("771234567890"), int taxType = 1)
 {
     QString serial;
     for (const TEmuSettingInfo &info : EmuSettingsTable())
@@ -66,7 +66,7 @@ inline int RegisterVirtualFN(TTarvo &drv, const QString &inn = QStringLiteral("7
             serial = info.defaultValue.toString();
     drv.setINN(inn);
     drv.setKKTRegistrationNumber(EmuFNRegistrationNumber(QStringLiteral("1"), inn, serial));
-    drv.setTaxType(1);
+    drv.setTaxType(taxType);
     drv.setWorkMode(0);
     return drv.FNBuildRegistrationReport();
 }
@@ -88,7 +88,9 @@ inline int SetDeviceModel(TEmuDevice &dev, int id)
 }
 
 // Puts the device's FN in its fiscal phase, as a registration leaves it, so
-// it takes shifts and receipts.
+// it takes shifts and receipts. It makes no registration report: the FN
+// knows no tax systems then and refuses FN receipts (FNCloseCheckEx takes
+// only a registered tax system); RegisterVirtualFN registers for real.
 inline int SetFNFiscal(TEmuDevice &dev)
 {
     return ChangeDevice(dev, [](TEmuDevice &d) { d.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); });

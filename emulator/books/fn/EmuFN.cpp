@@ -156,10 +156,13 @@ int getImplementation(TEmuCall &call)
     return EmuCode::Ok;
 }
 
+// The OSU function is the FN's own: an FN made for FFD 1.2 has it whatever
+// FFD version the device works with now, so a device working with FFD 1.05
+// is told its FN takes the OSU modes of a re-registration to 1.2.
 int getOSUSupportStatus(TEmuCall &call)
 {
-    const int status =
-        EmuFNFfdVersion(call.dev) < 4 ? kOsuNotSupported : (call.dev.boolValue(key(EmuFNKey::OsuActive)) ? 1 : 0);
+    const bool supported = call.dev.intValue(key(EmuFNKey::FfdVersion), EmuFfd::V12) >= EmuFfd::V12;
+    const int status = !supported ? kOsuNotSupported : (call.dev.boolValue(key(EmuFNKey::OsuActive)) ? 1 : 0);
     call.set(TarvoMember::FNOSUSupportStatus, status);
     return EmuCode::Ok;
 }
@@ -319,7 +322,7 @@ int EmuFNPrint(TEmuDevice &device, const QStringList &lines)
 int EmuFNBeginCommand(TEmuCall &call)
 {
     const int code = EmuFNAvailable(call);
-    return code == EmuCode::Ok ? EmuBooksCommandBegins(call.dev) : code;
+    return code == EmuCode::Ok ? EmuBooksCommandBegins(call) : code;
 }
 
 bool EmuFNOwnerData(TEmuDevice &device, QByteArray *tlv, QVariantMap *fields)
@@ -357,19 +360,6 @@ int EmuFNBeginDocument(TEmuCall &call, int requiredPhase, int code)
 int EmuFNUnconfirmedOf(TEmuDevice &device, TEmuFNUnconfirmed *u)
 {
     return EmuFNArchiveUnconfirmed(device, EmuFNSerial(device), u) ? EmuCode::Ok : EmuCode::DatabaseError;
-}
-
-void EmuFNCancelOpenReceipt(TEmuDevice &device)
-{
-    if (!device.boolValue(EmuKey::ReceiptOpen))
-        return;
-    device.setValue(EmuKey::ReceiptOpen, false);
-    device.setValue(EmuKey::ReceiptOperations, 0);
-    if (EmuFNOpenDocument(device) == EmuFNOpenDoc::Receipt) {
-        EmuFNSetOpenDocument(device, EmuFNOpenDoc::None);
-        EmuClearDocumentTags(device);
-    }
-    EmuBooksReceiptCancelled(device);
 }
 
 void EmuFNSetOpenDocument(TEmuDevice &device, int code)

@@ -26,6 +26,9 @@
 //   fn.receipts.<t>  int       receipts of receipt type t (0 sale, 1 purchase,
 //                              2 sale return, 3 purchase return) the FN made (0)
 //   fn.corrections.<t> int     correction receipts of type t the FN made (0)
+//   fn.ffdVersion    int       the newest FFD version the FN itself is made
+//                              for, whatever the device works with (4: an FN
+//                              of FFD 1.2, which supports the OSU function)
 //
 // Keys of other areas that this area keeps up to date: the status area's
 // "reg.count" (registrations of the fitted FN) and "reg.inn" (the INN of the
@@ -56,6 +59,7 @@ inline const char *const Document = "fn.document";
 inline const char *const LastDocument = "fn.lastDocument";
 inline const char *const ValidFrom = "fn.validFrom";
 inline const char *const OsuActive = "fn.osuActive";
+inline const char *const FfdVersion = "fn.ffdVersion";
 } // namespace EmuFNKey
 
 inline const char *const EmuFNDefaultSerial = "9999078900012345";
@@ -152,11 +156,6 @@ bool EmuFNOwnerData(TEmuDevice &device, QByteArray *tlv, QVariantMap *fields);
 int EmuFNBeginDocument(TEmuCall &call, int requiredPhase, int code);
 // The documents the OFD has not acknowledged yet: 0 or the memory error.
 int EmuFNUnconfirmedOf(TEmuDevice &device, TEmuFNUnconfirmed *u);
-
-// Cancels an open receipt together with the FN document begun for it and
-// the tags collected for it, and tells the followers of the books (the
-// device restarts, ResetECR); nothing when no receipt is open.
-void EmuFNCancelOpenReceipt(TEmuDevice &device);
 
 // Sets the open FN document (one of EmuFNOpenDoc).
 void EmuFNSetOpenDocument(TEmuDevice &device, int code);

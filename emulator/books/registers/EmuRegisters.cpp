@@ -100,8 +100,8 @@ const TPairName kOperationPairs[] = {
 // Extended registers: groups of 13, one per subject; a fixed list of them
 // counts documents instead of summing amounts.
 const char *const kExSubjects[] = {
-    "приход",  "возврат прихода", "расход",     "возврат расхода", "НДС 20%",      "НДС 10%", "НДС 0%",
-    "без НДС", "НДС 20/120",      "НДС 10/110", "наличными",       "безналичными", "итог",
+    "приход",  "возврат прихода", "расход",     "возврат расхода", "НДС 22%",      "НДС 10%", "НДС 0%",
+    "без НДС", "НДС 22/122",      "НДС 10/110", "наличными",       "безналичными", "итог",
 };
 constexpr int kExGroup = int(std::size(kExSubjects));
 

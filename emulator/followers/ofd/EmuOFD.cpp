@@ -34,21 +34,27 @@ int errorOf(const TEmuDevice &dev)
     return code >= 1 && code <= 6 ? code : 0;
 }
 
-int exchangeStatus(const TEmuDevice &dev, const TEmuFNUnconfirmed &queue)
+// Whether the documents reach the OFD: the driver object carries the
+// exchange and the OFD can be reached.
+bool reachable(const TEmuDevice &dev, bool exchanging) { return exchanging && modeOf(dev) != EmuOFDMode::Offline; }
+
+int exchangeStatus(const TEmuDevice &dev, const TEmuFNUnconfirmed &queue, bool exchanging)
 {
     if (queue.count == 0)
         return 0;
-    if (modeOf(dev) == EmuOFDMode::Offline)
+    if (!reachable(dev, exchanging))
         return EmuOFDStatus::MessageForOFD;
     const int answered = EmuOFDStatus::Connected | EmuOFDStatus::MessageForOFD;
     return errorOf(dev) ? answered : answered | EmuOFDStatus::WaitingForAnswer;
 }
 
-// What the OFD exchange looks like now: the queue and, for an automatic OFD,
-// the last document it has acknowledged by now (0: none).
+// What the OFD exchange looks like now: the queue, whether the driver
+// object carries the exchange, and, for an automatic OFD, the last document
+// it has acknowledged by now (0: none).
 struct TExchange
 {
     TEmuFNUnconfirmed queue;
+    bool exchanging = true;
     int due = 0;
     QDateTime now;
 };
@@ -60,7 +66,7 @@ bool readExchange(TEmuDevice &dev, TExchange *x)
         return false;
     x->now = EmuDeviceNow(dev);
     x->due = 0;
-    if (modeOf(dev) != EmuOFDMode::Automatic || x->queue.count == 0)
+    if (!x->exchanging || modeOf(dev) != EmuOFDMode::Automatic || x->queue.count == 0)
         return true;
     const int delay = setting(dev, EmuSetting::OFDDelaySecs);
     // The first document tells at once whether anything is due.
@@ -79,24 +85,25 @@ void setTable20(TEmuDevice &dev, int field, const QVariant &value)
 }
 
 // The values of table 20's fields 1-4 for a queue.
-QVector<QVariant> queueFields(const TEmuDevice &dev, const TEmuFNUnconfirmed &queue)
+QVector<QVariant> queueFields(const TEmuDevice &dev, const TExchange &x)
 {
-    return {qint64(exchangeStatus(dev, queue)), qint64(queue.count), qint64(queue.firstNumber),
+    const TEmuFNUnconfirmed &queue = x.queue;
+    return {qint64(exchangeStatus(dev, queue, x.exchanging)), qint64(queue.count), qint64(queue.firstNumber),
             queue.count ? queue.firstMade.toString(kFieldTime) : QString()};
 }
 
-bool queueFieldsCurrent(const TEmuDevice &dev, const TEmuFNUnconfirmed &queue)
+bool queueFieldsCurrent(const TEmuDevice &dev, const TExchange &x)
 {
-    const QVector<QVariant> values = queueFields(dev, queue);
+    const QVector<QVariant> values = queueFields(dev, x);
     for (int k = 0; k < values.size(); ++k)
         if (table20(dev, F::Status + k) != values[k])
             return false;
     return true;
 }
 
-void writeQueueFields(TEmuDevice &dev, const TEmuFNUnconfirmed &queue)
+void writeQueueFields(TEmuDevice &dev, const TExchange &x)
 {
-    const QVector<QVariant> values = queueFields(dev, queue);
+    const QVector<QVariant> values = queueFields(dev, x);
     for (int k = 0; k < values.size(); ++k)
         setTable20(dev, F::Status + k, values[k]);
 }
@@ -177,7 +184,7 @@ int getInfoExchangeStatus(TEmuCall &call)
     TEmuFNUnconfirmed queue;
     if (const int code = queueOf(call, &queue))
         return code;
-    const int status = exchangeStatus(call.dev, queue);
+    const int status = exchangeStatus(call.dev, queue, EmuOFDExchanging(call));
     call.set(TarvoMember::InfoExchangeStatus, status);
     call.set(TarvoMember::MessageState, status & EmuOFDStatus::Connected ? 1 : 0);
     call.set(TarvoMember::MessageCount, queue.count);
@@ -262,16 +269,19 @@ int printOperatorConfirm(TEmuCall &call)
 
 } // namespace
 
-int EmuOFDUpdate(TEmuDevice &device)
+bool EmuOFDExchanging(const TEmuCall &call) { return !call.b(TarvoMember::OFDExchangeSuspended); }
+
+int EmuOFDUpdate(TEmuDevice &device, bool exchanging)
 {
     if (!EmuFNModelHasFN(device))
         return EmuCode::Ok;
     TExchange x;
+    x.exchanging = exchanging;
     if (!readExchange(device, &x))
         return EmuCode::DatabaseError;
     const int error = errorOf(device);
     const bool answer = x.due > 0 && !(error && refusalLogged(device, x.queue, error));
-    if (!answer && queueFieldsCurrent(device, x.queue))
+    if (!answer && queueFieldsCurrent(device, x))
         return EmuCode::Ok;
     // Something changes: the write lock, and the state again as the file
     // has it now.
@@ -286,7 +296,7 @@ int EmuOFDUpdate(TEmuDevice &device)
             !EmuFNArchiveUnconfirmed(device, EmuFNSerial(device), &x.queue))
             return EmuCode::DatabaseError;
     }
-    writeQueueFields(device, x.queue);
+    writeQueueFields(device, x);
     return EmuCode::Ok;
 }
 
@@ -307,7 +317,7 @@ int EmuOFDAcknowledgeAll(TEmuDevice &device, int *acknowledged)
         return code;
     if (const int error = errorOf(device)) {
         refuse(device, x.queue, error, x.now);
-        writeQueueFields(device, x.queue);
+        writeQueueFields(device, x);
         return EmuCode::FnOFDMessageRefused;
     }
     const int taken = x.queue.count;
@@ -315,7 +325,7 @@ int EmuOFDAcknowledgeAll(TEmuDevice &device, int *acknowledged)
     if (!acknowledge(device, x.queue, last, x.now, 0) ||
         !EmuFNArchiveUnconfirmed(device, EmuFNSerial(device), &x.queue))
         return EmuCode::DatabaseError;
-    writeQueueFields(device, x.queue);
+    writeQueueFields(device, x);
     if (acknowledged)
         *acknowledged = taken;
     return EmuCode::Ok;
@@ -345,8 +355,11 @@ namespace {
 class TOFDFollower : public TEmuBooksListener
 {
 public:
-    int commandBegins(TEmuDevice &device) override { return EmuOFDUpdate(device); }
-    int documentFormed(TEmuCall &call, const TEmuFNDocument &) override { return EmuOFDUpdate(call.dev); }
+    int commandBegins(TEmuCall &call) override { return EmuOFDUpdate(call.dev, EmuOFDExchanging(call)); }
+    int documentFormed(TEmuCall &call, const TEmuFNDocument &) override
+    {
+        return EmuOFDUpdate(call.dev, EmuOFDExchanging(call));
+    }
 };
 
 } // namespace

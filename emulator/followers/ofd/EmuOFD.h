@@ -65,11 +65,17 @@ constexpr int MessageForOFD = 0x02;
 constexpr int WaitingForAnswer = 0x04;
 } // namespace EmuOFDStatus
 
+// Whether the driver object running a command carries the OFD exchange:
+// not while its OFDExchangeSuspended is set.
+bool EmuOFDExchanging(const TEmuCall &call);
+
 // Lets the simulated OFD catch up (automatic mode) and brings table 20 up
-// to date. Changes memory only when something changed, taking the write
-// lock then even in a reading command (TEmuDevice::beginWriting). Returns
-// 0 or the memory error code.
-int EmuOFDUpdate(TEmuDevice &device);
+// to date. `exchanging` false (a driver object that suspended the exchange)
+// sends nothing, so nothing is acknowledged and the exchange status shows
+// no transport connection. Changes memory only when something changed,
+// taking the write lock then even in a reading command
+// (TEmuDevice::beginWriting). Returns 0 or the memory error code.
+int EmuOFDUpdate(TEmuDevice &device, bool exchanging = true);
 
 // The OFD acknowledges every document in the queue now, whatever its mode
 // (but offline). *acknowledged is how many it took. Returns 0; 11h ("нет

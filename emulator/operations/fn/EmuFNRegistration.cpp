@@ -12,10 +12,16 @@ namespace {
 
 constexpr int kResourceLimit = 0x14; // FN: "Ограничение ресурса ФН"
 constexpr int kReasonReplaceFN = 1;
+constexpr int kReasonReplaceOFD = 2;
 constexpr int kMaxReasonCode = 4;
 constexpr int kTaxSystemMask = 0x3F;
 constexpr int kInnWidth = 12; // tag 1018 is the INN padded with spaces
 constexpr int kRnmWidth = 20; // tag 1037 likewise
+// Bits of the reasons mask (1205): the FN replaced, the OFD replaced, and
+// "иные причины".
+constexpr quint32 kReasonBitFN = 1u << 0;
+constexpr quint32 kReasonBitOFD = 1u << 1;
+constexpr quint32 kReasonBitOther = 1u << 31;
 
 // Values of ReportTypeInt for FNBeginRegistrationReport and the document
 // each begins.
@@ -135,15 +141,56 @@ int checkInput(TEmuCall &call, TRegistration *r)
     return EmuCode::Ok;
 }
 
+// A change made by the FN that holds the registration keeps its owner: the
+// INN and the registration number change only with a new FN (19h).
+int checkSameOwner(TEmuCall &call, const TRegistration &r, const TEmuFNDocument &registered)
+{
+    const struct
+    {
+        const char *field;
+        const char *name;
+        QString given;
+    } kept[] = {{"INN", "ИНН", r.inn}, {"KKTRegistrationNumber", "РНМ", r.rnm}};
+    for (const auto &k : kept) {
+        const QString before = registered.fields.value(QLatin1String(k.field)).toString();
+        if (k.given != before) {
+            call.setDetail(QStringLiteral("%1 %2 без замены ФН не меняется (при регистрации %3)")
+                               .arg(QString::fromUtf8(k.name), k.given, before));
+            return EmuCode::FnRequisiteMismatch;
+        }
+    }
+    return EmuCode::Ok;
+}
+
+// The reasons of a change as the mask 1205 carries them: the FN table's, or,
+// when it holds none, the one the reason code names (the FN or the OFD
+// replaced; any other change as "иные причины").
+quint32 reasonMaskOf(int reason, quint32 tableMask)
+{
+    if (tableMask != 0)
+        return tableMask;
+    return reason == kReasonReplaceFN ? kReasonBitFN : reason == kReasonReplaceOFD ? kReasonBitOFD : kReasonBitOther;
+}
+
+// The reasons of a change: FFD 1.05 gives the reason code (1101), later
+// versions the mask of reasons (1205) instead.
+QByteArray reasonTags(int ffd, const TRegistration &r)
+{
+    return ffd >= EmuFfd::V11 ? EmuFNTlvUInt32(1205, r.reasonMask) : EmuFNTlvByte(1101, r.reason);
+}
+
 // Reads the rest from the tables and composes fields and body.
 void compose(TEmuCall &call, bool change, TRegistration *r)
 {
     const TEmuDevice &dev = call.dev;
     const int table = extendedDataTable(dev);
+    const int ffd = EmuFNFfdVersion(dev);
     r->workModeEx = int(EmuTableInt(dev, table, 1, EmuFnField::WorkModeEx)) & 0xFF;
     if (change) {
         r->reason = call.i(TarvoMember::RegistrationReasonCode);
         r->reasonMask = quint32(EmuTableInt(dev, table, 1, EmuFnField::ReasonCodesEx));
+        if (ffd >= EmuFfd::V11)
+            r->reasonMask = reasonMaskOf(r->reason, r->reasonMask);
     }
     r->fields = {
         {QStringLiteral("INN"), r->inn},
@@ -162,17 +209,16 @@ void compose(TEmuCall &call, bool change, TRegistration *r)
     b += EmuFNTlvString(1013, call.setting(QLatin1String(EmuSetting::SerialNumber)).toString());
     b += EmuFNTlvByte(1062, r->taxType);
     b += flagTags(r->workMode, kWorkModeTags) + flagTags(r->workModeEx, kWorkModeExTags);
+    if (ffd >= EmuFfd::V12)
+        b += EmuFNTlvUInt32(1290, quint32(r->workModeEx));
     const int automatTable = EmuModelInt(EmuCurrentModel(dev), EmuModelParamNo::AutomatTableNumber);
     const QString automat = automatTable > 0 ? EmuTableStr(dev, automatTable, 1, 1).trimmed() : QString();
     if ((r->workMode & 0x04) && !automat.isEmpty())
         b += EmuFNTlvString(1036, automat);
     b += stringTags(dev, kOfdFields);
-    b += EmuFNTlvByte(1209, EmuFNFfdVersion(dev));
-    if (change) {
-        b += EmuFNTlvByte(1101, r->reason);
-        if (r->reasonMask)
-            b += EmuFNTlvUInt32(1205, r->reasonMask);
-    }
+    b += EmuFNTlvByte(1209, ffd);
+    if (change)
+        b += reasonTags(ffd, *r);
 }
 
 // What the FN and the device keep after a report: the phase, the start of
@@ -202,20 +248,19 @@ int record(TEmuCall &call, const TRegistration &r, const TEmuFNDocument &doc, in
     return EmuCode::Ok;
 }
 
-int registrationsDone(TEmuCall &call, int *count)
+// The reports the fitted FN has made so far; 14h when it can make no more.
+int registrationsDone(TEmuCall &call, QVector<TEmuFNDocument> *docs)
 {
-    QVector<TEmuFNDocument> docs;
-    if (!EmuFNArchiveRegistrations(call.dev, EmuFNSerial(call.dev), &docs))
+    if (!EmuFNArchiveRegistrations(call.dev, EmuFNSerial(call.dev), docs))
         return EmuCode::DatabaseError;
-    *count = docs.size();
-    return *count < EmuCurrentModel(call.dev).maxRegistrations ? EmuCode::Ok : kResourceLimit;
+    return docs->size() < EmuCurrentModel(call.dev).maxRegistrations ? EmuCode::Ok : kResourceLimit;
 }
 
 // Both reports: checks, the document, what is kept afterwards.
 int buildReport(TEmuCall &call, bool change)
 {
     TRegistration r;
-    int done = 0;
+    QVector<TEmuFNDocument> done;
     if (const int code = registrationsDone(call, &done))
         return code;
     if (change) {
@@ -225,12 +270,18 @@ int buildReport(TEmuCall &call, bool change)
     }
     if (const int code = checkInput(call, &r))
         return code;
+    // A new FN (no report of its own yet) takes the change for its
+    // replacement with another owner's data.
+    if (change && !done.isEmpty()) {
+        if (const int code = checkSameOwner(call, r, done.last()))
+            return code;
+    }
     compose(call, change, &r);
     TEmuFNDocument doc;
     const int type = change ? EmuFNDocType::Reregistration : EmuFNDocType::Registration;
     if (const int code = EmuFNMakeDocument(call, type, r.fields, r.body, &doc))
         return code;
-    return record(call, r, doc, done + 1);
+    return record(call, r, doc, int(done.size()) + 1);
 }
 
 bool openDocumentIsOneOf(const TEmuDevice &dev, std::initializer_list<int> codes)

@@ -24,8 +24,16 @@
 // before) or after the fiscal mode was closed (2); an INN that is not 10 or
 // 12 digits, tax systems outside bits 0-5 or none, a reason code outside
 // 0-4 (9); a registration number that is not the one the INN and the
-// device's serial number give (18h); a report beyond the registrations the
-// FN allows (14h).
+// device's serial number give (18h); a change made by the FN that holds the
+// registration (no new FN, whatever the reason) with another INN or
+// registration number (19h); a report beyond the registrations the FN
+// allows (14h).
+//
+// With FFD 1.2 a report carries the extended work modes as one mask (1290).
+// A change carries its reasons: the reason code (1101) under FFD 1.05, the
+// mask of reasons (1205) alone under 1.1 and 1.2 (the FN table's, or when it
+// holds none the reason code's own bit: FN replaced bit 0, OFD replaced bit
+// 1, others bit 31 "иные причины").
 //
 // A report written fills the FN table's device fields: INN (2), registration
 // number (3), FN serial number (4), tax systems (5), work modes (6),

@@ -1,9 +1,11 @@
 #include "EmuReceipt.h"
 
+#include "EmuBooks.h"
 #include "EmuFN.h"
 #include "EmuPrinting.h"
 #include "EmuState.h"
 #include "EmuTableValues.h"
+#include "EmuTags.h"
 
 #include <QtEndian>
 
@@ -52,19 +54,16 @@ constexpr int kSlotsSixGroups = kSlots - (TaxGroups - TableTaxGroups);
 const char *const kTypeTitles[EmuRegNo::ReceiptTypeCount] = {"ПРОДАЖА", "ПОКУПКА", "ВОЗВРАТ ПРОДАЖИ",
                                                              "ВОЗВРАТ ПОКУПКИ"};
 
-// Calculated rates: the share of the amount rather than a rate on top.
-constexpr int kFirstCalculatedRate = 5;
-
-// The FFD 1.2 rates of groups 7-10, hundredths of a percent: whether the
-// rate is a share of the amount, and the group's name.
+// The FFD 1.2 rates of groups 7-10, hundredths of a percent, and the
+// group's name. The calculated rates 5/105 and 7/107 are held as the rates
+// they are calculated from, as table 6 holds 22/122 and 10/110.
 struct TFixedRate
 {
     qint64 rate;
-    bool share;
     const char *name;
 };
 const TFixedRate kFfd12Rates[TaxGroups - TableTaxGroups] = {
-    {500, false, "НДС 5%"}, {700, false, "НДС 7%"}, {476, true, "НДС 5/105"}, {654, true, "НДС 7/107"}};
+    {500, "НДС 5%"}, {700, "НДС 7%"}, {500, "НДС 5/105"}, {700, "НДС 7/107"}};
 
 } // namespace
 
@@ -191,17 +190,11 @@ qint64 TaxOf(const TEmuDevice &device, int group, qint64 amount)
 {
     if (group < 1 || group > TaxGroups || amount == 0)
         return 0;
-    qint64 rate = 0; // hundredths of a percent
-    bool share = false;
-    if (group <= TableTaxGroups) {
-        rate = EmuTableInt(device, EmuTableNo::Taxes, group, 1);
-        share = group >= kFirstCalculatedRate;
-    } else {
-        rate = kFfd12Rates[group - TableTaxGroups - 1].rate;
-        share = kFfd12Rates[group - TableTaxGroups - 1].share;
-    }
+    // Hundredths of a percent.
+    const qint64 rate = group <= TableTaxGroups ? EmuTableInt(device, EmuTableNo::Taxes, group, 1)
+                                                : kFfd12Rates[group - TableTaxGroups - 1].rate;
     const qint64 a = std::abs(amount);
-    const qint64 tax = share ? MulDivRound(a, rate, 10000) : MulDivRound(a, rate, 10000 + rate);
+    const qint64 tax = MulDivRound(a, rate, 10000 + rate);
     return amount < 0 ? -tax : tax;
 }
 
@@ -245,6 +238,18 @@ void ApplyCancel(TEmuDevice &device, const TDraft &d)
 {
     EmuAddCashRegister(device, EmuRegNo::CancelledByType + d.type, FromKopecks(d.subtotal));
     EmuAddOperationRegister(device, EmuRegNo::CancelledByType + d.type, 1);
+}
+
+void Cancel(TEmuDevice &device)
+{
+    if (!IsOpen(device))
+        return;
+    ApplyCancel(device, Load(device));
+    Forget(device);
+    if (EmuFNModelHasFN(device) && EmuFNOpenDocument(device) == EmuFNOpenDoc::Receipt)
+        EmuFNSetOpenDocument(device, EmuFNOpenDoc::None);
+    EmuClearDocumentTags(device); // the tags sent for the receipt go with it
+    EmuBooksReceiptCancelled(device);
 }
 
 QString Columns(const TEmuDevice &device, const QString &left, const QString &right)

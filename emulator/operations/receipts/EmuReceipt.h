@@ -107,12 +107,11 @@ int LastItem(const TEmuDevice &device);
 // Counts one more operation in the open receipt (QuantityOfOperations).
 void CountOperation(TEmuDevice &device);
 
-// Tax of an amount in a tax group (1..10): groups 1-4 hold the tax inside
-// the price (amount * rate / (100% + rate)), the calculated rates 5 and 6
-// (20/120, 10/110) are the share of the amount itself, all by the device's
-// tax table; groups 7 and 8 (5 %, 7 %) hold the tax inside the price like
-// 1-4, 9 and 10 (5/105, 7/107) are calculated rates like 5 and 6 (4.76 % and
-// 6.54 %). Rounded half away from zero.
+// Tax of an amount in a tax group (1..10): the tax the amount holds at the
+// group's rate, amount * rate / (100% + rate), rounded half away from zero.
+// Groups 1-6 take their rates from the device's tax table (22 %, 10 %, 0 %,
+// no VAT, the calculated rates 22/122 and 10/110 held as 22 % and 10 %);
+// the FFD 1.2 groups 7-10 are 5 %, 7 %, 5/105 and 7/107.
 qint64 TaxOf(const TEmuDevice &device, int group, qint64 amount);
 // The name of a tax group: table 6 for 1-6, "НДС 5%" ... "НДС 7/107" for 7-10.
 QString TaxName(const TEmuDevice &device, int group);
@@ -126,6 +125,10 @@ void ApplyCancel(TEmuDevice &device, const TDraft &draft);
 // The calculation sign (tag 1054) of a receipt type: 1 приход (sale),
 // 3 расход (purchase), 2 возврат прихода, 4 возврат расхода.
 int CalculationSign(int type);
+// Cancels the open receipt, whatever it holds: counted as cancelled
+// (ApplyCancel), forgotten with the FN document begun for it and the tags
+// collected for it. Nothing when no receipt is open.
+void Cancel(TEmuDevice &device);
 
 // Printing: "left          right" in the width of font 1.
 QString Columns(const TEmuDevice &device, const QString &left, const QString &right);

@@ -266,8 +266,8 @@ int registerItem(TEmuCall &call, int type, TItemKind kind, const TItemInput &in,
 // closing takes them into the last item. Tags sent before the receipt's
 // first item go into that item.
 
-// Tax group of the device -> the rate code of tag 1199 (1 20/22 %, 2 10 %,
-// 3 20/120, 4 10/110, 5 0 %, 6 no VAT, 7 5 %, 8 7 %, 9 5/105, 10 7/107).
+// Tax group of the device -> the rate code of tag 1199 (1 22 %, 2 10 %,
+// 3 22/122, 4 10/110, 5 0 %, 6 no VAT, 7 5 %, 8 7 %, 9 5/105, 10 7/107).
 const int kRateCode[TaxGroups + 1] = {0, 1, 2, 5, 6, 3, 4, 7, 8, 9, 10};
 
 QByteArray pendingOperationTags(const TEmuDevice &dev)
@@ -870,6 +870,34 @@ int closeCheckBel(TEmuCall &call)
     return closeReceipt(call, in);
 }
 
+// The tax system of an FN receipt (1055): one of those of the last
+// registration (1062). 0 names the registered one when there is only one;
+// several systems, or one the registration does not name, are refused.
+int receiptTaxSystem(TEmuCall &call, int given, int *taxSystem)
+{
+    QVector<TEmuFNDocument> registrations;
+    if (!EmuFNArchiveRegistrations(call.dev, EmuFNSerial(call.dev), &registrations))
+        return EmuCode::DatabaseError;
+    const int registered =
+        registrations.isEmpty() ? 0 : registrations.last().fields.value(QStringLiteral("TaxType")).toInt();
+    const auto oneSystem = [](int mask) { return mask > 0 && mask <= 0x3F && (mask & (mask - 1)) == 0; };
+    *taxSystem = given == 0 ? registered : given;
+    if (!oneSystem(*taxSystem)) {
+        call.setDetail(
+            given == 0
+                ? QStringLiteral("система налогообложения не указана, а при регистрации указаны %1").arg(registered)
+                : QStringLiteral("нужна одна система налогообложения (бит 0-5), передано %1").arg(given));
+        return Code::BadParameters;
+    }
+    if (!(*taxSystem & registered)) {
+        call.setDetail(QStringLiteral("система налогообложения %1 не из указанных при регистрации (%2)")
+                           .arg(given)
+                           .arg(registered));
+        return EmuCode::FnRequisiteMismatch;
+    }
+    return EmuCode::Ok;
+}
+
 int fnCloseCheckEx(TEmuCall &call)
 {
     if (const int code = checkOpenReceipt(call))
@@ -892,9 +920,8 @@ int fnCloseCheckEx(TEmuCall &call)
     for (int g = 1; g <= given; ++g)
         if (const int code = amountOf(call, kTaxValues[g - 1], &in.givenTax[g]))
             return code;
-    in.taxSystem = call.i(TarvoMember::TaxType);
-    if (in.taxSystem < 0 || in.taxSystem > 0x3F)
-        return Code::BadParameters;
+    if (const int code = receiptTaxSystem(call, call.i(TarvoMember::TaxType), &in.taxSystem))
+        return code;
     in.text = call.s(TarvoMember::StringForPrinting);
     return closeReceipt(call, in);
 }
@@ -1028,12 +1055,7 @@ int cancelCheck(TEmuCall &call)
         return Code::ReceiptClosed;
     }
     TEmuDevice &dev = call.dev;
-    ApplyCancel(dev, Load(dev));
-    Forget(dev);
-    if (EmuFNModelHasFN(dev) && EmuFNOpenDocument(dev) == EmuFNOpenDoc::Receipt)
-        EmuFNSetOpenDocument(dev, EmuFNOpenDoc::None);
-    EmuClearDocumentTags(dev); // the tags sent for the receipt go with it
-    EmuBooksReceiptCancelled(dev);
+    Cancel(dev);
     if (const int code = Print(dev, {QStringLiteral("ЧЕК АННУЛИРОВАН")}))
         return code;
     return EmuTapeCut(dev);

@@ -4,6 +4,7 @@
 #include "EmuFN.h"
 #include "EmuModels.h"
 #include "EmuRegisters.h"
+#include "EmuReset.h"
 #include "EmuSettings.h"
 #include "EmuState.h"
 #include "EmuTableValues.h"
@@ -103,8 +104,7 @@ int initEEPROM(TEmuCall &call)
 int rebootKKT(TEmuCall &call)
 {
     TEmuDevice &dev = call.dev;
-    EmuFNCancelOpenReceipt(dev);
-    dev.removeValue(EmuKey::PrinterAdvancedMode);
+    EmuReset::Reset(dev);
     dev.removeValue(EmuKey::DrawerOpen);
     const int ms = EmuSettingValue(dev, QLatin1String(EmuSetting::RebootMs)).toInt();
     dev.setValue(QLatin1String(RestartUntil), QDateTime::currentDateTimeUtc().addMSecs(qMax(0, ms)));

@@ -18,8 +18,9 @@
 //   closed and no receipt open.
 // - InitEEPROM: what ResetSettings does, on the model with an SKNO unit (7)
 //   only; other models answer 37h.
-// - RebootKKT: the device restarts: an open receipt is cancelled, the
-//   printer's sub-mode left, and the link drops. For the setting RebootMs
+// - RebootKKT: the device restarts: what ResetECR does first (an open
+//   receipt cancelled as CancelCheck cancels it, the printer's sub-mode
+//   left, a dump stream ended), the drawer closed, and the link drops. For the setting RebootMs
 //   (default 1500 ms) the device answers nothing (driver objects get "Нет
 //   связи" after their time-out), then every command reconnects as usual.
 // - OpenDrawer: DrawerNumber 0 or 1 (else 33h); the drawer reports open

@@ -12,6 +12,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace EmuDump {
 
 namespace {
@@ -28,7 +30,8 @@ struct TStream
 {
     int deviceCode = 0;
     QByteArray data;
-    int next = 0; // index of the next block from 0
+    int next = 0;     // index of the next block from 0
+    int restarts = 0; // the device's restart count when it was opened
 };
 
 // Streams by memory file.
@@ -36,6 +39,44 @@ QMutex g_streamsMutex;
 QHash<QString, TStream> g_streams;
 
 QString streamKey(const TEmuDevice &device) { return const_cast<TEmuDevice &>(device).store().path(); }
+
+int restartsOf(const TEmuDevice &device) { return device.intValue(EmuKey::Restarts); }
+
+// The device's open stream (g_streamsMutex held); a stream the device has
+// restarted since is over and forgotten.
+TStream *openStream(const TEmuDevice &device)
+{
+    const auto it = g_streams.find(streamKey(device));
+    if (it == g_streams.end())
+        return nullptr;
+    if (it->restarts != restartsOf(device)) {
+        g_streams.erase(it);
+        return nullptr;
+    }
+    return &*it;
+}
+
+// What the device takes in the data output mode (besides the driver's own
+// work): the dump commands, the status requests and the commands that end
+// the stream by a reset or restart.
+const TarvoMember kTakenWhileStreaming[] = {
+    TarvoMember::DampRequest,
+    TarvoMember::GetData,
+    TarvoMember::InterruptDataStream,
+    TarvoMember::GetShortECRStatus,
+    TarvoMember::GetECRStatus,
+    TarvoMember::GetDeviceMetrics,
+    TarvoMember::ReadSerialNumber,
+    TarvoMember::ReadErrorDescription,
+    TarvoMember::WaitForCheckClose,
+    TarvoMember::ExchangeBytes,
+    TarvoMember::ResetECR,
+    TarvoMember::RebootKKT,
+};
+// Raw commands (ExchangeBytes) it takes: the short and the long status.
+const char kRawTakenWhileStreaming[] = {'\x10', '\x11'};
+
+int refuseWhileStreaming(const TEmuDevice &device) { return Streaming(device) ? EmuCode::WrongMode : EmuCode::Ok; }
 
 void appendLE(QByteArray &b, quint64 value, int bytes)
 {
@@ -160,7 +201,7 @@ int dampRequest(TEmuCall &call)
     const int count = blockCount(data.size());
     {
         QMutexLocker lock(&g_streamsMutex);
-        g_streams.insert(streamKey(call.dev), TStream{deviceCode, data, 0});
+        g_streams.insert(streamKey(call.dev), TStream{deviceCode, data, 0, restartsOf(call.dev)});
     }
     call.set(TarvoMember::DataBlockNumber, count);
     call.set(TarvoMember::DeviceCodeDescription, MemoryName(deviceCode));
@@ -177,8 +218,8 @@ int getData(TEmuCall &call)
     int deviceCode = 0;
     {
         QMutexLocker lock(&g_streamsMutex);
-        auto it = g_streams.find(streamKey(call.dev));
-        if (it == g_streams.end()) {
+        TStream *it = openStream(call.dev);
+        if (!it) {
             call.setDetail(QStringLiteral("дамп не запрошен"));
             return EmuCode::WrongMode;
         }
@@ -261,7 +302,27 @@ bool MemoryBytes(TEmuDevice &device, int deviceCode, QByteArray *out, int *code,
 bool Streaming(const TEmuDevice &device)
 {
     QMutexLocker lock(&g_streamsMutex);
-    return g_streams.contains(streamKey(device));
+    return openStream(device) != nullptr;
+}
+
+int ModeGate(TEmuCall &call, const TEmuMethod &method)
+{
+    if ((method.flags & (EmuOffline | EmuNoMemory)) ||
+        std::find(std::begin(kTakenWhileStreaming), std::end(kTakenWhileStreaming), call.method) !=
+            std::end(kTakenWhileStreaming))
+        return EmuCode::Ok;
+    const int code = refuseWhileStreaming(call.dev);
+    if (code != EmuCode::Ok)
+        call.setDetail(QStringLiteral("идет выдача данных (дамп)"));
+    return code;
+}
+
+int RawModeGate(const TEmuDevice &device, const QByteArray &code)
+{
+    if (code.size() == 1 && std::find(std::begin(kRawTakenWhileStreaming), std::end(kRawTakenWhileStreaming),
+                                      code.at(0)) != std::end(kRawTakenWhileStreaming))
+        return EmuCode::Ok;
+    return refuseWhileStreaming(device);
 }
 
 } // namespace EmuDump

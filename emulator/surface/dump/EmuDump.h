@@ -12,6 +12,15 @@
 //   73h.
 // - InterruptDataStream: ends the stream (0 also when none is open).
 //
+// While the stream is open the device is in the data output mode and takes
+// only the dump commands, the status requests (GetShortECRStatus,
+// GetECRStatus, GetDeviceMetrics, ReadSerialNumber, ReadErrorDescription,
+// WaitForCheckClose, and the raw status commands 10h and 11h) and the
+// commands that bring it back to work: ResetECR and RebootKKT end the
+// stream (they count a restart, EmuKey::Restarts). Every other device
+// command answers 73h "Команда не поддерживается в данном режиме"; the
+// driver's own work (no device command) goes on.
+//
 // The memories, as real bytes of the device:
 //   01h "Накопитель ФП1"   the fiscal archive: per document its number
 //                          (4 bytes), type (1), time (4, Unix), fiscal sign
@@ -30,7 +39,9 @@
 // Other codes answer 33h, naming the code.
 //
 // The stream belongs to the device (one per memory file) and lives in the
-// process: it is transient state, never written to the memory file.
+// process: it is transient state, never written to the memory file. It
+// remembers the device's restart count when it was opened; a restart made
+// since (by any program) has ended it.
 
 #include "EmuCall.h"
 
@@ -46,6 +57,11 @@ bool MemoryBytes(TEmuDevice &device, int deviceCode, QByteArray *out, int *code,
 QString MemoryName(int deviceCode);
 // Whether the device is streaming a dump.
 bool Streaming(const TEmuDevice &device);
+// 0 when the device takes the call's method now, else 73h (the data output
+// mode refuses it). Called by the dispatcher before the handler runs.
+int ModeGate(TEmuCall &call, const TEmuMethod &method);
+// The same for a raw command (ExchangeBytes) by its code.
+int RawModeGate(const TEmuDevice &device, const QByteArray &code);
 } // namespace EmuDump
 
 void RegisterEmuDump(TEmuMethodTable &table);

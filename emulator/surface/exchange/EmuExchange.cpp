@@ -1,6 +1,7 @@
 #include "EmuExchange.h"
 
 #include "EmuCp866.h"
+#include "EmuDump.h"
 #include "EmuFN.h"
 #include "EmuModels.h"
 #include "EmuPrinting.h"
@@ -255,7 +256,9 @@ int exchangeBytes(TEmuCall &call)
     TEmuRawCommand raw{call, code, request.mid(code.size()), {}, false};
     int result;
     if (handler) {
-        result = handler(raw);
+        result = EmuDump::RawModeGate(call.dev, code);
+        if (result == EmuCode::Ok)
+            result = handler(raw);
     } else {
         raw.code = unknownCode(request);
         result = incomplete ? BadParameters : EmuCode::UnknownCommand;

@@ -67,7 +67,7 @@ int readTable(TEmuCall &call)
     // The state of the OFD exchange as it is now (the simulated OFD catches
     // up lazily).
     if (c.table->number == EmuTableNo::OFDStatus)
-        if (const int code = EmuOFDUpdate(call.dev))
+        if (const int code = EmuOFDUpdate(call.dev, EmuOFDExchanging(call)))
             return code;
     putFieldStruct(call, *c.field);
     putValue(call, *c.field, EmuTableCellValue(call.dev, *c.table, *c.field, c.row));

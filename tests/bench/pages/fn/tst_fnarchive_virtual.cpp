@@ -74,8 +74,8 @@ void TestFNArchiveVirtual::notificationsExportedAndConfirmed()
     // A registered FN (with its serial and the registration number in the
     // FN table) takes marking codes; each receipt selling an accepted one
     // forms a notification of sale.
+    QCOMPARE(RegisterVirtualFN(Driver()), 0);
     QCOMPARE(FVirtual->Change([](TEmuDevice &dev) {
-        dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal);
         QCOMPARE(EmuSetTableValue(dev, 18, 1, 3, QStringLiteral("0000000001023456")), 0);
         QCOMPARE(EmuSetTableValue(dev, 18, 1, 4, EmuFNSerial(dev)), 0);
     }),

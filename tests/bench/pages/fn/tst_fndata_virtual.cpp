@@ -49,9 +49,9 @@ void TestFNDataVirtual::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
     FVirtual.Start();
-    // A registered FN: the shift opened, a receipt of income, one of
-    // expense, the shift closed.
-    QCOMPARE(FVirtual.SetFNFiscal(), 0);
+    // A registered FN (ОСН, the receipt page's tax system): the shift
+    // opened, a receipt of income, one of expense, the shift closed.
+    QCOMPARE(RegisterVirtualFN(Driver()), 0);
     QCOMPARE(Driver().OpenSession(), 0);
     MakeReceipt(0, QStringLiteral("25"));
     MakeReceipt(2, QStringLiteral("10,50"));
@@ -90,17 +90,18 @@ void TestFNDataVirtual::documentsOfAShift()
         types << item->text(2);
         sums << item->text(3);
     }
-    QCOMPARE(types, (QStringList{R("откр. смены №1"), R("чек прихода"), R("чек расхода"), R("закр. смены №1")}));
-    QCOMPARE(sums, (QStringList{"-", "25.00", "10.50", "-"}));
+    QCOMPARE(types, (QStringList{R("регистрация ФН"), R("откр. смены №1"), R("чек прихода"), R("чек расхода"),
+                                 R("закр. смены №1")}));
+    QCOMPARE(sums, (QStringList{"-", "-", "25.00", "10.50", "-"}));
     // The first document, selected, is shown as text.
-    QVERIFY2(
-        page.findChild<QPlainTextEdit *>("Memo")->toPlainText().contains(EmuFNDocumentTitle(EmuFNDocType::OpenShift)),
-        qPrintable(page.findChild<QPlainTextEdit *>("Memo")->toPlainText()));
+    QVERIFY2(page.findChild<QPlainTextEdit *>("Memo")->toPlainText().contains(
+                 EmuFNDocumentTitle(EmuFNDocType::Registration)),
+             qPrintable(page.findChild<QPlainTextEdit *>("Memo")->toPlainText()));
 
     // The receipt of income as text, then as TLV.
-    list->setCurrentItem(list->topLevelItem(1));
+    list->setCurrentItem(list->topLevelItem(2));
     VERIFY_RAN(QStringLiteral("as text"), FReports);
-    QCOMPARE(Child<QLineEdit>(&page, "edtDocumentNumber")->text(), QStringLiteral("2"));
+    QCOMPARE(Child<QLineEdit>(&page, "edtDocumentNumber")->text(), QStringLiteral("3"));
     QVERIFY(MemoLines(&page).join(QLatin1Char('\n')).contains(EmuFNDocumentTitle(EmuFNDocType::Receipt)));
 
     Click(&page, "btnFNRequestFiscalDocumentTLV");
@@ -120,7 +121,7 @@ void TestFNDataVirtual::documentsOfAShift()
     TEmuFNDocument stored;
     QCOMPARE(FVirtual.Change([&stored](TEmuDevice &dev) {
         bool found = false;
-        QVERIFY(EmuFNArchiveFind(dev, EmuFNSerial(dev), 2, &stored, &found) && found);
+        QVERIFY(EmuFNArchiveFind(dev, EmuFNSerial(dev), 3, &stored, &found) && found);
     }),
              0);
     QCOMPARE(tlv, stored.tlv);
@@ -143,12 +144,12 @@ void TestFNDataVirtual::exchangeStatus()
     QVERIFY(memo.contains(ReportLine(R("Транспортное соединение установлено"), R("[да]"), 40)));
     QVERIFY(memo.contains(ReportLine(R("Есть сообщение для передачи в ОФД"), R("[да]"), 40)));
     QVERIFY(memo.contains(ReportLine(R("Ожидание ответного сообщения от ОФД"), R("[да]"), 40)));
-    QVERIFY(memo.contains(ReportLine(R("Количество сообщений для ОФД"), QStringLiteral("4"))));
+    QVERIFY(memo.contains(ReportLine(R("Количество сообщений для ОФД"), QStringLiteral("5"))));
     QVERIFY(memo.contains(ReportLine(R("Номер документа для ОФД первого в очереди"), QStringLiteral("1"))));
 
     Click(&page, "btnFNGetUnconfirmedDocCount");
     VERIFY_RAN(QStringLiteral("FNGetUnconfirmedDocCount"), FReports);
-    QCOMPARE(MemoLines(&page), QStringList{ReportLine(R("Кол-во неподтвержденных документов"), QStringLiteral("4"))});
+    QCOMPARE(MemoLines(&page), QStringList{ReportLine(R("Кол-во неподтвержденных документов"), QStringLiteral("5"))});
 }
 
 // TLV typed as hex goes into the open receipt and is part of the document

@@ -94,8 +94,9 @@ void TestLegacyVirtual::init()
 {
     FReports.clear();
     FVirtual.Start();
-    // A registered FN with its shift open takes receipts.
-    QCOMPARE(FVirtual.SetFNFiscal(), 0);
+    // A registered FN with its shift open takes receipts, under each of the
+    // six tax systems the generator's closings may name.
+    QCOMPARE(RegisterVirtualFN(Driver(), QStringLiteral("771234567890"), 0x3F), 0);
     QCOMPARE(Driver().OpenSession(), 0);
 }
 

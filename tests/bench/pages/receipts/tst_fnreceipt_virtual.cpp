@@ -46,8 +46,9 @@ void TestFNReceiptVirtual::init()
 {
     FReports.clear();
     FVirtual.Start();
-    // A registered FN with its shift open takes receipts and marking codes.
-    QCOMPARE(FVirtual.SetFNFiscal(), 0);
+    // A registered FN (ОСН, the page's tax system) with its shift open takes
+    // receipts and marking codes.
+    QCOMPARE(RegisterVirtualFN(Driver()), 0);
     QCOMPARE(Driver().OpenSession(), 0);
 }
 

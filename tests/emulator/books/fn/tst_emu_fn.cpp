@@ -65,6 +65,12 @@ private Q_SLOTS:
     void serviceCommandRefusals();
     void documentSizeReportsTheWaitingDocuments();
     void cashCoreRegistrationReadsItsTables();
+    void reportTagsFollowTheFFD_data();
+    void reportTagsFollowTheFFD();
+    void changeKeepsTheOwner_data();
+    void changeKeepsTheOwner();
+    void osuSupportIsTheFNs_data();
+    void osuSupportIsTheFNs();
 
 private:
     // Opens the driver objects on the device's memory file (a new file for
@@ -75,6 +81,8 @@ private:
     int writeCell(int table, int field, qint64 value) { return writeText(table, field, QString::number(value)); }
     int writeText(int table, int field, const QString &text);
     int registration(const QString &inn = kInn, int taxType = 1);
+    // The value of a tag of registration `number` (empty when it has none).
+    QByteArray registrationTag(int number, int tag);
     int reregistration(int reason, quint32 reasonMask, int taxType = 1);
 
     TVirtualDevice<> m_virtual;
@@ -120,6 +128,13 @@ int TestEmuFN::registration(const QString &inn, int taxType)
     m_drv->setTaxType(taxType);
     m_drv->setWorkMode(0);
     return m_drv->FNBuildRegistrationReport();
+}
+
+QByteArray TestEmuFN::registrationTag(int number, int tag)
+{
+    m_drv->setRegistrationNumber(number);
+    m_drv->setTagNumber(tag);
+    return m_drv->FNRequestRegistrationTLV() == 0 ? m_drv->TLVData().toLatin1().mid(4) : QByteArray();
 }
 
 int TestEmuFN::reregistration(int reason, quint32 reasonMask, int taxType)
@@ -311,7 +326,7 @@ void TestEmuFN::resultsByNumber()
     QString text = drv.StringForPrinting();
     QVERIFY2(text.startsWith(EmuFNDocumentTitle(EmuFNDocType::Reregistration)), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("[1018] ИНН пользователя: ") + kInn), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("[1101] Код причины перерегистрации: 2")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("[1205] Коды причин изменения сведений о ККТ: 2")), qPrintable(text));
     drv.setShowTagNumber(false);
     QCOMPARE(drv.FNGetDocumentAsString(), 0);
     QVERIFY(!drv.StringForPrinting().contains(QStringLiteral("[1018]")));
@@ -681,6 +696,101 @@ void TestEmuFN::cashCoreRegistrationReadsItsTables()
     QCOMPARE(drv.FNBuildReregistrationReport(), 0);
     QCOMPARE(drv.FNGetFiscalizationResult(), 0);
     QCOMPARE(quint32(drv.RegistrationReasonCodeEx()), 0x80000004u);
+}
+
+void TestEmuFN::reportTagsFollowTheFFD_data()
+{
+    QTest::addColumn<int>("ffd");
+    QTest::addColumn<quint32>("mask");       // the FN table's reasons mask
+    QTest::addColumn<QByteArray>("reasons"); // 1205 of the change, empty: none
+    QTest::newRow("1.05: the reason code alone") << 2 << 0u << QByteArray();
+    QTest::newRow("1.1: the mask of the table") << 3 << 0x80000004u << LittleEndian(0x80000004u, 4);
+    QTest::newRow("1.2: the reason code's bit") << 4 << 0u << LittleEndian(0x02, 4);
+}
+
+// The reasons of a change go into 1101 under FFD 1.05 and into 1205 alone
+// later (the reason code's own bit when the table names none); FFD 1.2
+// reports carry the extended work modes as 1290.
+void TestEmuFN::reportTagsFollowTheFFD()
+{
+    QFETCH(int, ffd);
+    QFETCH(quint32, mask);
+    QFETCH(QByteArray, reasons);
+    change([ffd](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::FFDVersion), ffd); });
+    QCOMPARE(writeCell(EmuTableNo::FN, EmuFnField::WorkModeEx, 0x90), 0);
+    QCOMPARE(registration(), 0);
+    QCOMPARE(reregistration(2, mask), 0);
+    const QByteArray extended = ffd >= 4 ? LittleEndian(0x90, 4) : QByteArray();
+    for (int number : {1, 2})
+        QCOMPARE(registrationTag(number, 1290), extended);
+    QCOMPARE(registrationTag(2, 1101), ffd == 2 ? QByteArray(1, 2) : QByteArray());
+    QCOMPARE(registrationTag(2, 1205), reasons);
+    QCOMPARE(m_drv->FNGetFiscalizationResult(), 0);
+    QCOMPARE(m_drv->RegistrationReasonCode(), 2);
+}
+
+void TestEmuFN::changeKeepsTheOwner_data()
+{
+    QTest::addColumn<bool>("newFN");
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("ordinal"); // of the registration number
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("code");
+    QTest::newRow("same owner") << false << kInn << "42" << 3 << 0;
+    QTest::newRow("another INN") << false << kOtherInn << "42" << 3 << int(EmuCode::FnRequisiteMismatch);
+    QTest::newRow("another registration number") << false << kInn << "43" << 4 << int(EmuCode::FnRequisiteMismatch);
+    QTest::newRow("another INN claiming an FN replacement")
+        << false << kOtherInn << "42" << 1 << int(EmuCode::FnRequisiteMismatch);
+    QTest::newRow("another INN with a new FN") << true << kOtherInn << "43" << 1 << 0;
+}
+
+// Without a new FN a change keeps the INN and the registration number of
+// the registration (19h); a new FN takes another owner's.
+void TestEmuFN::changeKeepsTheOwner()
+{
+    QFETCH(bool, newFN);
+    QFETCH(QString, inn);
+    QFETCH(QString, ordinal);
+    QFETCH(int, reason);
+    QFETCH(int, code);
+    TTarvo &drv = *m_drv;
+    QCOMPARE(registration(), 0);
+    if (newFN)
+        change([](TEmuDevice &dev) { QVERIFY(EmuFNReplace(dev, QStringLiteral("9999078900054321"))); });
+    drv.setRegistrationReasonCode(reason);
+    drv.setINN(inn);
+    drv.setKKTRegistrationNumber(EmuFNRegistrationNumber(ordinal, inn, deviceSerial()));
+    drv.setTaxType(1);
+    QCOMPARE(drv.FNBuildReregistrationReport(), code);
+    QCOMPARE(drv.FNGetFiscalizationResult(), 0);
+    QCOMPARE(drv.INN(), code == 0 ? inn : kInn);
+}
+
+void TestEmuFN::osuSupportIsTheFNs_data()
+{
+    QTest::addColumn<int>("deviceFfd");
+    QTest::addColumn<QVariant>("fnFfd"); // fn.ffdVersion, invalid: never written
+    QTest::addColumn<int>("status");
+    QTest::newRow("FN of 1.2 on a device of 1.05") << 2 << QVariant() << 0;
+    QTest::newRow("FN of 1.2 on a device of 1.2") << 4 << QVariant(4) << 0;
+    QTest::newRow("FN of 1.1 on a device of 1.2") << 4 << QVariant(3) << 255;
+}
+
+// Whether OSU modes can be registered is the FN's matter: an FN of FFD 1.2
+// has the function whatever the device works with, so a device of FFD 1.05
+// may re-register to 1.2 with them.
+void TestEmuFN::osuSupportIsTheFNs()
+{
+    QFETCH(int, deviceFfd);
+    QFETCH(QVariant, fnFfd);
+    QFETCH(int, status);
+    change([&](TEmuDevice &dev) {
+        EmuSetSettingValue(dev, QLatin1String(EmuSetting::FFDVersion), deviceFfd);
+        if (fnFfd.isValid())
+            dev.setValue(QLatin1String(EmuFNKey::FfdVersion), fnFfd);
+    });
+    QCOMPARE(m_drv->FNGetOSUSupportStatus(), 0);
+    QCOMPARE(m_drv->FNOSUSupportStatus(), status);
 }
 
 QTEST_MAIN(TestEmuFN)

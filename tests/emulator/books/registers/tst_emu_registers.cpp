@@ -1,10 +1,13 @@
 // The registers of the virtual cash register (GetCashReg, GetCashRegEx,
-// GetOperationReg) and ResetECR, read through the facade the pages use.
+// GetOperationReg) and what ResetECR and RebootKKT leave in them, read
+// through the facade the pages use.
 #include "VirtualDeviceFixture.h"
 
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/books/registers/EmuRegisters.h"
+#include "emulator/books/tags/EmuTags.h"
 #include "emulator/device/EmuModels.h"
+#include "emulator/device/EmuSettings.h"
 #include "emulator/surface/status/EmuStatus.h"
 
 #include <QtTest>
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void pairsCarryIntoTheHighWord();
     void shiftClearingKeepsTheTotals();
     void closingTheShiftClearsItsTotals();
+    void resetCancelsReceiptAndPrinterState_data();
     void resetCancelsReceiptAndPrinterState();
     void nonClearableSums_data();
     void nonClearableSums();
@@ -206,29 +210,50 @@ void TestEmuRegisters::closingTheShiftClearsItsTotals()
     QCOMPARE(Driver().ContentsOfCashRegister(), TCurrency::fromRaw(250000));
 }
 
-// ResetECR cancels an open receipt with its FN document and leaves the
-// printer's sub-mode; the shift stays open.
+void TestEmuRegisters::resetCancelsReceiptAndPrinterState_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("reset") << "ResetECR";
+    QTest::newRow("restart") << "RebootKKT";
+}
+
+// A reset and a restart cancel an open receipt as CancelCheck does: counted
+// as cancelled, its FN document and the tags sent for it gone. The printer's
+// sub-mode is left; the shift stays open.
 void TestEmuRegisters::resetCancelsReceiptAndPrinterState()
 {
-    change([](TEmuDevice &dev) {
-        dev.setValue(EmuKey::ShiftOpen, true);
-        dev.setValue(EmuKey::ShiftNumber, 4);
-        dev.setValue(EmuKey::ShiftOpenedAt, EmuDeviceNow(dev));
-        dev.setValue(EmuKey::ReceiptOpen, true);
-        dev.setValue(EmuKey::ReceiptOperations, 3);
-        dev.setValue(EmuKey::PrinterAdvancedMode, EmuAdvancedMode::AfterPaperOut);
-        EmuFNSetOpenDocument(dev, EmuFNOpenDoc::Receipt);
-    });
-    QCOMPARE(Driver().GetShortECRStatus(), 0);
-    QCOMPARE(Driver().ECRMode(), EmuMode::DocumentOpen);
-    QCOMPARE(Driver().ECRAdvancedMode(), EmuAdvancedMode::AfterPaperOut);
+    QFETCH(QString, method);
+    TDriver &d = Driver();
+    change([](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::RebootMs), 0); });
+    QCOMPARE(RegisterVirtualFN(d), 0);
+    QCOMPARE(d.OpenSession(), 0);
+    d.setPrice(TCurrency::fromRaw(125000));
+    d.setQuantity(2);
+    d.setDepartment(1);
+    QCOMPARE(d.Sale(), 0);
+    d.setTagNumber(1008);
+    d.setTagType(7);
+    d.setTagValueStr(QStringLiteral("+79001234567"));
+    QCOMPARE(d.FNSendTag(), 0);
+    change([](TEmuDevice &dev) { dev.setValue(EmuKey::PrinterAdvancedMode, EmuAdvancedMode::AfterPaperOut); });
+    QCOMPARE(d.GetShortECRStatus(), 0);
+    QCOMPARE(d.ECRMode(), EmuMode::DocumentOpen);
 
-    QCOMPARE(Driver().ResetECR(), 0);
-    QCOMPARE(Driver().GetShortECRStatus(), 0);
-    QCOMPARE(Driver().ECRMode(), EmuMode::ShiftOpen);
-    QCOMPARE(Driver().ECRAdvancedMode(), EmuAdvancedMode::PaperPresent);
-    QCOMPARE(Driver().QuantityOfOperations(), 0);
-    QCOMPARE(EmuFNOpenDocument(m_virtual.Device()), EmuFNOpenDoc::None);
+    TarvoMember member;
+    QVERIFY(TarvoMemberByName(method, &member));
+    QCOMPARE(m_virtual.Component().Invoke(member), 0);
+    QCOMPARE(d.GetShortECRStatus(), 0);
+    QCOMPARE(d.ECRMode(), EmuMode::ShiftOpen);
+    QCOMPARE(d.ECRAdvancedMode(), EmuAdvancedMode::PaperPresent);
+    QCOMPARE(d.QuantityOfOperations(), 0);
+    d.setRegisterNumber(EmuRegNo::CancelledByType);
+    QCOMPARE(d.GetCashReg(), 0);
+    QCOMPARE(d.ContentsOfCashRegister(), TCurrency::fromRaw(250000));
+    QCOMPARE(d.GetOperationReg(), 0);
+    QCOMPARE(d.ContentsOfOperationRegister(), 1);
+    QCOMPARE(d.FNGetStatus(), 0);
+    QCOMPARE(d.FNCurrentDocument(), int(EmuFNOpenDoc::None));
+    QVERIFY(EmuDocumentTags(m_virtual.Device()).isEmpty());
 }
 
 void TestEmuRegisters::nonClearableSums_data()

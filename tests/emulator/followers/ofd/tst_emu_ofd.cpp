@@ -34,6 +34,7 @@ private Q_SLOTS:
     void onDemandQueueTicketsAndLog();
     void automaticAcknowledgesAfterItsDelay();
     void offlineAcknowledgesNothing();
+    void suspendedExchangeSendsNothing();
     void errorAnswerShownOnce_data();
     void errorAnswerShownOnce();
     void ticketRefusals_data();
@@ -254,6 +255,31 @@ void TestEmuOFD::offlineAcknowledgesNothing()
     QCOMPARE(drv().FNGetUnconfirmedDocCount(), 0);
     QCOMPARE(drv().DocumentCount(), 2);
     QCOMPARE(table20(F::Status), QStringLiteral("2"));
+}
+
+// A driver object that suspended the OFD exchange sends nothing: the
+// automatic OFD acknowledges nothing during its commands, however long the
+// documents wait, and the exchange shows no transport connection. Once the
+// exchange goes on, the OFD has them at once.
+void TestEmuOFD::suspendedExchangeSendsNothing()
+{
+    setOFD(EmuOFDMode::Automatic, 10);
+    drv().setOFDExchangeSuspended(true);
+    makeDocuments(1);
+    moveClock(3600);
+    QCOMPARE(drv().FNGetInfoExchangeStatus(), 0);
+    QCOMPARE(drv().InfoExchangeStatus(), 0x02);
+    QCOMPARE(drv().MessageState(), 0);
+    QCOMPARE(drv().MessageCount(), 2);
+    QCOMPARE(drv().FNBuildCalculationStateReport(), 0);
+    QCOMPARE(table20(F::QueueCount), QStringLiteral("3"));
+    QCOMPARE(table20(F::Status), QStringLiteral("2"));
+
+    drv().setOFDExchangeSuspended(false);
+    moveClock(11);
+    QCOMPARE(drv().FNGetUnconfirmedDocCount(), 0);
+    QCOMPARE(drv().DocumentCount(), 0);
+    QCOMPARE(table20(F::Status), QStringLiteral("0"));
 }
 
 void TestEmuOFD::errorAnswerShownOnce_data()

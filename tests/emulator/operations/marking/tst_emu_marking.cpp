@@ -143,8 +143,8 @@ void TestEmuMarking::init()
     m_drv = &m_virtual.Start();
     m_drv->setTimeout(10);
     // A registered FN with its shift open: marking codes are sold in fiscal
-    // mode.
-    change([](TEmuDevice &dev) { dev.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); });
+    // mode, and the receipts close under the registered tax system.
+    QCOMPARE(RegisterVirtualFN(*m_drv), 0);
     QCOMPARE(m_drv->OpenSession(), 0);
 }
 

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void closingWritesPaymentsAndTaxes();
     void ffd12RatesCountTheirTax_data();
     void ffd12RatesCountTheirTax();
+    void fnReceiptTaxSystem_data();
+    void fnReceiptTaxSystem();
     void correctionReceipts_data();
     void correctionReceipts();
     void fnRefusals_data();
@@ -209,8 +211,8 @@ QStringList TestEmuReceipts::tapeSince(qint64 id)
 
 void TestEmuReceipts::openShift()
 {
-    // A registered FN takes shifts and receipts.
-    QCOMPARE(m_dev.SetFNFiscal(), 0);
+    // A registered FN takes shifts and receipts: ОСН and УСН доход.
+    QCOMPARE(RegisterVirtualFN(drv(), QStringLiteral("771234567890"), 0x03), 0);
     QCOMPARE(drv().OpenSession(), 0);
 }
 
@@ -237,14 +239,14 @@ void TestEmuReceipts::registersMoveExactly_data()
     QTest::addColumn<QString>("changed");
     QTest::addColumn<QString>("change");
 
-    // 30.00 + 1.485 (rounded up to 1.49) - 1.00 discount = 30.49 under 20 %:
-    // tax 30.49 * 20 / 120 = 5.0817, rounded to 5.08.
+    // 30.00 + 1.485 (rounded up to 1.49) - 1.00 discount = 30.49 under 22 %:
+    // tax 30.49 * 22 / 122 = 5.4983, rounded to 5.50.
     QTest::newRow("sale with discount and tax rounding")
         << QStringList{}
         << QStringList{"Sale Price=10 Quantity=3 Department=2 Tax1=1",
                        "Sale Price=0.99 Quantity=1.5 Department=2 Tax1=1", "Discount Summ1=1 Tax1=1",
                        "CloseCheck Summ1=50 Tax1=0"}
-        << "c1=31.49 o1=2 c64=1.00 o64=1 c76=30.49 o76=1 c84=30.49 o84=1 c100=5.08 o100=1 c124=30.49 "
+        << "c1=31.49 o1=2 c64=1.00 o64=1 c76=30.49 o76=1 c84=30.49 o84=1 c100=5.50 o100=1 c124=30.49 "
            "c148=19.51 c241=30.49 c244=30.49 c245=30.49 o185=1 o196=1"
         << "19.51";
     // 10 % on the receipt: 100 -> 90, tax 90 * 10 / 110 = 8.18.
@@ -253,6 +255,13 @@ void TestEmuReceipts::registersMoveExactly_data()
         << QStringList{"Sale Price=100 Quantity=1 Department=1 Tax1=2", "CloseCheck Summ1=90 DiscountOnCheck=10"}
         << "c0=100.00 o0=1 c64=10.00 o64=1 c76=90.00 o76=1 c84=90.00 o84=1 c101=8.18 o101=1 c125=90.00 "
            "c241=90.00 c244=90.00 c245=90.00 o185=1 o196=1"
+        << "0.00";
+    // The calculated rate 22/122 is exact: 225.20 * 22 / 122 = 40.6098, so
+    // 40.61 (18.03 % of the amount would give 40.60).
+    QTest::newRow("calculated rate 22/122")
+        << QStringList{} << QStringList{"Sale Price=225.20 Quantity=1 Department=1 Tax1=5", "CloseCheck Summ1=225.20"}
+        << "c0=225.20 o0=1 c76=225.20 o76=1 c84=225.20 o84=1 c104=40.61 o104=1 c128=225.20 "
+           "c241=225.20 c244=225.20 c245=225.20 o185=1 o196=1"
         << "0.00";
     QTest::newRow("sale return paid from the drawer")
         << QStringList{"CashIncome Summ1=100"}
@@ -283,7 +292,7 @@ void TestEmuReceipts::registersMoveExactly_data()
         << QStringList{}
         << QStringList{"FNOperation CheckType=1 Price=99.99 Quantity=2 Department=1 Tax1=1 Summ1Enabled=0",
                        "FNCloseCheckEx Summ1=0 Summ2=199.98 RoundingSumm=0 TaxType=1"}
-        << "c0=199.98 o0=1 c76=199.98 o76=1 c85=199.98 o85=1 c100=33.33 o100=1 c124=199.98 c244=199.98 "
+        << "c0=199.98 o0=1 c76=199.98 o76=1 c85=199.98 o85=1 c100=36.06 o100=1 c124=199.98 c244=199.98 "
            "c245=199.98 o185=1 o196=1"
         << "0.00";
     // The discount and the charge of the Belarusian closing net out.
@@ -515,7 +524,11 @@ void TestEmuReceipts::zReportTotalsAreTheSumOfTheReceipts()
 
 void TestEmuReceipts::receiptIsAnFNDocument()
 {
+    const qint64 tape = tapeEnd();
     run({"Sale Price=10 Quantity=1 Department=1 Tax1=1", "CloseCheck Summ1=10"});
+    // The tape names the tax group as table 6 does.
+    const QString printed = tapeSince(tape + 1).join(QLatin1Char('\n'));
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("НДС 22% +=1\\.80"))), qPrintable(printed));
     const int number = drv().DocumentNumber();
     QCOMPARE(drv().FiscalSign() != 0, true);
     drv().setDocumentNumber(number);
@@ -528,7 +541,7 @@ void TestEmuReceipts::receiptIsAnFNDocument()
     QCOMPARE(drv().FNGetDocumentAsString(), 0);
     const QStringList text = drv().StringForPrinting().split(QStringLiteral("\r\n"));
     for (const char *line : {"КАССОВЫЙ ЧЕК", "Признак расчета: 1", "Сумма расчета: 10.00", "Сумма наличными: 10.00",
-                             "Сумма НДС 20%: 1.67", "Номер чека за смену: 1"})
+                             "Сумма НДС 22%: 1.80", "Номер чека за смену: 1"})
         QVERIFY2(text.contains(QString::fromUtf8(line)), line);
     QCOMPARE(drv().FNGetCurrentSessionParams(), 0);
     QCOMPARE(drv().ReceiptNumber(), 1);
@@ -572,7 +585,7 @@ void TestEmuReceipts::fnItemsKeepTheirDataAndTags()
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0], tlv(1030, QByteArray("\x95\xAB\xA5\xA1")) + tlv(1079, LittleEndian(1250, 2)) +
                            tlv(1023, QByteArray("\x00\x02", 2)) + byteTag(1199, 1) + byteTag(1214, 4) +
-                           byteTag(1212, 1) + tlv(1043, LittleEndian(2500, 2)) + tlv(1200, LittleEndian(417, 2)) +
+                           byteTag(1212, 1) + tlv(1043, LittleEndian(2500, 2)) + tlv(1200, LittleEndian(451, 2)) +
                            byteTag(2108, 0) + tlv(1230, "643"));
     // No VAT: no tax sum; the tax given overrides none; the fraction after the measure.
     QCOMPARE(items[1], tlv(1030, QByteArray("\x91\xAE\xAB\xEC")) + tlv(1079, LittleEndian(300, 2)) +
@@ -685,6 +698,46 @@ void TestEmuReceipts::ffd12RatesCountTheirTax()
     QCOMPARE(drv().FNGetDocumentAsString(), 0);
     QVERIFY2(drv().StringForPrinting().split(QStringLiteral("\r\n")).contains(line),
              qPrintable(drv().StringForPrinting()));
+}
+
+void TestEmuReceipts::fnReceiptTaxSystem_data()
+{
+    QTest::addColumn<int>("registered"); // the tax systems of the last registration
+    QTest::addColumn<int>("given");      // FNCloseCheckEx's TaxType
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("written"); // 1055 of the receipt made
+
+    QTest::newRow("one of the registered") << 0x03 << 0x02 << 0 << 0x02;
+    QTest::newRow("none given, the only one registered") << 0x10 << 0 << 0 << 0x10;
+    QTest::newRow("none given, two registered") << 0x03 << 0 << 0x33 << 0;
+    QTest::newRow("two given") << 0x03 << 0x03 << 0x33 << 0;
+    QTest::newRow("beyond the six systems") << 0x03 << 0x40 << 0x33 << 0;
+    QTest::newRow("not registered") << 0x03 << 0x04 << int(EmuCode::FnRequisiteMismatch) << 0;
+}
+
+// The receipt's tax system (1055) is always one the registration names; a
+// refused closing leaves the receipt open and makes no document.
+void TestEmuReceipts::fnReceiptTaxSystem()
+{
+    QFETCH(int, registered);
+    QFETCH(int, given);
+    QFETCH(int, code);
+    QFETCH(int, written);
+    if (registered != 0x03) // init() registered ОСН and УСН доход
+        run({"PrintReportWithCleaning",
+             QStringLiteral("FNBuildReregistrationReport RegistrationReasonCode=4 TaxType=%1").arg(registered),
+             "OpenSession"});
+    QCOMPARE(drv().FNGetStatus(), 0);
+    const int before = drv().DocumentNumber();
+    run({"FNOperation CheckType=1 Price=10 Quantity=1 Department=1 Tax1=1",
+         QStringLiteral("FNCloseCheckEx Summ1=10 RoundingSumm=0 TaxType=%1 ->%2").arg(given).arg(code)});
+    QCOMPARE(drv().FNGetStatus(), 0);
+    if (code != 0) {
+        QCOMPARE(drv().DocumentNumber(), before);
+        QCOMPARE(drv().FNCurrentDocument(), 0x04); // the receipt stays open
+        return;
+    }
+    QCOMPARE(valuesOf(readDocumentTlv(drv().DocumentNumber()), 1055), QList<QByteArray>{QByteArray(1, char(written))});
 }
 
 void TestEmuReceipts::correctionReceipts_data()
