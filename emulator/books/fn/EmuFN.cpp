@@ -144,7 +144,7 @@ QString ffdName(int ffd) { return ffd >= 4 ? QStringLiteral("1.2") : QStringLite
 
 int getVersion(TEmuCall &call)
 {
-    call.set(TarvoMember::FNSoftVersion, QStringLiteral("fn_v_%1_2.15.3").arg(ffdName(EmuFNFfdVersion(call.dev))));
+    call.set(TarvoMember::FNSoftVersion, QStringLiteral("fn_v_%1_2.15.3").arg(ffdName(EmuFNOwnFfdVersion(call.dev))));
     call.set(TarvoMember::FNSoftType, call.dev.intValue(key(EmuFNKey::SoftType)));
     return EmuCode::Ok;
 }
@@ -152,7 +152,7 @@ int getVersion(TEmuCall &call)
 int getImplementation(TEmuCall &call)
 {
     call.set(TarvoMember::FNImplementation,
-             QStringLiteral("ФН-%1М, %2 мес.").arg(ffdName(EmuFNFfdVersion(call.dev))).arg(EmuFNValidityMonths));
+             QStringLiteral("ФН-%1М, %2 мес.").arg(ffdName(EmuFNOwnFfdVersion(call.dev))).arg(EmuFNValidityMonths));
     return EmuCode::Ok;
 }
 
@@ -161,7 +161,7 @@ int getImplementation(TEmuCall &call)
 // is told its FN takes the OSU modes of a re-registration to 1.2.
 int getOSUSupportStatus(TEmuCall &call)
 {
-    const bool supported = call.dev.intValue(key(EmuFNKey::FfdVersion), EmuFfd::V12) >= EmuFfd::V12;
+    const bool supported = EmuFNOwnFfdVersion(call.dev) >= EmuFfd::V12;
     const int status = !supported ? kOsuNotSupported : (call.dev.boolValue(key(EmuFNKey::OsuActive)) ? 1 : 0);
     call.set(TarvoMember::FNOSUSupportStatus, status);
     return EmuCode::Ok;
@@ -247,6 +247,8 @@ int EmuFNReceiptCount(const TEmuDevice &device, int receiptType, bool correction
 }
 
 int EmuFNPhaseOf(const TEmuDevice &device) { return device.intValue(key(EmuFNKey::Phase), EmuFNPhase::Ready); }
+
+int EmuFNOwnFfdVersion(const TEmuDevice &device) { return device.intValue(key(EmuFNKey::FfdVersion), EmuFfd::V12); }
 
 int EmuFNFfdVersion(const TEmuDevice &device)
 {

@@ -122,6 +122,9 @@ int EmuFNReceiptCount(const TEmuDevice &device, int receiptType, bool correction
 int EmuFNPhaseOf(const TEmuDevice &device);
 // The FFD version the device works with (2 = 1.05, 3 = 1.1, 4 = 1.2).
 int EmuFNFfdVersion(const TEmuDevice &device);
+// The FFD version the fitted FN itself is made for (fn.ffdVersion): its
+// software version, its implementation and its OSU support follow it.
+int EmuFNOwnFfdVersion(const TEmuDevice &device);
 
 // Registration number check value: CRC-16/CCITT-FALSE over the ordinal
 // number padded to 10 digits, the INN padded to 12 and the device serial

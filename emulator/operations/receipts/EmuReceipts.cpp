@@ -823,6 +823,58 @@ int closeReceipt(TEmuCall &call, const TCloseInput &in)
     return EmuCode::Ok;
 }
 
+bool oneTaxSystem(int mask) { return mask > 0 && mask <= 0x3F && (mask & (mask - 1)) == 0; }
+
+// The tax systems of the last registration (1062); 0 before the first.
+int registeredTaxSystems(TEmuCall &call, int *registered)
+{
+    QVector<TEmuFNDocument> registrations;
+    if (!EmuFNArchiveRegistrations(call.dev, EmuFNSerial(call.dev), &registrations))
+        return EmuCode::DatabaseError;
+    *registered = registrations.isEmpty() ? 0 : registrations.last().fields.value(QStringLiteral("TaxType")).toInt();
+    return EmuCode::Ok;
+}
+
+// The tax system of an FN receipt (1055): one of those of the last
+// registration (1062). 0 names the registered one when there is only one;
+// several systems, or one the registration does not name, are refused.
+int receiptTaxSystem(TEmuCall &call, int given, int *taxSystem)
+{
+    int registered = 0;
+    if (const int code = registeredTaxSystems(call, &registered))
+        return code;
+    *taxSystem = given == 0 ? registered : given;
+    if (!oneTaxSystem(*taxSystem)) {
+        call.setDetail(
+            given == 0
+                ? QStringLiteral("система налогообложения не указана, а при регистрации указаны %1").arg(registered)
+                : QStringLiteral("нужна одна система налогообложения (бит 0-5), передано %1").arg(given));
+        return Code::BadParameters;
+    }
+    if (!(*taxSystem & registered)) {
+        call.setDetail(QStringLiteral("система налогообложения %1 не из указанных при регистрации (%2)")
+                           .arg(given)
+                           .arg(registered));
+        return EmuCode::FnRequisiteMismatch;
+    }
+    return EmuCode::Ok;
+}
+
+// The legacy closings name no tax system: an FN receipt takes the
+// registered one when the registration names only one, else none.
+int legacyTaxSystem(TEmuCall &call, int *taxSystem)
+{
+    *taxSystem = 0;
+    if (!EmuFNModelHasFN(call.dev))
+        return EmuCode::Ok;
+    int registered = 0;
+    if (const int code = registeredTaxSystems(call, &registered))
+        return code;
+    if (oneTaxSystem(registered))
+        *taxSystem = registered;
+    return EmuCode::Ok;
+}
+
 int closeCheckWith(TEmuCall &call, int payments)
 {
     if (const int code = checkOpenReceipt(call))
@@ -835,6 +887,8 @@ int closeCheckWith(TEmuCall &call, int payments)
     if (const int code = readTaxes(call))
         return code;
     in.text = call.s(TarvoMember::StringForPrinting);
+    if (const int code = legacyTaxSystem(call, &in.taxSystem))
+        return code;
     return closeReceipt(call, in);
 }
 
@@ -867,35 +921,9 @@ int closeCheckBel(TEmuCall &call)
         return code;
     if (const int code = amountOf(call, TarvoMember::ChargeValue, &in.chargeValue))
         return code;
+    if (const int code = legacyTaxSystem(call, &in.taxSystem))
+        return code;
     return closeReceipt(call, in);
-}
-
-// The tax system of an FN receipt (1055): one of those of the last
-// registration (1062). 0 names the registered one when there is only one;
-// several systems, or one the registration does not name, are refused.
-int receiptTaxSystem(TEmuCall &call, int given, int *taxSystem)
-{
-    QVector<TEmuFNDocument> registrations;
-    if (!EmuFNArchiveRegistrations(call.dev, EmuFNSerial(call.dev), &registrations))
-        return EmuCode::DatabaseError;
-    const int registered =
-        registrations.isEmpty() ? 0 : registrations.last().fields.value(QStringLiteral("TaxType")).toInt();
-    const auto oneSystem = [](int mask) { return mask > 0 && mask <= 0x3F && (mask & (mask - 1)) == 0; };
-    *taxSystem = given == 0 ? registered : given;
-    if (!oneSystem(*taxSystem)) {
-        call.setDetail(
-            given == 0
-                ? QStringLiteral("система налогообложения не указана, а при регистрации указаны %1").arg(registered)
-                : QStringLiteral("нужна одна система налогообложения (бит 0-5), передано %1").arg(given));
-        return Code::BadParameters;
-    }
-    if (!(*taxSystem & registered)) {
-        call.setDetail(QStringLiteral("система налогообложения %1 не из указанных при регистрации (%2)")
-                           .arg(given)
-                           .arg(registered));
-        return EmuCode::FnRequisiteMismatch;
-    }
-    return EmuCode::Ok;
 }
 
 int fnCloseCheckEx(TEmuCall &call)
@@ -1028,9 +1056,10 @@ int fnBuildCorrectionReceipt2(TEmuCall &call)
     k.sign = call.i(TarvoMember::CalculationSign);
     k.correctionType = call.i(TarvoMember::CorrectionType);
     k.taxSystem = call.i(TarvoMember::TaxType);
-    const bool oneTaxSystem = k.taxSystem > 0 && k.taxSystem <= 0x3F && (k.taxSystem & (k.taxSystem - 1)) == 0;
-    if (k.sign < 1 || k.sign > 4 || k.correctionType < 0 || k.correctionType > 1 || !oneTaxSystem)
+    if (k.sign < 1 || k.sign > 4 || k.correctionType < 0 || k.correctionType > 1 || !oneTaxSystem(k.taxSystem))
         return Code::BadParameters;
+    if (const int code = receiptTaxSystem(call, k.taxSystem, &k.taxSystem))
+        return code;
     const int count = call.b(TarvoMember::AddTaxesEnabled) ? int(std::size(kSumm)) : 12;
     for (int i = 0; i < count; ++i) {
         qint64 kopecks = 0;

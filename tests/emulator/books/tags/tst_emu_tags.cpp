@@ -630,7 +630,7 @@ void TestEmuTags::nestsMembersIntoTheirComposite()
 // TLV and in the document's text.
 void TestEmuTags::correctionKeepsItsBasisInItsComposite()
 {
-    QCOMPARE(m_virtual.SetFNFiscal(), 0);
+    QCOMPARE(RegisterVirtualFN(*m_drv), 0);
     QCOMPARE(m_drv->OpenSession(), 0);
     QCOMPARE(m_drv->FNBeginCorrectionReceipt(), 0);
     setStr(1177, QStringLiteral("Пересорт"));

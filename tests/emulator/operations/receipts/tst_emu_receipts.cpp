@@ -703,41 +703,57 @@ void TestEmuReceipts::ffd12RatesCountTheirTax()
 void TestEmuReceipts::fnReceiptTaxSystem_data()
 {
     QTest::addColumn<int>("registered"); // the tax systems of the last registration
-    QTest::addColumn<int>("given");      // FNCloseCheckEx's TaxType
+    QTest::addColumn<int>("given");      // the closing's TaxType
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("written"); // 1055 of the receipt made
+    QTest::addColumn<int>("written");       // 1055 of the receipt made (0: none)
+    QTest::addColumn<QStringList>("steps"); // %1 the given system, %2 the code
 
-    QTest::newRow("one of the registered") << 0x03 << 0x02 << 0 << 0x02;
-    QTest::newRow("none given, the only one registered") << 0x10 << 0 << 0 << 0x10;
-    QTest::newRow("none given, two registered") << 0x03 << 0 << 0x33 << 0;
-    QTest::newRow("two given") << 0x03 << 0x03 << 0x33 << 0;
-    QTest::newRow("beyond the six systems") << 0x03 << 0x40 << 0x33 << 0;
-    QTest::newRow("not registered") << 0x03 << 0x04 << int(EmuCode::FnRequisiteMismatch) << 0;
+    const QStringList fnReceipt{"FNOperation CheckType=1 Price=10 Quantity=1 Department=1 Tax1=1",
+                                "FNCloseCheckEx Summ1=10 RoundingSumm=0 TaxType=%1 ->%2"};
+    const QStringList legacyReceipt{"Sale Price=10 Quantity=1 Department=1", "CloseCheck Summ1=10 ->%2"};
+    const QStringList correction{
+        "FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=%1 Summ1=10 Summ2=10 ->%2"};
+    QTest::newRow("one of the registered") << 0x03 << 0x02 << 0 << 0x02 << fnReceipt;
+    QTest::newRow("none given, the only one registered") << 0x10 << 0 << 0 << 0x10 << fnReceipt;
+    QTest::newRow("none given, two registered") << 0x03 << 0 << 0x33 << 0 << fnReceipt;
+    QTest::newRow("two given") << 0x03 << 0x03 << 0x33 << 0 << fnReceipt;
+    QTest::newRow("beyond the six systems") << 0x03 << 0x40 << 0x33 << 0 << fnReceipt;
+    QTest::newRow("not registered") << 0x03 << 0x04 << int(EmuCode::FnRequisiteMismatch) << 0 << fnReceipt;
+    QTest::newRow("legacy closing, the only one registered") << 0x10 << 0 << 0 << 0x10 << legacyReceipt;
+    QTest::newRow("legacy closing, two registered") << 0x03 << 0 << 0 << 0 << legacyReceipt;
+    QTest::newRow("correction, one of the registered") << 0x03 << 0x01 << 0 << 0x01 << correction;
+    QTest::newRow("correction, not registered") << 0x03 << 0x04 << int(EmuCode::FnRequisiteMismatch) << 0 << correction;
 }
 
 // The receipt's tax system (1055) is always one the registration names; a
-// refused closing leaves the receipt open and makes no document.
+// refused closing leaves the receipt open and makes no document. The legacy
+// closings name none: the receipt takes the only one registered.
 void TestEmuReceipts::fnReceiptTaxSystem()
 {
     QFETCH(int, registered);
     QFETCH(int, given);
     QFETCH(int, code);
     QFETCH(int, written);
+    QFETCH(QStringList, steps);
     if (registered != 0x03) // init() registered ОСН and УСН доход
         run({"PrintReportWithCleaning",
              QStringLiteral("FNBuildReregistrationReport RegistrationReasonCode=4 TaxType=%1").arg(registered),
              "OpenSession"});
     QCOMPARE(drv().FNGetStatus(), 0);
     const int before = drv().DocumentNumber();
-    run({"FNOperation CheckType=1 Price=10 Quantity=1 Department=1 Tax1=1",
-         QStringLiteral("FNCloseCheckEx Summ1=10 RoundingSumm=0 TaxType=%1 ->%2").arg(given).arg(code)});
+    for (QString &step : steps)
+        step = step.arg(given).arg(code);
+    run(steps);
     QCOMPARE(drv().FNGetStatus(), 0);
     if (code != 0) {
         QCOMPARE(drv().DocumentNumber(), before);
-        QCOMPARE(drv().FNCurrentDocument(), 0x04); // the receipt stays open
+        if (steps.size() > 1)
+            QCOMPARE(drv().FNCurrentDocument(), 0x04); // the receipt stays open
         return;
     }
-    QCOMPARE(valuesOf(readDocumentTlv(drv().DocumentNumber()), 1055), QList<QByteArray>{QByteArray(1, char(written))});
+    const QList<QByteArray> expected =
+        written == 0 ? QList<QByteArray>{} : QList<QByteArray>{QByteArray(1, char(written))};
+    QCOMPARE(valuesOf(readDocumentTlv(drv().DocumentNumber()), 1055), expected);
 }
 
 void TestEmuReceipts::correctionReceipts_data()
@@ -749,10 +765,10 @@ void TestEmuReceipts::correctionReceipts_data()
     QTest::newRow("first generation") << QStringList{"FNBuildCorrectionReceipt CheckType=3 Summ1=15"}
                                       << QList<int>{1054, 1020, 1031, 1042} << QList<qint64>{3, 1500, 1500, 1};
     QTest::newRow("second generation")
-        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=1 TaxType=4 Summ1=100 Summ2=60 "
+        << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=1 TaxType=2 Summ1=100 Summ2=60 "
                        "Summ3=40 Summ7=10 Summ10=5"}
         << QList<int>{1054, 1173, 1055, 1020, 1031, 1081, 1215, 1102, 1105, 1103}
-        << QList<qint64>{1, 1, 4, 10000, 6000, 4000, 0, 1000, 500, -2};
+        << QList<qint64>{1, 1, 2, 10000, 6000, 4000, 0, 1000, 500, -2};
     QTest::newRow("second generation, the FFD 1.2 rates")
         << QStringList{"FNBuildCorrectionReceipt2 CalculationSign=1 CorrectionType=0 TaxType=2 Summ1=100 Summ2=100 "
                        "AddTaxesEnabled=1 Summ17=5 Summ18=0 Summ19=1.50 Summ20=7"}
