@@ -50,3 +50,9 @@ void EmuBooksReceiptCancelled(TEmuDevice &device)
     for (TEmuBooksListener *l : std::as_const(listeners()))
         l->receiptCancelled(device);
 }
+
+void EmuBooksFNForgotten(TEmuDevice &device)
+{
+    for (TEmuBooksListener *l : std::as_const(listeners()))
+        l->fnForgotten(device);
+}

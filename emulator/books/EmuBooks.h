@@ -29,6 +29,9 @@ public:
     // The open receipt was cancelled: no document is formed for it, and
     // what the follower gathered for it goes.
     virtual void receiptCancelled(TEmuDevice &device) {}
+    // Another FN is fitted, or the FN went back to its factory state: what
+    // the follower kept of the FN goes with it.
+    virtual void fnForgotten(TEmuDevice &device) {}
 };
 
 // Adds a follower; listeners live as long as the program.
@@ -42,3 +45,5 @@ int EmuBooksDocumentForming(TEmuCall &call, const TEmuFNDocument &doc);
 int EmuBooksDocumentFormed(TEmuCall &call, const TEmuFNDocument &doc);
 // Tells every follower that the open receipt was cancelled.
 void EmuBooksReceiptCancelled(TEmuDevice &device);
+// Tells every follower that the FN's data is gone (EmuFNFactoryState).
+void EmuBooksFNForgotten(TEmuDevice &device);

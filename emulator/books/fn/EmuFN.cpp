@@ -212,6 +212,7 @@ bool EmuFNFactoryState(TEmuDevice &device, const QString &serial)
         for (const QString &k : device.keys(QLatin1String(prefix)))
             device.removeValue(k);
     EmuForgetNonClearable(device);
+    EmuBooksFNForgotten(device);
     device.setValue(EmuKey::ShiftOpen, false);
     device.setValue(EmuKey::RegistrationCount, 0);
     EmuClearDocumentTags(device);

@@ -24,6 +24,14 @@ public:
         EmuMarking::DropNotification(device);
         EmuMarking::ForgetSavedResults(device);
     }
+
+    // The held results and the notifications are the FN's: another FN has
+    // none of them.
+    void fnForgotten(TEmuDevice &device) override
+    {
+        for (const QString &key : device.keys(QStringLiteral("mark.")))
+            device.removeValue(key);
+    }
 };
 
 } // namespace

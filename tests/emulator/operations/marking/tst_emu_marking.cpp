@@ -101,6 +101,7 @@ private Q_SLOTS:
     void receiptFormsItsNotification_data();
     void receiptFormsItsNotification();
     void heldResultsGoWithEachReceipt();
+    void anotherFNHasNoneOfTheMarking();
 
 private:
     void change(const TDeviceEdit &edit) { QCOMPARE(m_virtual.Change(edit), 0); }
@@ -869,6 +870,17 @@ void TestEmuMarking::heldResultsGoWithEachReceipt()
     QCOMPARE(read.size(), kReceipts);
     for (const QByteArray &data : std::as_const(read))
         QCOMPARE(tlvValues(data.mid(4), 2007).size(), kCodesEach);
+}
+
+// Held results and notifications are kept by the FN: another FN has none.
+void TestEmuMarking::anotherFNHasNoneOfTheMarking()
+{
+    sellInReceipts({kCode88});
+    QCOMPARE(accept(kCode88), 0);
+    QCOMPARE(counters().value(3), 1); // the notification of the receipt
+    QCOMPARE(counters().value(0), 1); // the result held for the next receipt
+    change([](TEmuDevice &dev) { QVERIFY(EmuFNReplace(dev, QStringLiteral("9999078900077777"))); });
+    QCOMPARE(counters(), (QList<int>{0, 0, 0, 0}));
 }
 
 QTEST_GUILESS_MAIN(TestEmuMarking)
