@@ -1,5 +1,6 @@
 #include "EmuTags.h"
 
+#include "EmuBytes.h"
 #include "EmuCp866.h"
 
 #include <cmath>
@@ -43,14 +44,7 @@ bool binaryWrittenLast(const TEmuCall &call, TarvoMember other)
 // TagValueBin: one character per byte.
 bool binaryValue(const TEmuCall &call, QByteArray *out)
 {
-    const QString text = call.s(TarvoMember::TagValueBin);
-    out->clear();
-    for (const QChar ch : text) {
-        if (ch.unicode() > 0xFF)
-            return false;
-        out->append(char(ch.unicode()));
-    }
-    return true;
+    return EmuCharsToBytes(call.s(TarvoMember::TagValueBin), out);
 }
 
 // An unsigned number in the fewest bytes, widened to the hint; refused when
@@ -376,16 +370,7 @@ int getTagAsTLV(TEmuCall &call)
 }
 
 // TLVData: one character per byte.
-bool tlvDataBytes(const TEmuCall &call, QByteArray *out)
-{
-    out->clear();
-    for (const QChar ch : call.s(TarvoMember::TLVData)) {
-        if (ch.unicode() > 0xFF)
-            return false;
-        out->append(char(ch.unicode()));
-    }
-    return true;
-}
+bool tlvDataBytes(const TEmuCall &call, QByteArray *out) { return EmuCharsToBytes(call.s(TarvoMember::TLVData), out); }
 
 // Each top-level tag of a chain within the length its tag takes.
 int checkChainLengths(TEmuCall &call, const QByteArray &chain)

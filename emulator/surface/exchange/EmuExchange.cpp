@@ -64,17 +64,6 @@ QByteArray unknownCode(const QByteArray &request)
     return request.left((first == 0xFE || first == 0xFF) && request.size() >= 2 ? 2 : 1);
 }
 
-bool fromEightBit(const QString &text, QByteArray *bytes)
-{
-    bytes->clear();
-    for (const QChar ch : text) {
-        if (ch.unicode() > 0xFF)
-            return false;
-        bytes->append(char(ch.unicode()));
-    }
-    return true;
-}
-
 // Status requests answer what the status area reports for the same request.
 int statusRequest(TEmuRawCommand &raw, TarvoMember method)
 {
@@ -243,7 +232,7 @@ int exchangeBytes(TEmuCall &call)
     }
     const QString text = call.s(TarvoMember::TransferBytes);
     QByteArray request;
-    const bool parsed = conversion == BinaryHex ? EmuParseHex(text, &request) : fromEightBit(text, &request);
+    const bool parsed = conversion == BinaryHex ? EmuParseHex(text, &request) : EmuCharsToBytes(text, &request);
     if (!parsed || request.isEmpty()) {
         call.set(TarvoMember::TransferBytes, QString());
         return EmuCode::ExchangeDataBad;
