@@ -78,6 +78,9 @@ private:
     // The FN documents from First to the last one made: the receipts, by
     // the legacy type of their calculation sign.
     TTotals ReceiptsSince(int First);
+    // Starts the page's run and waits for its end, which must report nothing
+    // and leave result 0.
+    void RunToTheEnd(TfmTestMultiReceipt &Page);
     TCurrency CashReg(int Number);
     int OperationReg(int Number);
     int LastDocument();
@@ -105,6 +108,15 @@ int TestLegacyVirtual::LastDocument()
     if (Driver().FNGetStatus() != 0)
         return -1;
     return Driver().DocumentNumber();
+}
+
+void TestLegacyVirtual::RunToTheEnd(TfmTestMultiReceipt &Page)
+{
+    QSignalSpy ended(&Page, &TfmTestMultiReceipt::RunEnded);
+    Click(&Page, "btnStart");
+    QVERIFY(ended.wait(60000));
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QCOMPARE(Driver().ResultCode(), 0);
 }
 
 TTotals TestLegacyVirtual::ReceiptsSince(int First)
@@ -181,11 +193,9 @@ void TestLegacyVirtual::generatedSeriesAddsUp()
     Child<QSpinBox>(&page, "seReceiptCount")->setValue(16);
     const int first = LastDocument() + 1;
 
-    QSignalSpy ended(&page, &TfmTestMultiReceipt::RunEnded);
-    Click(&page, "btnStart");
-    QVERIFY(ended.wait(60000));
-    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
-    QCOMPARE(Driver().ResultCode(), 0);
+    RunToTheEnd(page);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(page.Generator()->RecCount(), 16);
 
     // The registers of the shift are the sums over the receipts issued.
@@ -240,11 +250,9 @@ void TestLegacyVirtual::runOverTwoShiftsEndsWithSuccess()
     Child<QSpinBox>(&page, "seDayCount")->setValue(2);
     const int first = LastDocument() + 1;
 
-    QSignalSpy ended(&page, &TfmTestMultiReceipt::RunEnded);
-    Click(&page, "btnStart");
-    QVERIFY(ended.wait(60000));
-    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
-    QCOMPARE(Driver().ResultCode(), 0);
+    RunToTheEnd(page);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(page.Generator()->RecCount(), 4);
     const TTotals receipts = ReceiptsSince(first);
     int count = 0;
