@@ -426,7 +426,15 @@ TCurrency EmuNonClearableSum(const TEmuDevice &device, int receiptType, int paym
 {
     if (!isReceiptType(receiptType) || paymentType < 1 || paymentType > EmuNonClearable::PaymentTypes)
         return TCurrency();
-    return TCurrency::fromRaw(device.int64Value(nonClearableKey(receiptType, paymentType)));
+    const QString k = nonClearableKey(receiptType, paymentType);
+    if (paymentType > 1 || device.value(k).isValid())
+        return TCurrency::fromRaw(device.int64Value(k));
+    // A memory written before the FN kept its cash part apart: the cash part
+    // is what the device's total holds beyond the other payment types.
+    TCurrency rest = EmuCashRegister(device, NonClearableByType + receiptType);
+    for (int p = 2; p <= EmuNonClearable::PaymentTypes; ++p)
+        rest = rest - EmuNonClearableSum(device, receiptType, p);
+    return rest;
 }
 
 TCurrency EmuNonClearableTotal(const TEmuDevice &device, int receiptType)
@@ -439,6 +447,10 @@ void EmuForgetNonClearable(TEmuDevice &device)
     for (const char *prefix : {"reg.nonClearable.", "reg.nonClearableCorrection."})
         for (const QString &k : device.keys(QLatin1String(prefix)))
             device.removeValue(k);
+    // The cash parts held as zero, so no older memory's rule takes them
+    // from the device's totals.
+    for (int t = 0; t < ReceiptTypeCount; ++t)
+        device.setValue(nonClearableKey(t, 1), qint64(0));
 }
 
 void EmuAddNonClearableCorrection(TEmuDevice &device, int receiptType, const TCurrency &amount)

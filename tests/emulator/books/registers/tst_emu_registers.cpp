@@ -34,6 +34,7 @@ private Q_SLOTS:
     void resetCancelsReceiptAndPrinterState();
     void nonClearableSums_data();
     void nonClearableSums();
+    void olderMemoryKeepsItsCashPart();
 
 private:
     void change(const std::function<void(TEmuDevice &)> &edit);
@@ -298,6 +299,26 @@ void TestEmuRegisters::nonClearableSums()
         QCOMPARE(d.Summ1().raw(), qint64(60000));
         QCOMPARE(d.Summ3().raw(), qint64(5000));
     }
+}
+
+// A memory written before the FN kept the cash part of its sums apart: the
+// cash part is what the device's total holds beyond the other payment
+// types, until another FN is fitted.
+void TestEmuRegisters::olderMemoryKeepsItsCashPart()
+{
+    change([](TEmuDevice &dev) {
+        EmuAddCashRegister(dev, EmuRegNo::NonClearableByType, TCurrency::fromRaw(1000000));
+        dev.setValue(QStringLiteral("reg.nonClearable.0.2"), qint64(300000));
+    });
+    TDriver &d = Driver();
+    d.setCheckType(1);
+    QCOMPARE(d.FNGetNonClearableSummEx(), 0);
+    QCOMPARE(d.Summ1().raw(), qint64(700000));
+    QCOMPARE(d.Summ2().raw(), qint64(300000));
+    change([](TEmuDevice &dev) { QVERIFY(EmuFNReplace(dev, QStringLiteral("9999078900055555"))); });
+    QCOMPARE(d.FNGetNonClearableSummEx(), 0);
+    QCOMPARE(d.Summ1(), TCurrency());
+    QCOMPARE(d.Summ2(), TCurrency());
 }
 
 QTEST_MAIN(TestEmuRegisters)
