@@ -1,7 +1,8 @@
 // Receipts per second of the virtual cash register's receipt engine alone,
 // through the driver contract (no pages, no link delay): receipts of 1, 10
 // and 100 items, each item a Sale, each receipt closed with CloseCheck, on a
-// model with an FN (every receipt an FN document). Target: at least 500
+// model with an FN (every receipt an FN document); the same with FN items
+// (FNOperation) for comparison. Target (the Sale receipts): at least 500
 // ten-item receipts per second. Besides the wall-clock rate the program
 // reports the rate per second of the process's own CPU time (user and
 // system), which does not depend on what else the machine runs meanwhile;
@@ -39,8 +40,21 @@ struct TRate
     double cpu = -1;  // per second of the process's CPU time
 };
 
+// How an item is registered: the legacy Sale, or an FN item.
+enum class TItemCommand { Sale, FNOperation };
+
+int registerItem(TTarvo &drv, TItemCommand command)
+{
+    if (command == TItemCommand::Sale)
+        return drv.Sale();
+    drv.setCheckType(1);
+    drv.setPaymentTypeSign(4);
+    drv.setPaymentItemSign(1);
+    return drv.FNOperation();
+}
+
 // Issues `count` receipts of `items` items.
-TRate measure(TTarvo &drv, int items, int count)
+TRate measure(TTarvo &drv, int items, int count, TItemCommand command = TItemCommand::Sale)
 {
     QElapsedTimer clock;
     clock.start();
@@ -52,7 +66,7 @@ TRate measure(TTarvo &drv, int items, int count)
             drv.setDepartment(1 + k % 16);
             drv.setTax1(1 + k % 6);
             drv.setStringForPrinting(QStringLiteral("Товар %1").arg(k + 1));
-            if (!check(drv, drv.Sale(), "Sale"))
+            if (!check(drv, registerItem(drv, command), "item"))
                 return {};
         }
         drv.setSumm1(TCurrency::fromRaw(100000000));
@@ -116,6 +130,15 @@ int main(int argc, char *argv[])
                     run.items, rate.wall, rate.wall * run.items, rate.cpu, run.receipts);
         if (run.items == 10)
             tenItems = rate.wall;
+    }
+    std::printf("receipts per second with FN items (FNOperation x items, CloseCheck):\n");
+    for (const auto &run : runs) {
+        measure(drv, run.items, 20, TItemCommand::FNOperation); // warm-up
+        const TRate rate = measure(drv, run.items, run.receipts, TItemCommand::FNOperation);
+        if (rate.wall < 0)
+            return 1;
+        std::printf("  %3d items: %8.1f receipts/s  (%8.0f items/s; %8.1f receipts per CPU second; %d receipts)\n",
+                    run.items, rate.wall, rate.wall * run.items, rate.cpu, run.receipts);
     }
     const bool met = tenItems >= kTargetTenItems;
     std::printf("target >= %.0f ten-item receipts/s: %s\n", kTargetTenItems, met ? "met" : "MISSED");

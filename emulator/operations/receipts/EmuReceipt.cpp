@@ -16,17 +16,8 @@ namespace EmuReceipt {
 namespace {
 
 const char *const kDraftKey = "receipt.draft";
-const char *const kItemCountKey = "receipt.itemCount";
 
 QString itemKey(int index) { return QStringLiteral("receipt.item.%1").arg(index); }
-
-void forgetItems(TEmuDevice &device)
-{
-    const int count = ItemCount(device);
-    for (int k = 0; k < count; ++k)
-        device.removeValue(itemKey(k));
-    device.removeValue(QLatin1String(kItemCountKey));
-}
 
 // The draft record: its values one after another as 64-bit little-endian
 // numbers, in the order visited here.
@@ -44,12 +35,14 @@ template <typename F> void forEachSlot(TDraft &d, F visit)
         visit(v);
     for (qint64 &v : d.turnover)
         visit(v);
+    visit(d.itemCount);
 }
 
-constexpr int kSlots = 1 + 8 + Departments * 2 + TaxGroups + 1;
-// The record of a receipt opened before groups 7-10 were kept: the same
-// slots without their turnovers (they are the last ones).
-constexpr int kSlotsSixGroups = kSlots - (TaxGroups - TableTaxGroups);
+constexpr int kSlots = 1 + 8 + Departments * 2 + TaxGroups + 1 + 1;
+// The record of a receipt opened by an older device: the same slots without
+// the last ones (the turnovers of groups 7-10, the item count), which read
+// as 0.
+constexpr int kSlotsSixGroups = kSlots - (TaxGroups - TableTaxGroups) - 1;
 
 const char *const kTypeTitles[EmuRegNo::ReceiptTypeCount] = {"ПРОДАЖА", "ПОКУПКА", "ВОЗВРАТ ПРОДАЖИ",
                                                              "ВОЗВРАТ ПОКУПКИ"};
@@ -116,7 +109,7 @@ TDraft Load(const TEmuDevice &device)
 {
     TDraft d;
     const QByteArray b = device.value(QLatin1String(kDraftKey)).toByteArray();
-    if (b.size() != kSlots * 8 && b.size() != kSlotsSixGroups * 8) {
+    if (b.size() % 8 != 0 || b.size() < kSlotsSixGroups * 8 || b.size() > kSlots * 8) {
         d.type = device.intValue(EmuKey::ReceiptType);
         return d; // a receipt opened by an older device state: empty totals
     }
@@ -147,7 +140,6 @@ void Open(TEmuDevice &device, int type)
     device.setValue(EmuKey::ReceiptOpen, true);
     device.setValue(EmuKey::ReceiptType, type);
     device.setValue(EmuKey::ReceiptOperations, 0);
-    forgetItems(device);
     device.removeValue(QLatin1String(CorrectionKey));
 }
 
@@ -156,11 +148,10 @@ void Forget(TEmuDevice &device)
     device.setValue(EmuKey::ReceiptOpen, false);
     device.setValue(EmuKey::ReceiptOperations, 0);
     device.removeValue(QLatin1String(kDraftKey));
-    forgetItems(device);
     device.removeValue(QLatin1String(CorrectionKey));
 }
 
-int ItemCount(const TEmuDevice &device) { return device.intValue(QLatin1String(kItemCountKey)); }
+int ItemCount(const TEmuDevice &device) { return int(Load(device).itemCount); }
 
 QByteArray Item(const TEmuDevice &device, int index) { return device.value(itemKey(index)).toByteArray(); }
 
@@ -168,9 +159,10 @@ void SetItem(TEmuDevice &device, int index, const QByteArray &members) { device.
 
 void AppendItem(TEmuDevice &device, const QByteArray &members)
 {
-    const int count = ItemCount(device);
-    SetItem(device, count, members);
-    device.setValue(QLatin1String(kItemCountKey), count + 1);
+    TDraft d = Load(device);
+    SetItem(device, int(d.itemCount), members);
+    ++d.itemCount;
+    Save(device, d);
 }
 
 int LastItem(const TEmuDevice &device)

@@ -50,6 +50,7 @@ struct TDraft
     qint64 departmentCount[Departments] = {};
     qint64 turnover[TaxGroups + 1] = {}; // [0]: amounts under no tax group
     qint64 firstTapeId = 0;              // first tape record of the receipt
+    qint64 itemCount = 0;                // FN items stored (see Item)
 };
 
 // An item as the commands give it: amount and where it goes.
@@ -94,9 +95,11 @@ void Save(TEmuDevice &device, const TDraft &draft);
 void Open(TEmuDevice &device, int type);
 void Forget(TEmuDevice &device);
 // The FN items of the open receipt: the member TLVs of each item (tag 1059),
-// one value per item ("receipt.item.<k>", their count "receipt.itemCount"),
-// so adding an item costs the same however long the receipt is. An item
-// taken back stays as an empty value.
+// one value per item ("receipt.item.<k>", their count in the draft), so
+// adding an item writes that item alone however long the receipt is. An
+// item taken back stays as an empty value; the values of a receipt gone are
+// not erased, the next receipt's items take their places (only the first
+// ItemCount count).
 int ItemCount(const TEmuDevice &device);
 QByteArray Item(const TEmuDevice &device, int index);
 void SetItem(TEmuDevice &device, int index, const QByteArray &members);
