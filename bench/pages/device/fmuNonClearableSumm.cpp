@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -23,9 +24,10 @@ constexpr int RuleLength = 25;
 QString Rule() { return QString(RuleLength, QLatin1Char('-')); }
 
 // "%s: %.2f".
+// An amount with the locale's decimal separator, as every other amount.
 QString SumLine(const QString &Label, const TCurrency &Value)
 {
-    return QString::asprintf("%s: %.2f", qUtf8Printable(Label), Value.toDouble());
+    return Label + QStringLiteral(": ") + Value.toString(2, QLocale().decimalPoint().at(0));
 }
 
 TCurrency Summ(TDriver &Driver, int Index)

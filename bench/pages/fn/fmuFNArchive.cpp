@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -38,6 +40,18 @@ constexpr int Model37 = 37;
 // The archive's two file kinds: FNArchiveType is the position in this list.
 const char *const ArchiveFilters[] = {"Отчет о считывании ФД (*.crpt)", "Отчет о считывании ФД (*.txt)"};
 const char *const ArchiveSuffixes[] = {".crpt", ".txt"};
+
+// The file the archive goes to: the name chosen followed by its kind's
+// suffix. The dialog asked about the name chosen, so an existing file of the
+// name written is asked about here (false: the user keeps it).
+bool ArchiveTarget(QWidget *Parent, const QString &Chosen, int Kind, QString *Target)
+{
+    *Target = Chosen + QLatin1String(ArchiveSuffixes[Kind]);
+    if (!QFileInfo::exists(*Target))
+        return true;
+    return AskYesNo(Parent, QGuiApplication::applicationDisplayName(),
+                    _("Файл %1 уже существует. Заменить его?").arg(QDir::toNativeSeparators(*Target)), true);
+}
 
 QSpinBox *NewDocumentNumberBox(QWidget *parent, const char *name)
 {
@@ -208,6 +222,9 @@ void TfmFNArchive::btnReadFNArchiveClick()
         int kind = 0;
         if (!AskSaveFileName(this, fileName, filters, QString(), proposed, &kind))
             return;
+        QString target;
+        if (!ArchiveTarget(this, fileName, kind, &target))
+            return;
         if (last < first)
             throw EDriverError(_("Номер последнего документа не может быть меньше номера первого документа"));
 
@@ -225,7 +242,7 @@ void TfmFNArchive::btnReadFNArchiveClick()
             StepProgress();
             ProcessEvents();
         }
-        driver.setFileName(fileName + QLatin1String(ArchiveSuffixes[kind]));
+        driver.setFileName(target);
         driver.setFNArchiveType(kind);
         driver.setMarkingOnly(chkIncludeMarkingOnly->isChecked());
         Check(driver.FNSaveArchive());

@@ -343,8 +343,9 @@ void TestDeviceParams::nonClearableSums()
     for (int k = 0; k < 4; ++k)
         Rec().setOutput(M::FNGetNonClearableSumm, sums[k], QVariant::fromValue(TCurrency::fromRaw((k + 1) * 12345)));
     Click(&page, "btnRead");
-    QCOMPARE(MemoLines(&page), (QStringList{R("Приход: 1.23"), R("Возврат прихода: 2.47"), R("Расход: 3.70"),
-                                            R("Возврат расхода: 4.94")}));
+    // Amounts with the locale's separator (the test runs in Russian).
+    QCOMPARE(MemoLines(&page), (QStringList{R("Приход: 1,23"), R("Возврат прихода: 2,47"), R("Расход: 3,70"),
+                                            R("Возврат расхода: 4,94")}));
 }
 
 void TestDeviceParams::nonClearableExtended_data()
@@ -353,14 +354,14 @@ void TestDeviceParams::nonClearableExtended_data()
     QTest::addColumn<QStringList>("lines");
     QStringList sale{R("Необн. суммы прихода:")};
     for (int k = 1; k <= 16; ++k)
-        sale << QStringLiteral("Summ%1").arg(k).leftJustified(6) + QStringLiteral(": %1.00").arg(k);
-    sale << QString(25, QLatin1Char('-')) << QStringLiteral("Total : 136.00");
+        sale << QStringLiteral("Summ%1").arg(k).leftJustified(6) + QStringLiteral(": %1,00").arg(k);
+    sale << QString(25, QLatin1Char('-')) << QStringLiteral("Total : 136,00");
     QTest::newRow("sale: sixteen sums and the total") << 0 << sale;
     QTest::newRow("correction: four labelled sums")
         << 4
-        << QStringList{R("Необн. суммы коррекции:"), R("Коррекция прихода         : 1.00"),
-                       R("Коррекция возврата прихода: 2.00"), R("Коррекция расхода         : 3.00"),
-                       R("Коррекция возврата расхода: 4.00")};
+        << QStringList{R("Необн. суммы коррекции:"), R("Коррекция прихода         : 1,00"),
+                       R("Коррекция возврата прихода: 2,00"), R("Коррекция расхода         : 3,00"),
+                       R("Коррекция возврата расхода: 4,00")};
 }
 
 void TestDeviceParams::nonClearableExtended()

@@ -233,16 +233,16 @@ void TestDeviceVirtual::nonClearableSums()
     });
     TfmNonClearableSumm page;
     Click(&page, "btnRead");
-    QCOMPARE(MemoLines(&page), (QStringList{R("Приход: 125.00"), R("Возврат прихода: 0.00"), R("Расход: 7.00"),
-                                            R("Возврат расхода: 0.00")}));
+    QCOMPARE(MemoLines(&page), (QStringList{R("Приход: 125,00"), R("Возврат прихода: 0,00"), R("Расход: 7,00"),
+                                            R("Возврат расхода: 0,00")}));
     Click(&page, "btnReadEx");
     const QStringList sale = MemoLines(&page);
-    QCOMPARE(sale.at(1), QStringLiteral("Summ1 : 100.00"));
-    QCOMPARE(sale.at(2), QStringLiteral("Summ2 : 25.00"));
-    QCOMPARE(sale.last(), QStringLiteral("Total : 125.00"));
+    QCOMPARE(sale.at(1), QStringLiteral("Summ1 : 100,00"));
+    QCOMPARE(sale.at(2), QStringLiteral("Summ2 : 25,00"));
+    QCOMPARE(sale.last(), QStringLiteral("Total : 125,00"));
     Child<QComboBox>(&page, "cbCheckType")->setCurrentIndex(4);
     Click(&page, "btnReadEx");
-    QCOMPARE(MemoLines(&page).at(2), R("Коррекция возврата прихода: 1.00"));
+    QCOMPARE(MemoLines(&page).at(2), R("Коррекция возврата прихода: 1,00"));
 }
 
 // The device takes the computer's date and time; its offset stays in its

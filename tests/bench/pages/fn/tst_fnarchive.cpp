@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -155,6 +156,8 @@ private Q_SLOTS:
 
     void archiveExport_data();
     void archiveExport();
+    void archiveExportAsksAboutTheFileWritten_data();
+    void archiveExportAsksAboutTheFileWritten();
     void archiveExportStopAndFailure_data();
     void archiveExportStopAndFailure();
     void ffdVersionByModel_data();
@@ -426,6 +429,36 @@ void TestFNArchive::archiveExport()
     QCOMPARE(answerer.Asked[0].Text, R("Файл успешно сохранен"));
     QVERIFY(!Child<QPushButton>(FPage.get(), "btnStop")->isEnabled());
     QVERIFY(Child<QPushButton>(FPage.get(), "btnReadFNArchive")->isEnabled());
+}
+
+void TestFNArchive::archiveExportAsksAboutTheFileWritten_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("replaced") << true;
+    QTest::newRow("kept") << false;
+}
+
+// The file written is the name chosen with the suffix: when that one exists,
+// the page asks about it (the safe answer first) and keeps it unless told.
+void TestFNArchive::archiveExportAsksAboutTheFileWritten()
+{
+    QFETCH(bool, replace);
+    Rec().setOutput(TarvoMember::FNGetStatus, TarvoMember::SerialNumber, QStringLiteral("1"));
+    const QString written = FDir->filePath(QStringLiteral("old.crpt"));
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Child<QSpinBox>(FPage.get(), "seFirstDocumentNumber")->setValue(1);
+    Child<QSpinBox>(FPage.get(), "seLastDocumentNumber")->setValue(1);
+    TFileDialogAnswer answer(FDir->filePath(QStringLiteral("old")), 0);
+    TQuestionAnswerer answerer(replace);
+    Click(FPage.get(), "btnReadFNArchive");
+
+    QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
+    QVERIFY(!answerer.Asked.isEmpty());
+    QVERIFY2(answerer.Asked[0].Text.contains(QDir::toNativeSeparators(written)), qPrintable(answerer.Asked[0].Text));
+    QVERIFY(!answerer.Asked[0].DefaultAnswer); // Enter keeps the file
+    QCOMPARE(Rec().callCount(TarvoMember::FNSaveArchive), replace ? 1 : 0);
 }
 
 void TestFNArchive::archiveExportStopAndFailure_data()
