@@ -156,7 +156,9 @@ void TfmTable::btnWriteTableClick()
 
 void TfmTable::btnInitTableClick()
 {
-    if (!AskYesNo(this, _("Инициализировать таблицы"), _("Вы уверены?")))
+    // The tables' contents cannot be had back: No is the default answer, so
+    // Enter does not wipe them.
+    if (!AskYesNo(this, _("Инициализировать таблицы"), _("Вы уверены?"), true))
         return;
     RunCommand([] { Check(Driver().InitTable()); });
 }

@@ -207,6 +207,7 @@ void TestDeviceParams::tableInitAsksFirst()
     QCOMPARE(answerer.Asked.size(), 1);
     QCOMPARE(answerer.Asked[0].Title, R("Инициализировать таблицы"));
     QCOMPARE(answerer.Asked[0].Text, R("Вы уверены?"));
+    QVERIFY(!answerer.Asked[0].DefaultAnswer); // Enter keeps the tables
     COMPARE_CALLS(Rec().calls(), calls);
 }
 
