@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace FormControls;
 
 TfmINN::TfmINN(QWidget *parent) : TParamPage(parent)
@@ -57,9 +59,15 @@ void TfmINN::FormShow()
     edtRNM->setEnabled(editable);
     edtINN->clear();
     edtRNM->clear();
-    edtINN->setMaxLength(c.Yur ? 10 : 12);
+    // The limit of the user's kind, set before the device's INN goes in and
+    // widened to it, so the device's INN shows whole (a limit set after the
+    // text would cut it).
+    const int limit = c.Yur ? 10 : 12;
+    edtINN->setMaxLength(limit);
     if (!p.FirstTime) {
-        edtINN->setText(ReadTableStr(18, 1, 2).trimmed());
+        const QString inn = ReadTableStr(18, 1, 2).trimmed();
+        edtINN->setMaxLength(std::max(limit, int(inn.size())));
+        edtINN->setText(inn);
         edtRNM->setText(ReadTableStr(18, 1, 3).trimmed());
     }
     if (editable) {

@@ -114,6 +114,7 @@ private slots:
     void innAndRnm_data();
     void innAndRnm();
     void innFixedForAChange();
+    void innOfTheDeviceShowsWhole();
     void workModeChecks_data();
     void workModeChecks();
     void timeZoneWrites_data();
@@ -715,6 +716,23 @@ void TestRegistrationPages::innFixedForAChange()
     page.FormShow();
     QVERIFY(Child<QLabel>(&page, "lblInfo")->isHidden());
     QVERIFY(Child<QLineEdit>(&page, "edtINN")->isEnabled());
+}
+
+// The device's 12-digit INN shows whole for a user of the 10-digit kind, and
+// Next takes it.
+void TestRegistrationPages::innOfTheDeviceShowsWhole()
+{
+    TDevice device;
+    device.Cells = {{{18, 2}, "500100732259"}, {{18, 3}, "0000000001038478"}};
+    device.Install();
+    Controller().Yur = true;
+    Controller().RegParams.FirstTime = false;
+    TfmINN page;
+    page.FormShow();
+    QCOMPARE(Child<QLineEdit>(&page, "edtINN")->text(), QStringLiteral("500100732259"));
+    FAnswerer->Answer = true;
+    QVERIFY(NextOutcome(page) != QStringLiteral("Введен некорректный ИНН!"));
+    QCOMPARE(Controller().RegParams.INN, QStringLiteral("500100732259"));
 }
 
 void TestRegistrationPages::workModeChecks_data()
