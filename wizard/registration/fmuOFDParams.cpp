@@ -227,13 +227,10 @@ void TfmOFDParams::Next()
     RequireValue(edtSenderEmail, QStringLiteral("E-mail отправителя"));
     if (!IsEmailValid(edtSenderEmail->text()))
         throw EDriverError(QStringLiteral("Введен некорректный E-mail отправителя"));
-    bool valid = false;
-    try {
-        valid = IsINNValid(edtINNOFD->text().trimmed());
-    } catch (const EDriverError &) {
+    const QString innOFD = edtINNOFD->text().trimmed();
+    if (!innOFD.isEmpty() && !IsDigitsOnly(innOFD))
         throw EDriverError(QStringLiteral("Ошибка в ИНН ОФД"));
-    }
-    if (!valid)
+    if (!IsINNValid(innOFD))
         throw EDriverError(QStringLiteral("ИНН ОФД не валидный!"));
     SaveToKKT();
     if (Controller().IsOFDSettingMode)

@@ -117,15 +117,19 @@ QString MoscowOffset(int Hours)
 
 // The reason mask typed: a decimal number, of which the low 32 bits count
 // (an empty field is none).
-quint32 ReasonCodesOf(const QString &Text)
+// The reason mask typed: 0 when empty; false when it is no number of 32
+// bits.
+bool ReasonCodesOf(const QString &Text, quint32 *Codes)
 {
+    *Codes = 0;
     if (Text.isEmpty())
-        return 0;
+        return true;
     bool ok = false;
     const qulonglong value = Text.toULongLong(&ok);
-    if (!ok)
-        StrToInt64(Text); // raises the conversion error
-    return quint32(value);
+    if (!ok || value > 0xFFFFFFFFULL)
+        return false;
+    *Codes = quint32(value);
+    return true;
 }
 
 } // namespace
@@ -291,7 +295,9 @@ void TfmWorkMode::ReadReRegistrationData()
 void TfmWorkMode::btnSelectReasonCodesClick()
 {
     TfmReasonCodes &dialog = fmReasonCodes();
-    dialog.SetCode(ReasonCodesOf(edtReasonCodes->text()));
+    quint32 codes = 0;
+    ReasonCodesOf(edtReasonCodes->text(), &codes); // a mask that is no number opens empty
+    dialog.SetCode(codes);
     if (dialog.exec() == QDialog::Accepted)
         edtReasonCodes->setText(QString::number(dialog.GetCode()));
 }
@@ -316,7 +322,9 @@ void TfmWorkMode::Next()
     TRegParams &p = Controller().RegParams;
     if (MaskOf(chkTax) == 0)
         throw EDriverError(QStringLiteral("Внимание!\r\nВыберите систему налогообложения"));
-    const quint32 reasons = ReasonCodesOf(edtReasonCodes->text());
+    quint32 reasons = 0;
+    if (!ReasonCodesOf(edtReasonCodes->text(), &reasons))
+        throw EDriverError(QStringLiteral("Введены некорректные коды причин изменения сведений о ККТ!"));
     if (p.FFD == FFD12 && reasons == 0 && !p.FirstTime)
         throw EDriverError(
             QStringLiteral("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения "

@@ -42,8 +42,18 @@ int CalcINNCheckDigit(int N, const QString &INN)
     return sum % 11 % 10;
 }
 
+bool IsDigitsOnly(const QString &Text)
+{
+    for (const QChar ch : Text)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return !Text.isEmpty();
+}
+
 bool IsINNValid(const QString &Text)
 {
+    if (!IsDigitsOnly(Text))
+        return false; // not a number at all, whatever its length
     const auto digitAt = [&Text](int position) { return StrToInt(Text.mid(position - 1, 1)); };
     if (Text.size() == 10)
         return digitAt(10) == CalcINNCheckDigit(10, Text);

@@ -70,6 +70,9 @@ int CalcINNCheckDigit(int N, const QString &INN);
 // A taxpayer number of 10 digits (one check digit) or 12 digits (two);
 // false for every other length. A non-digit in a position that is read
 // raises the conversion error.
+// Whether the text is digits only (and not empty).
+bool IsDigitsOnly(const QString &Text);
+// A 10- or 12-digit INN with its check digits; false for anything else.
 bool IsINNValid(const QString &Text);
 // RNM is the registration number that its first 10 characters, the INN and
 // the device's factory number give (common/untRNM.h), character for

@@ -604,6 +604,10 @@ void TestRegistrationPages::userChecksInOrder_data()
                                      << "Магазин"
                                      << "a@b.ru"
                                      << "500100732250" << true << 0 << "Введен невалидный \"ИНН кассира\" !";
+    QTest::newRow("cashier INN not digits") << "Москва"
+                                            << "Магазин"
+                                            << "a@b.ru"
+                                            << "77070838x3" << true << 0 << "Введен невалидный \"ИНН кассира\" !";
 }
 
 void TestRegistrationPages::userChecksInOrder()
@@ -758,6 +762,11 @@ void TestRegistrationPages::workModeChecks_data()
                                            "списке, укажите \"32. Иные причины\"";
     QTest::newRow("change with reasons") << false << QStringList{"chkTax0"} << "2147483648" << 0 << 0 << ""
                                          << "";
+    // A mask beyond 32 bits (the edit takes 20 digits): the wizard's own
+    // message, not a conversion error.
+    QTest::newRow("change, reasons beyond 32 bits")
+        << false << QStringList{"chkTax0"} << "99999999999999999999" << 0 << 0 << ""
+        << "Введены некорректные коды причин изменения сведений о ККТ!";
     QTest::newRow("OSU, firmware without it")
         << true << QStringList{"chkTax0", "chkWorkMode6"} << "0" << 55 << 0 << firmware << "abort";
     QTest::newRow("OSU, unknown command")

@@ -20,7 +20,7 @@ private slots:
     void codeTexts();
     void innCheckDigits_data();
     void innCheckDigits();
-    void innNonDigitRaises();
+    void innNonDigitIsInvalid();
     void rnmAgainstInnAndSerial_data();
     void rnmAgainstInnAndSerial();
     void email_data();
@@ -105,10 +105,14 @@ void TestRegParams::innCheckDigits()
     QCOMPARE(IsINNValid(inn), valid);
 }
 
-void TestRegParams::innNonDigitRaises()
+// A character that is no digit makes the INN invalid (the pages say so in
+// their own words) instead of raising a conversion error.
+void TestRegParams::innNonDigitIsInvalid()
 {
-    QVERIFY_THROWS_EXCEPTION(EDriverError, IsINNValid(QStringLiteral("77070838 3")));
-    QVERIFY_THROWS_EXCEPTION(EDriverError, IsINNValid(QStringLiteral("5001007322x9")));
+    QVERIFY(!IsINNValid(QStringLiteral("77070838 3")));
+    QVERIFY(!IsINNValid(QStringLiteral("5001007322x9")));
+    QVERIFY(!IsDigitsOnly(QString()));
+    QVERIFY(IsDigitsOnly(QStringLiteral("0123")));
     QCOMPARE(CalcINNCheckDigit(10, QStringLiteral("7707083893")), 3);
     QCOMPARE(CalcINNCheckDigit(11, QStringLiteral("500100732259")), 5);
     QCOMPARE(CalcINNCheckDigit(12, QStringLiteral("500100732259")), 9);
