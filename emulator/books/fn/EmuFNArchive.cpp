@@ -557,21 +557,6 @@ bool EmuFNArchiveRange(TEmuDevice &device, const QString &fn, int from, int to, 
     return selectDocuments(device, QStringLiteral("AND number BETWEEN ? AND ? ORDER BY number"), {fn, from, to}, docs);
 }
 
-bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift, int *count)
-{
-    if (!ensureSchema(device))
-        return false;
-    QVector<QVariantList> rows;
-    if (!device.store().exec(
-            QStringLiteral("SELECT COUNT(*) FROM fn_documents WHERE fn = ? AND shift = ? AND type IN (?, ?, ?, ?)"),
-            {fn, shift, EmuFNDocType::Receipt, EmuFNDocType::Bso, EmuFNDocType::CorrectionReceipt,
-             EmuFNDocType::CorrectionBso},
-            &rows))
-        return false;
-    *count = rows.value(0).value(0).toInt();
-    return true;
-}
-
 bool EmuFNArchiveConfirm(TEmuDevice &device, const QString &fn, int number, const QDateTime &acked, int delaySecs)
 {
     // The ticket's time: the one given, else the document's own time plus

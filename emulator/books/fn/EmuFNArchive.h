@@ -78,8 +78,6 @@ bool EmuFNArchiveUnconfirmed(TEmuDevice &device, const QString &fn, TEmuFNUnconf
 bool EmuFNArchiveDue(TEmuDevice &device, const QString &fn, const QDateTime &madeBy, int *number);
 // The documents numbered `from` to `to` that exist, in number order.
 bool EmuFNArchiveRange(TEmuDevice &device, const QString &fn, int from, int to, QVector<TEmuFNDocument> *docs);
-// Receipts (types 3, 4, 31, 41) made in the given shift.
-bool EmuFNArchiveShiftReceipts(TEmuDevice &device, const QString &fn, int shift, int *count);
 // The OFD acknowledged every document up to `number`: each one not
 // acknowledged yet gets its ticket, dated `acked`, or, when that is not
 // valid, `delaySecs` after the document was made.
