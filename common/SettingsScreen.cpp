@@ -201,7 +201,9 @@ bool SettingsFileIsSafe(const QString &path, QString *why)
     QTemporaryDir dir;
     const QString maskedPath = dir.filePath(QStringLiteral("masked.conf"));
     QFile masked(maskedPath);
-    if (!dir.isValid() || !masked.open(QIODevice::WriteOnly) || masked.write(copy) < 0) {
+    // Flushed and checked: a copy cut short by a full disk would hide the
+    // values it lost from the check.
+    if (!dir.isValid() || !masked.open(QIODevice::WriteOnly) || masked.write(copy) != copy.size() || !masked.flush()) {
         reason = QStringLiteral("cannot be checked: no temporary file");
         return result(false);
     }

@@ -4,6 +4,7 @@
 #include "EmuStore.h"
 #include "EmuTape.h"
 #include "common/FileDialogs.h"
+#include "common/FileUtils.h"
 #include "common/Questions.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
@@ -229,20 +229,10 @@ void TEmuTapeWindow::clearTape()
 
 bool TEmuTapeWindow::saveTo(const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
     QString text = memTape->toPlainText();
     if (!text.isEmpty())
         text += QLatin1Char('\n');
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveFileData(fileName, text.toUtf8(), error, QIODevice::Text);
 }
 
 void TEmuTapeWindow::saveTape()

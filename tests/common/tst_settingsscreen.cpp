@@ -2,6 +2,7 @@
 // that QSettings would build from their bytes are found however the file
 // writes them, and only such a file is moved aside.
 
+#include "FileSizeLimit.h"
 #include "common/ControlParams.h"
 #include "common/SettingsScreen.h"
 
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void findsStoredValues();
     void dateEditAsWrittenIsSafe();
     void unsafeFileIsMovedAside();
+    void uncheckedOnFullDiskIsNotSafe();
 
 private:
     QString write(const QByteArray &content);
@@ -144,6 +146,23 @@ void TestSettingsScreen::unsafeFileIsMovedAside()
     TParamsKey key;
     QVERIFY(key.OpenedForReading());
     QCOMPARE(key.value(QStringLiteral("PageIndex")).toInt(), 2);
+}
+
+// The check goes through a temporary copy: when the copy cannot be written
+// (a full disk), the file is not taken for safe.
+void TestSettingsScreen::uncheckedOnFullDiskIsNotSafe()
+{
+    const QString path = write("[General]\nk=@Variant" INT_VARIANT "\n");
+    QString why;
+    bool safe = true;
+    {
+        TFileSizeLimit full(0);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        safe = SettingsFileIsSafe(path, &why);
+    }
+    QVERIFY(!safe);
+    QVERIFY2(why.contains(QStringLiteral("cannot be checked")), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsScreen)

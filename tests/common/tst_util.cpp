@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "common/BinUtils.h"
 #include "common/ComPort.h"
@@ -55,6 +56,9 @@ private Q_SLOTS:
     void unixTime();
 
     void readFileData();
+    void saveReplacesWholeFile();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
     void moduleVersion_data();
     void moduleVersion();
     void modulePaths();
@@ -415,6 +419,64 @@ void TestUtil::readFileData()
     } catch (const EDriverError &e) {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(missing)), qPrintable(e.message()));
     }
+}
+
+void TestUtil::saveReplacesWholeFile()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("data.txt"));
+    const QByteArray large(100000, 'x');
+    for (const QByteArray &content :
+         {QByteArray("first, longer contents"), QByteArray("second"), large, QByteArray()}) {
+        QString error;
+        QVERIFY2(SaveFileData(name, content, &error), qPrintable(error));
+        QCOMPARE(ReadFileData(name), content);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.txt")});
+}
+
+void TestUtil::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<int>("size");
+    // Small data stays in the file's buffer until it is flushed; large data
+    // goes to the disk at once, and a limit part way takes only some of it.
+    QTest::newRow("full disk, buffered data") << qint64(0) << 100;
+    QTest::newRow("full disk, large data") << qint64(0) << 100000;
+    QTest::newRow("disk full part way") << qint64(4096) << 100000;
+}
+
+// A save that fails says why and leaves the old file as it was, with no
+// temporary file beside it.
+void TestUtil::failedSaveKeepsOldFile()
+{
+    QFETCH(qint64, limit);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QByteArray old("the old contents");
+    const QString name = dir.filePath(QStringLiteral("data.txt"));
+    QVERIFY(SaveFileData(name, old, nullptr));
+    const QByteArray data(size, 'n');
+    QString error;
+    bool saved = true;
+    QString raised;
+    {
+        TFileSizeLimit full(limit);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        saved = SaveFileData(name, data, &error);
+        try {
+            WriteFileData(name, data);
+        } catch (const EDriverError &e) {
+            raised = e.message();
+        }
+    }
+    QVERIFY(!saved);
+    QVERIFY2(!error.isEmpty() && error != QLatin1String("Unknown error"), qPrintable(error));
+    QVERIFY2(raised.startsWith(QDir::toNativeSeparators(name) + QStringLiteral(": ")) && raised.endsWith(error),
+             qPrintable(raised));
+    QCOMPARE(ReadFileData(name), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.txt")});
 }
 
 void TestUtil::moduleVersion_data()

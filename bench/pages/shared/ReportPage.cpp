@@ -3,12 +3,11 @@
 #include "FNReport.h"
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
+#include "common/FileUtils.h"
 #include "driver/TarvoError.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
-#include <QSaveFile>
-#include <QTextStream>
 
 TReportPage::TReportPage(QWidget *parent) : TPage(parent) {}
 
@@ -59,15 +58,9 @@ void TReportPage::ShowMemoTop()
 
 void TReportPage::SaveToFile(const QString &FileName)
 {
-    QSaveFile file(FileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        stream << Memo->toPlainText() << Qt::endl;
-        stream.flush();
-        if (file.commit())
-            return;
-    }
-    throw EDriverError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    QString error;
+    if (!SaveFileData(FileName, (Memo->toPlainText() + QLatin1Char('\n')).toUtf8(), &error, QIODevice::Text))
+        throw EDriverError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error));
 }
 
 void TReportPage::SaveAs()

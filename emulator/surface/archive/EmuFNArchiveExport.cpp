@@ -4,7 +4,7 @@
 #include "EmuFNArchive.h"
 #include "EmuFNArchiveFile.h"
 
-#include <QSaveFile>
+#include "common/FileUtils.h"
 
 #include <algorithm>
 
@@ -111,9 +111,9 @@ int collect(TEmuCall &call, const TSession &session, bool markingOnly, TEmuFNArc
 
 int writeWhole(TEmuCall &call, const QString &name, const QByteArray &data)
 {
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        call.setDetail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+    QString error;
+    if (!SaveFileData(name, data, &error)) {
+        call.setDetail(QStringLiteral("%1: %2").arg(name, error));
         return EmuCode::FileError;
     }
     return EmuCode::Ok;

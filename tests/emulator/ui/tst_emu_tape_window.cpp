@@ -2,6 +2,7 @@
 // it while a driver object prints.
 #include "VirtualDeviceSupport.h"
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include "emulator/device/EmuStore.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void connectOpensTapeWindowWhenAsked();
     void saveWritesTheTape_data();
     void saveWritesTheTape();
+    void saveOnFullDiskKeepsOldFile();
 
 private:
     TVirtualDevice<> m_virtual;
@@ -144,6 +146,37 @@ void TestEmuTapeWindow::saveWritesTheTape()
         QCOMPARE(answerer.Asked[0].Title, window.windowTitle());
         QVERIFY2(answerer.Asked[0].Text.startsWith(warning), qPrintable(answerer.Asked[0].Text));
     }
+}
+
+// On a full disk the save says why and the earlier file stays as it was.
+void TestEmuTapeWindow::saveOnFullDiskKeepsOldFile()
+{
+    m_drv->setStringForPrinting(QStringLiteral("Строка для печати"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    TEmuTapeWindow window(m_virtual.Path());
+    window.show();
+    QTRY_VERIFY(Child<QPlainTextEdit>(&window, "memTape")->toPlainText().contains(QStringLiteral("Строка")));
+    const QString path = m_virtual.FilePath(QStringLiteral("tape.txt"));
+    QString error;
+    QVERIFY2(window.saveTo(path, &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    m_drv->setStringForPrinting(QStringLiteral("Ещё строка"));
+    QCOMPARE(m_drv->PrintString(), 0);
+    QTRY_VERIFY(Child<QPlainTextEdit>(&window, "memTape")->toPlainText().contains(QStringLiteral("Ещё строка")));
+    bool saved = true;
+    {
+        TFileSizeLimit full(0);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        saved = window.saveTo(path, &error);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error, QStringLiteral("File too large"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
 }
 
 QTEST_MAIN(TestEmuTapeWindow)

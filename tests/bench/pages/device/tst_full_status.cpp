@@ -4,6 +4,7 @@
 // line with injected faults, saving the report).
 
 #include "DeviceTestSupport.h"
+#include "FileSizeLimit.h"
 #include "VirtualDeviceFixture.h"
 
 #include "bench/pages/device/fmuFullStatus.h"
@@ -457,7 +458,8 @@ void TestFullStatus::injectedFaults()
 }
 
 // The report is saved as the memo's lines; a file that cannot be written is
-// reported and nothing is left behind.
+// reported and nothing is left behind, on a full disk the earlier file stays
+// as it was.
 void TestFullStatus::saveReport()
 {
     startVirtual(EmuDefaultModelId);
@@ -468,7 +470,22 @@ void TestFullStatus::saveReport()
     FPage->SaveToFile(path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
+    const QByteArray saved = file.readAll();
+    QCOMPARE(QString::fromUtf8(saved).split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
+    file.close();
+    {
+        TFileSizeLimit full(0);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        try {
+            FPage->SaveToFile(path);
+            QFAIL("saved on a full disk");
+        } catch (const EDriverError &e) {
+            QVERIFY2(e.message().endsWith(QStringLiteral("File too large")), qPrintable(e.message()));
+        }
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(file.readAll(), saved);
 
     const QString bad = FVirtual.FilePath(QStringLiteral("missing/status.txt"));
     QVERIFY_THROWS_EXCEPTION(EDriverError, FPage->SaveToFile(bad));

@@ -4,6 +4,7 @@
 // stop; the notification export's collect rules, stops and failures over a
 // scripted FN that keeps notifications.
 
+#include "FileSizeLimit.h"
 #include "PageTestSupport.h"
 
 #include "bench/pages/fn/fmuFNArchive.h"
@@ -12,6 +13,7 @@
 #include "common/Checksums.h"
 #include "common/CodePages.h"
 #include "common/ErrorReport.h"
+#include "common/FileUtils.h"
 #include "driver/TarvoError.h"
 
 #include <QCheckBox>
@@ -167,6 +169,7 @@ private Q_SLOTS:
     void collectRules();
     void notificationStopsAndFailures_data();
     void notificationStopsAndFailures();
+    void notificationExportOnFullDisk();
 
 private:
     TRecordingDriver &Rec() { return FFixture->Recorder(); }
@@ -676,6 +679,35 @@ void TestFNArchive::notificationStopsAndFailures()
         QCOMPARE(ReadNotificationArchive(path).Records, before.values());
     QVERIFY(!Child<QPushButton>(FPage.get(), "btnStop")->isEnabled());
     QVERIFY(Child<QPushButton>(FPage.get(), "btnSaveNotifications")->isEnabled());
+}
+
+// A file that cannot be written confirms nothing: every notification stays
+// in the FN, the earlier file stays as it was, and the error says why.
+void TestFNArchive::notificationExportOnFullDisk()
+{
+    ScriptDevice();
+    TScriptedFN fn;
+    fn.Keep(1, 4);
+    fn.Install(Rec());
+    const QString path = FDir->filePath(QStringLiteral("out.crpt2"));
+    const QByteArray earlier("an earlier export");
+    QVERIFY(SaveFileData(path, earlier, nullptr));
+    TFileDialogAnswer answer(path);
+    TQuestionAnswerer answerer;
+    {
+        TFileSizeLimit full(0);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        Click(FPage.get(), "btnSaveNotifications");
+    }
+    QCOMPARE(FReports.size(), 1);
+    QVERIFY2(FReports[0].startsWith(QDir::toNativeSeparators(path)) &&
+                 FReports[0].contains(QStringLiteral("File too large")),
+             qPrintable(FReports[0]));
+    QCOMPARE(Rec().callCount(TarvoMember::FNConfirmNotificationRead), 0);
+    QCOMPARE(fn.Kept.keys(), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(ReadFileData(path), earlier);
+    QVERIFY(answerer.Asked.isEmpty()); // no "saved" notice
 }
 
 int main(int argc, char *argv[]) { return RunInThrowAwayHome<TestFNArchive>(argc, argv); }

@@ -2,6 +2,7 @@
 // archive file in both kinds read back by the format's reader, the reader
 // refusing damaged files, the documents kept with MarkingOnly, a failed
 // write leaving no file, and the reprint of a document.
+#include "FileSizeLimit.h"
 #include "VirtualDeviceSupport.h"
 
 #include "common/Checksums.h"
@@ -448,7 +449,7 @@ void TestEmuFNArchive::sessionRefusals()
 
 // A file that cannot be written answers -60 with the reason and leaves
 // nothing behind: no file where a folder is missing, the folder untouched
-// where the name is a folder's.
+// where the name is a folder's, the earlier file as it was on a full disk.
 void TestEmuFNArchive::failedWriteLeavesNoFile()
 {
     makeArchive();
@@ -464,8 +465,24 @@ void TestEmuFNArchive::failedWriteLeavesNoFile()
     QCOMPARE(save(folder, EmuFNArchiveType::Text), int(EmuCode::FileError));
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(QDir(folder).isEmpty());
+
+    const QString earlier = m_virtual.FilePath(QStringLiteral("earlier.txt"));
+    QCOMPARE(save(earlier, EmuFNArchiveType::Text), 0);
+    const QByteArray kept = readFile(earlier);
+    readSession({1, 2, 3, 4, 5});
+    int code = 0;
+    {
+        TFileSizeLimit full(0);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        code = save(earlier, EmuFNArchiveType::Text);
+    }
+    QCOMPARE(code, int(EmuCode::FileError));
+    QVERIFY2(drv().ResultCodeDescription().contains(QStringLiteral("File too large")),
+             qPrintable(drv().ResultCodeDescription()));
+    QCOMPARE(readFile(earlier), kept);
     // The session is still there to save elsewhere.
-    QCOMPARE(savedBinary().documents.size(), 3);
+    QCOMPARE(savedBinary().documents.size(), 5);
 }
 
 // FNPrintDocument prints the document again under "КОПИЯ" and gives its
