@@ -82,3 +82,10 @@ QString DecodeCodePage(const QByteArray &Bytes, TCodePage Page)
             text[i] = QChar(uchar(Bytes.at(i)));
     return text;
 }
+
+QString DecodeTextFile(const QByteArray &Bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(Bytes);
+    return utf8.hasError() ? DecodeCodePage(Bytes, TCodePage::Windows1251) : text;
+}

@@ -34,3 +34,7 @@ bool CodePageAvailable(TCodePage Page);
 QByteArray EncodeCodePage(const QString &Text, TCodePage Page, bool *Ok = nullptr);
 // Bytes of the code page as text; every byte gives one character.
 QString DecodeCodePage(const QByteArray &Bytes, TCodePage Page);
+
+// A text file that may come from a Windows machine: valid UTF-8 (a byte
+// order mark dropped) is read as UTF-8, anything else as windows-1251.
+QString DecodeTextFile(const QByteArray &Bytes);

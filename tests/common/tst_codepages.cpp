@@ -19,6 +19,8 @@ private slots:
     void encode();
     void decode_data();
     void decode();
+    void decodeTextFile_data();
+    void decodeTextFile();
     void everyByteAsIconvHasIt_data();
     void everyByteAsIconvHasIt();
 };
@@ -94,6 +96,27 @@ void TestCodePages::decode()
     QFETCH(QByteArray, bytes);
     QFETCH(TCodePage, page);
     QTEST(DecodeCodePage(bytes, page), "text");
+}
+
+void TestCodePages::decodeTextFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("ASCII") << QByteArray("a;b\r\n") << QStringLiteral("a;b\r\n");
+    QTest::newRow("UTF-8") << QStringLiteral("Привет").toUtf8() << QStringLiteral("Привет");
+    QTest::newRow("UTF-8, byte order mark dropped")
+        << "\xEF\xBB\xBF" + QStringLiteral("Привет").toUtf8() << QStringLiteral("Привет");
+    QTest::newRow("windows-1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << QStringLiteral("Привет");
+    // One byte that UTF-8 does not take makes the whole file windows-1251.
+    QTest::newRow("UTF-8 with one stray byte")
+        << QStringLiteral("Привет").toUtf8() + "\xC4" << QStringLiteral("РџСЂРёРІРµС‚Д");
+}
+
+void TestCodePages::decodeTextFile()
+{
+    QFETCH(QByteArray, bytes);
+    QTEST(DecodeTextFile(bytes), "text");
 }
 
 void TestCodePages::everyByteAsIconvHasIt_data()

@@ -5,8 +5,11 @@
 #include "EmuSettings.h"
 #include "EmuTableValues.h"
 
+#include "common/CodePages.h"
+#include "common/FileUtils.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -137,12 +140,11 @@ int exportTables(TEmuCall &call)
     const QString path = call.s(TarvoMember::FileName);
     if (path.trimmed().isEmpty())
         return EmuCode::BadArgument;
-    // Written to a temporary file and renamed over the target only when
-    // complete, so a failure never leaves a half-written tables file.
-    QSaveFile file(path);
-    const QByteArray data = EmuTablesToCsv(call.dev);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        call.setDetail(file.errorString());
+    // Written whole or not at all, so a failure never leaves a half-written
+    // tables file nor an empty one in place of the old.
+    QString error;
+    if (!SaveFileData(path, EmuTablesToCsv(call.dev), &error)) {
+        call.setDetail(error);
         return EmuCode::FileError;
     }
     return EmuCode::Ok;
@@ -153,8 +155,9 @@ int importTables(TEmuCall &call)
     const QString path = call.s(TarvoMember::FileName);
     if (path.trimmed().isEmpty())
         return EmuCode::BadArgument;
+    // One byte past the limit is enough to refuse a larger file.
     QFile file(path);
-    const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray data = file.open(QIODevice::ReadOnly) ? file.read(kEmuTablesFileMaxSize + 1) : QByteArray();
     if (file.error() != QFileDevice::NoError) {
         call.setDetail(file.errorString());
         return EmuCode::FileError;
@@ -240,6 +243,29 @@ struct TImportedCell
     QVariant value;
 };
 
+// A cell's place: table, row, field.
+struct TCellKey
+{
+    int table = 0;
+    int row = 0;
+    int field = 0;
+    bool operator==(const TCellKey &o) const { return table == o.table && row == o.row && field == o.field; }
+};
+
+size_t qHash(const TCellKey &key, size_t seed = 0) { return qHashMulti(seed, key.table, key.row, key.field); }
+
+// The first cell of the device's tables that is not among `present` (table 0
+// when every one is).
+TCellKey firstMissingCell(const TEmuDevice &device, const QSet<TCellKey> &present)
+{
+    for (const TEmuTableInfo &t : EmuDeviceTables::Schema(device))
+        for (int row = 1; row <= t.rows; ++row)
+            for (const TEmuFieldInfo &f : t.fields)
+                if (!present.contains({t.number, row, f.number}))
+                    return {t.number, row, f.number};
+    return {};
+}
+
 int parseNumber(const QString &text, int *out)
 {
     bool ok = false;
@@ -282,18 +308,22 @@ int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason)
             *reason = line > 0 ? QStringLiteral("строка %1: %2").arg(line).arg(text) : text;
         return code;
     };
-    QByteArray data = csv;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    const QString text = QString::fromUtf8(data);
-    if (text.contains(QChar::ReplacementCharacter))
-        return refuse(EmuCode::FileFormatBad, 0, QStringLiteral("файл не в кодировке UTF-8"));
+    if (csv.size() > kEmuTablesFileMaxSize)
+        return refuse(EmuCode::FileFormatBad, 0,
+                      QStringLiteral("файл больше %1 МиБ").arg(kEmuTablesFileMaxSize / (1024 * 1024)));
+    // UTF-8 as exported, or windows-1251 as a spreadsheet program on a
+    // Windows machine saves it.
+    const QString text = DecodeTextFile(csv);
     QVector<TCsvRecord> records;
     int openLine = 0;
     if (!splitCsv(text, &records, &openLine))
         return refuse(EmuCode::FileFormatBad, openLine, QStringLiteral("кавычка не закрыта"));
-    // The model line of an exported file: a file of another model is refused.
-    if (!records.isEmpty() && records.first().cells.value(0).trimmed() == QString::fromUtf8(kModelMarker)) {
+    // The model line of an exported file: a file of another model is refused,
+    // and the file must hold every cell of the model (a file cut short is not
+    // half loaded).
+    const bool exported =
+        !records.isEmpty() && records.first().cells.value(0).trimmed() == QString::fromUtf8(kModelMarker);
+    if (exported) {
         const TCsvRecord model = records.takeFirst();
         int id = 0;
         if (parseNumber(model.cells.value(1), &id) != EmuCode::Ok)
@@ -316,6 +346,7 @@ int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason)
     if (records.isEmpty())
         return refuse(EmuCode::FileFormatBad, 0, QStringLiteral("в файле нет ни одной ячейки таблиц"));
     QVector<TImportedCell> cells;
+    QSet<TCellKey> present;
     for (const TCsvRecord &r : std::as_const(records)) {
         const QStringList &record = r.cells;
         int table = 0, row = 0, field = 0;
@@ -327,6 +358,7 @@ int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason)
             return refuse(code, r.line, QStringLiteral("нет ячейки %1.%2.%3").arg(table).arg(row).arg(field));
         const TEmuTableInfo *t = EmuDeviceTables::FindTable(device, table);
         const TEmuFieldInfo *f = t->field(field);
+        present.insert({table, row, field});
         if (f->readOnly)
             continue;
         QVariant value;
@@ -334,6 +366,13 @@ int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason)
             return refuse(code, r.line, QStringLiteral("ячейка %1.%2.%3: %4").arg(table).arg(row).arg(field).arg(why));
         cells.append({t, f, row, value});
     }
+    if (exported)
+        if (const TCellKey missing = firstMissingCell(device, present); missing.table)
+            return refuse(EmuCode::FileFormatBad, 0,
+                          QStringLiteral("файл неполон: нет ячейки %1.%2.%3")
+                              .arg(missing.table)
+                              .arg(missing.row)
+                              .arg(missing.field));
     for (const TImportedCell &c : std::as_const(cells))
         EmuStoreTableCell(device, *c.table, *c.field, c.row, c.value);
     return EmuCode::Ok;

@@ -26,11 +26,16 @@
 // cell: table;row;field;"name";value (string values in double quotes, a
 // quote inside doubled).
 QByteArray EmuTablesToCsv(const TEmuDevice &device);
-// Checks the whole file first and writes nothing when any line is refused:
-// a file of another model, a line that is not a cell, an unknown cell, a
-// value its field does not take. Read-only fields in the file are skipped; a
-// file without the model line is taken for the device's model. Returns 0 or
-// the code, with the refused line and the reason in *reason.
+// The largest tables file imported (an export of any model is far smaller).
+constexpr qint64 kEmuTablesFileMaxSize = 4 * 1024 * 1024;
+// Checks the whole file first and writes nothing when it is refused: a file
+// larger than kEmuTablesFileMaxSize, a file of another model, a file with the
+// model line that lacks a cell of the model (cut short), a line that is not
+// a cell, an unknown cell, a value its field does not take. Text that is not
+// UTF-8 is read as windows-1251. Read-only fields in the file are skipped; a
+// file without the model line (written by hand) is taken for the device's
+// model and may hold any of its cells. Returns 0 or the code, with the
+// refused line and the reason in *reason.
 int EmuTablesFromCsv(TEmuDevice &device, const QByteArray &csv, QString *reason = nullptr);
 
 void RegisterEmuTables(TEmuMethodTable &table);

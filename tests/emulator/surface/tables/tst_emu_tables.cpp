@@ -1,7 +1,9 @@
 // The virtual cash register's settings tables, read and written through the
 // driver classes the programs use.
+#include "FileSizeLimit.h"
 #include "VirtualDeviceSupport.h"
 
+#include "common/CodePages.h"
 #include "emulator/device/EmuModels.h"
 #include "emulator/device/EmuSettings.h"
 #include "emulator/surface/tables/EmuTables.h"
@@ -94,7 +96,13 @@ private Q_SLOTS:
     void exportImportRoundTrip();
     void importIsAllOrNothing_data();
     void importIsAllOrNothing();
+    void importRefusesCutFile_data();
+    void importRefusesCutFile();
+    void importRefusesOversizedFile();
+    void importReadsWindows1251();
     void fileErrors();
+    void exportOnFullDiskKeepsOldFile_data();
+    void exportOnFullDiskKeepsOldFile();
 
 private:
     // Another driver object on the device, not linked.
@@ -501,6 +509,81 @@ void TestEmuTables::importIsAllOrNothing()
     QCOMPARE(d.ValueOfFieldString(), QString());
 }
 
+void TestEmuTables::importRefusesCutFile_data()
+{
+    QTest::addColumn<int>("keptLines"); // of the exported file; negative: all but that many
+    QTest::newRow("model and header lines and one cell") << 3;
+    QTest::newRow("cut after the first tables") << 200;
+    QTest::newRow("last cell missing") << -1;
+}
+
+// An exported file names its model: cut at a line end it lacks cells of that
+// model, and it is refused whole instead of loading the first tables and
+// answering success.
+void TestEmuTables::importRefusesCutFile()
+{
+    QFETCH(int, keptLines);
+    TTarvo &d = m_virtual.Drv();
+    const QString exported = m_virtual.FilePath(QStringLiteral("export.csv"));
+    d.setFileName(exported);
+    QCOMPARE(d.ExportTables(), 0);
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines.takeLast().isEmpty()); // the last line's end
+    QVERIFY(lines.size() > 200);
+    const QByteArray firstCell = lines[2];
+    QCOMPARE(write(d, 18, 1, 7, QStringLiteral("после выгрузки")), 0);
+    lines = lines.mid(0, keptLines > 0 ? keptLines : lines.size() + keptLines);
+    QVERIFY(lines.contains(firstCell));
+    const QString cut = writeFile(lines.join('\n') + '\n');
+    QVERIFY(!cut.isEmpty());
+    d.setFileName(cut);
+    QCOMPARE(d.ImportTables(), -61);
+    QVERIFY2(d.ResultCodeDescription().contains(QStringLiteral("файл неполон: нет ячейки")),
+             qPrintable(d.ResultCodeDescription()));
+    QCOMPARE(ReadTableCell(d, 18, 1, 7), 0);
+    QCOMPARE(d.ValueOfFieldString(), QStringLiteral("после выгрузки"));
+}
+
+// A file over the limit is refused before it is split into cells (a file of
+// separators alone would take many times its size in memory).
+void TestEmuTables::importRefusesOversizedFile()
+{
+    const QString file = writeFile(QByteArray(kEmuTablesFileMaxSize + 1, ';'));
+    QVERIFY(!file.isEmpty());
+    TTarvo &d = m_virtual.Drv();
+    d.setFileName(file);
+    QCOMPARE(d.ImportTables(), -61);
+    QVERIFY2(d.ResultCodeDescription().contains(QStringLiteral("файл больше 4 МиБ")),
+             qPrintable(d.ResultCodeDescription()));
+
+    // Every model's export is well under the limit.
+    for (const TEmuModel &model : EmuModels()) {
+        onDevice([&](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), model.id); });
+        QByteArray csv;
+        onDevice([&](TEmuDevice &dev) { csv = EmuTablesToCsv(dev); });
+        QVERIFY2(csv.size() < kEmuTablesFileMaxSize / 4, model.name);
+    }
+}
+
+// A file saved by a spreadsheet program on a Windows machine is in
+// windows-1251: it is read as such, a UTF-8 file (with or without its byte
+// order mark) as UTF-8.
+void TestEmuTables::importReadsWindows1251()
+{
+    const QString line = QStringLiteral("18;1;7;\"Наименование\";\"ООО Ромашка\"\r\n");
+    TTarvo &d = m_virtual.Drv();
+    for (const QByteArray &content :
+         {EncodeCodePage(line, TCodePage::Windows1251), line.toUtf8(), QByteArray("\xEF\xBB\xBF") + line.toUtf8()}) {
+        QCOMPARE(write(d, 18, 1, 7, QString()), 0);
+        d.setFileName(writeFile(content));
+        QCOMPARE(d.ImportTables(), 0);
+        QCOMPARE(ReadTableCell(d, 18, 1, 7), 0);
+        QCOMPARE(d.ValueOfFieldString(), QStringLiteral("ООО Ромашка"));
+    }
+}
+
 void TestEmuTables::fileErrors()
 {
     TTarvo &d = m_virtual.Drv();
@@ -509,6 +592,39 @@ void TestEmuTables::fileErrors()
     QCOMPARE(d.ImportTables(), -60);
     d.setFileName(QString());
     QCOMPARE(d.ExportTables(), -22);
+}
+
+void TestEmuTables::exportOnFullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("nothing fits") << qint64(0);
+    QTest::newRow("part of the file fits") << qint64(4096);
+}
+
+// On a full disk the export fails with the system's reason and the earlier
+// tables file stays as it was (not an empty or a cut one).
+void TestEmuTables::exportOnFullDiskKeepsOldFile()
+{
+    QFETCH(qint64, limit);
+    const QByteArray old("earlier tables");
+    const QString file = writeFile(old);
+    QVERIFY(!file.isEmpty());
+    TTarvo &d = m_virtual.Drv();
+    QCOMPARE(ReadTableCell(d, 18, 1, 7), 0); // the device's memory opened before the disk is full
+    d.setFileName(file);
+    int code = 0;
+    {
+        TFileSizeLimit full(limit);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        code = d.ExportTables();
+    }
+    QCOMPARE(code, -60);
+    QVERIFY2(d.ResultCodeDescription().contains(QStringLiteral("File too large")),
+             qPrintable(d.ResultCodeDescription()));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), old);
 }
 
 QTEST_MAIN(TestEmuTables)
