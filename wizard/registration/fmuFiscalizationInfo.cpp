@@ -2,9 +2,9 @@
 
 #include "DisconnectGuard.h"
 #include "RegistrationControls.h"
-#include "common/CodePages.h"
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
+#include "common/FileUtils.h"
 #include "common/FormControls.h"
 #include "common/Gettext.h"
 #include "driver/TarvoError.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 using namespace FormControls;
@@ -118,13 +117,11 @@ void TfmFiscalizationInfo::PrintReport()
 
 void TfmFiscalizationInfo::SaveReport(const QString &FileName) const
 {
-    QSaveFile file(FileName);
-    QByteArray data;
-    for (const QString &line : Memo->toPlainText().split(QLatin1Char('\n')))
-        data += EncodeCodePage(line, TCodePage::Windows1251) + '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EDriverError(
-            _("Не удалось сохранить файл %1: %2").arg(QDir::toNativeSeparators(FileName), file.errorString()));
+    // A text for people: UTF-8, as every text file on this platform.
+    const QByteArray data = (Memo->toPlainText() + QLatin1Char('\n')).toUtf8();
+    QString error;
+    if (!SaveFileData(FileName, data, &error, QIODevice::Text))
+        throw EDriverError(_("Не удалось сохранить файл %1: %2").arg(QDir::toNativeSeparators(FileName), error));
 }
 
 void TfmFiscalizationInfo::btnSaveClick()

@@ -4,10 +4,13 @@
 // Afterwards a second driver object on the same device memory, as the test
 // bench opens it, reads the FN's state and the registration.
 
+#include "FileSizeLimit.h"
 #include "WizardTestSupport.h"
+#include "common/FileUtils.h"
 #include "common/Questions.h"
 #include "common/untRNM.h"
 #include "driver/TarvoComponent.h"
+#include "driver/TarvoError.h"
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/core/VirtualTarvo.h"
 #include "tests/wizard/connect/ConnectTestSupport.h"
@@ -226,8 +229,17 @@ void TestRegistrationRoad::Register(const QString &Heading)
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray firstLine = file.readLine();
-    QCOMPARE(firstLine, QByteArray(14, ' ') +
-                            QByteArray("\xCE\xD2\xD7\xC5\xD2 \xCE \xD0\xC5\xC3\xC8\xD1\xD2\xD0\xC0\xD6\xC8\xC8\n"));
+    QCOMPARE(firstLine, QByteArray(14, ' ') + QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ\n").toUtf8()); // UTF-8
+    file.close();
+    // On a full disk the save fails and the saved report stays (not an empty
+    // file in its place).
+    const QByteArray savedReport = ReadFileData(saved);
+    {
+        TFileSizeLimit full(0);
+        if (full.IsActive())
+            QVERIFY_THROWS_EXCEPTION(EDriverError, Page<TfmFiscalizationInfo>()->SaveReport(saved));
+    }
+    QCOMPARE(ReadFileData(saved), savedReport);
 
     ClickNext();
     QCOMPARE(Shown()->metaObject(), &TfmFinalMessage::staticMetaObject);
