@@ -72,12 +72,13 @@ bool AskFileName(QWidget *Parent, const TFileDialogRequest &Request, QString &Fi
 }
 
 bool AskSaveFileName(QWidget *Parent, QString &FileName, const QStringList &Filters, const QString &Suffix,
-                     const QString &Proposed, int *FilterIndex, const char *Name)
+                     const QString &Proposed, int *FilterIndex, const char *Name, const QString &Folder)
 {
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Save;
     request.Filters = Filters;
     request.Suffix = Suffix;
+    request.Folder = Folder;
     request.Proposed = Proposed;
     request.Name = QLatin1String(Name);
     return AskFileName(Parent, request, FileName, FilterIndex);

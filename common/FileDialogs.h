@@ -34,9 +34,11 @@ struct TFileDialogRequest
 bool AskFileName(QWidget *Parent, const TFileDialogRequest &Request, QString &FileName, int *FilterIndex = nullptr);
 
 // The save dialog with its usual options: filters, the suffix added to a name
-// typed without one, the name first offered; Name is the dialog's objectName.
+// typed without one, the name first offered; Name is the dialog's objectName;
+// Folder the folder first shown (empty: the last one).
 bool AskSaveFileName(QWidget *Parent, QString &FileName, const QStringList &Filters, const QString &Suffix = QString(),
-                     const QString &Proposed = QString(), int *FilterIndex = nullptr, const char *Name = "SaveDialog");
+                     const QString &Proposed = QString(), int *FilterIndex = nullptr, const char *Name = "SaveDialog",
+                     const QString &Folder = QString());
 
 // The open dialog: title (empty: the dialog's own), filters, the folder first
 // shown.

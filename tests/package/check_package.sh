@@ -28,7 +28,8 @@ dpkg-deb -x "$DEB" "$ROOT"
 for f in usr/bin/KelvarTst usr/bin/Regwise \
          usr/share/applications/kelvartst.desktop usr/share/applications/regwise.desktop \
          usr/share/icons/hicolor/scalable/apps/kelvartst.svg usr/share/icons/hicolor/scalable/apps/regwise.svg \
-         usr/share/locale/en/LC_MESSAGES/KelvarTst.mo usr/share/doc/kelvar-tools/README.md; do
+         usr/share/locale/en/LC_MESSAGES/KelvarTst.mo usr/share/doc/kelvar-tools/README.md \
+         usr/share/regwise/ofd-templates; do
   [ -e "$ROOT/$f" ] || fail "missing /$f"
 done
 COMPONENT=$(find "$ROOT/usr/lib" -path '*/kelvar/libTarvoVirtual.so' | head -n1)

@@ -194,13 +194,12 @@ void TfmOFDParams::btnOpenFileClick()
 
 void TfmOFDParams::btnSaveFileClick()
 {
-    TFileDialogRequest request;
-    request.Filters = {QStringLiteral("*.xml")};
-    request.Folder = OFDTemplateFolder();
-    request.Name = QStringLiteral("SaveDialog");
     QString file;
-    if (AskFileName(this, request, file))
+    if (AskSaveFileName(this, file, {QStringLiteral("*.xml")}, QStringLiteral("xml"), QString(), nullptr, "SaveDialog",
+                        OFDTemplateFolder())) {
         WriteOFDTemplate(file, FieldsTemplate());
+        FillTemplateList(); // a template saved into the folder is offered at once
+    }
 }
 
 void TfmOFDParams::Next()

@@ -499,9 +499,10 @@ void TestRegistrationPages::ofdTemplateChoice()
     QFile::remove(damaged.fileName());
 }
 
-// "Сохранить шаблон..." writes the fields to the file chosen and "Открыть
-// шаблон..." shows a file's fields; both dialogs start in the templates
-// folder and offer XML files; a cancelled dialog changes nothing.
+// "Сохранить шаблон..." writes the fields to the file chosen (".xml" added to
+// a name typed without it) and lists it at once, and "Открыть шаблон..."
+// shows a file's fields; both dialogs start in the templates folder, which
+// is there, and offer XML files; a cancelled dialog changes nothing.
 void TestRegistrationPages::ofdTemplateSavedAndOpened()
 {
     Controller().RegParams.OFDEnabled = true;
@@ -512,18 +513,21 @@ void TestRegistrationPages::ofdTemplateSavedAndOpened()
     TfmOFDParams page;
     page.FormShow();
     auto *edtOFDName = Child<QLineEdit>(&page, "edtOFDName");
-    const QString path = FDir.filePath(QStringLiteral("Свой.xml"));
+    const QString path = OFDTemplateFolder() + QStringLiteral("/Свой.xml");
     edtOFDName->setText(QStringLiteral("Свой ОФД"));
     {
-        TFileDialogAnswer answer(path);
+        TFileDialogAnswer answer(OFDTemplateFolder() + QStringLiteral("/Свой"));
         Click(&page, "btnSaveFile");
         QCOMPARE(answer.Asked.size(), 1);
         QCOMPARE(answer.Asked[0].Kind, TFileDialogKind::Save);
         QCOMPARE(answer.Asked[0].Folder, OFDTemplateFolder());
+        QVERIFY(QFileInfo(answer.Asked[0].Folder).isDir());
         QCOMPARE(answer.Asked[0].Filters, QStringList{QStringLiteral("*.xml")});
+        QCOMPARE(answer.Asked[0].Suffix, QStringLiteral("xml"));
     }
     QVERIFY2(FAnswerer->Asked.isEmpty(), qPrintable(FAnswerer->Asked.value(0).Text));
     QCOMPARE(ReadOFDTemplate(path).OFDName, QStringLiteral("Свой ОФД"));
+    QVERIFY(Child<QComboBox>(&page, "cbTemplate")->findText(QStringLiteral("Свой")) > 0);
 
     edtOFDName->setText(QStringLiteral("Другой"));
     {
@@ -541,6 +545,7 @@ void TestRegistrationPages::ofdTemplateSavedAndOpened()
     }
     QCOMPARE(edtOFDName->text(), QStringLiteral("Свой ОФД"));
     QCOMPARE(Child<QLineEdit>(&page, "edtOFDServer")->text(), QStringLiteral("ofd.ru"));
+    QFile::remove(path);
 }
 
 // Without an OFD table the server and port are neither read, nor edited, nor

@@ -1,12 +1,17 @@
 // The registration record's texts and checks (INN check digits, the RNM of
 // an INN and a factory number, e-mail addresses) and the OFD template files.
 
+#include "FileSizeLimit.h"
+#include "common/CodePages.h"
 #include "driver/TarvoError.h"
 #include "wizard/registration/OFDTemplates.h"
 #include "wizard/shell/RegParams.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,8 +34,10 @@ private slots:
     void templateMissingElementsAreEmpty();
     void damagedTemplateRaises_data();
     void damagedTemplateRaises();
+    void deepNestingOutsideValuesIsSkipped();
+    void templateInWindows1251();
     void failedSaveRaises();
-    void templateListPutsYarusFirst();
+    void templateFoldersAndList();
 
 private:
     QString WriteFile(const QString &Name, const QByteArray &Content);
@@ -231,19 +238,66 @@ void TestRegParams::damagedTemplateRaises_data()
     QTest::newRow("outside file pulled in") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE OFDParams [<!ENTITY x "
                                                           "SYSTEM \"file:///etc/passwd\">]><OFDParams><OFDName>&x;"
                                                           "</OFDName></OFDParams>");
+    QTest::newRow("markup inside a value") << QByteArray("<OFDParams><OFDName><b>x</b></OFDName></OFDParams>");
+    // A value nested deep: read element by element, not by a call per level.
+    const int depth = 9000;
+    QTest::newRow("value nested deep") << "<OFDParams><OFDName>" + QByteArray("<a>").repeated(depth) +
+                                              QByteArray("</a>").repeated(depth) + "</OFDName></OFDParams>";
+    // Larger than a template is: refused before the reader sees it (100,000
+    // levels ran the reader's stack out, 100,000 attributes kept it busy for
+    // a minute).
+    QTest::newRow("one byte over the limit")
+        << "<OFDParams><!--" + QByteArray(kOFDTemplateMaxSize, ' ') + "--></OFDParams>";
+    const int many = 100000;
+    QTest::newRow("100,000 nested elements")
+        << "<OFDParams>" + QByteArray("<a>").repeated(many) + QByteArray("</a>").repeated(many) + "</OFDParams>";
+    QByteArray attributes;
+    for (int n = 0; n < many; ++n)
+        attributes += " a" + QByteArray::number(n) + "=\"\"";
+    QTest::newRow("100,000 attributes") << "<OFDParams" + attributes + "/>";
 }
 
 void TestRegParams::damagedTemplateRaises()
 {
     QFETCH(QByteArray, content);
     const QString path = WriteFile(QStringLiteral("damaged.xml"), content);
+    QElapsedTimer timer;
+    timer.start();
     try {
         ReadOFDTemplate(path);
         QFAIL("a damaged template was read");
     } catch (const EDriverError &error) {
         QVERIFY2(error.message().contains(QStringLiteral("damaged.xml")), qPrintable(error.message()));
     }
+    QVERIFY2(timer.elapsed() < 5000, "the wizard would freeze"); // far less in fact; a freeze took a minute
     QVERIFY_THROWS_EXCEPTION(EDriverError, ReadOFDTemplate(FDir.filePath(QStringLiteral("missing.xml"))));
+}
+
+// An unknown element is skipped whole however deep it goes, and the values
+// after it are read.
+void TestRegParams::deepNestingOutsideValuesIsSkipped()
+{
+    const int depth = 9000;
+    const QString path =
+        WriteFile(QStringLiteral("deep.xml"), "<OFDParams><Extra>" + QByteArray("<a>").repeated(depth) +
+                                                  QByteArray("</a>").repeated(depth) +
+                                                  "</Extra><OFDName>Оператор</OFDName></OFDParams>");
+    QCOMPARE(ReadOFDTemplate(path).OFDName, QStringLiteral("Оператор"));
+}
+
+// A template made on a Windows machine: windows-1251 declared, or not
+// declared at all (then the text is not UTF-8, and it is read as
+// windows-1251); a UTF-8 one is read as UTF-8.
+void TestRegParams::templateInWindows1251()
+{
+    const QString body = QStringLiteral("<OFDParams><OFDName>ООО \"Оператор\"</OFDName></OFDParams>");
+    const QByteArray declared = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
+    for (const QByteArray &content :
+         {declared + EncodeCodePage(body, TCodePage::Windows1251), EncodeCodePage(body, TCodePage::Windows1251),
+          body.toUtf8(), "\xEF\xBB\xBF" + body.toUtf8()}) {
+        const QString path = WriteFile(QStringLiteral("windows.xml"), content);
+        QCOMPARE(ReadOFDTemplate(path).OFDName, QStringLiteral("ООО \"Оператор\""));
+    }
 }
 
 void TestRegParams::failedSaveRaises()
@@ -252,28 +306,57 @@ void TestRegParams::failedSaveRaises()
     QVERIFY_THROWS_EXCEPTION(EDriverError,
                              WriteOFDTemplate(FDir.filePath(QStringLiteral("nowhere/t.xml")), TOFDTemplate()));
     QVERIFY(!QFile::exists(FDir.filePath(QStringLiteral("nowhere/t.xml"))));
+
+    // On a full disk the earlier template stays as it was.
+    const QString path = FDir.filePath(QStringLiteral("kept.xml"));
+    TOFDTemplate earlier;
+    earlier.OFDName = QStringLiteral("Прежний");
+    WriteOFDTemplate(path, earlier);
+    TOFDTemplate later;
+    later.OFDName = QStringLiteral("Новый");
+    {
+        TFileSizeLimit full(0);
+        if (!full.IsActive())
+            QSKIP("no file size limit on this system");
+        try {
+            WriteOFDTemplate(path, later);
+            QFAIL("saved on a full disk");
+        } catch (const EDriverError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("File too large")), qPrintable(error.message()));
+        }
+    }
+    QCOMPARE(ReadOFDTemplate(path).OFDName, QStringLiteral("Прежний"));
 }
 
-void TestRegParams::templateListPutsYarusFirst()
+// The user's folder is made when asked for; the package's is beside the
+// program. The list holds the "*.xml" files of both, the user's own
+// template standing for an installed one of the same name, "ЯРУС (ОФД-Я)"
+// first.
+void TestRegParams::templateFoldersAndList()
 {
     const QString folder = OFDTemplateFolder();
-    QVERIFY(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
-    QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TestTarvo"))
-                .exists());                // "TestTarvo" is made
-    QVERIFY(OFDTemplateFiles().isEmpty()); // the templates folder is not
-    QVERIFY(QDir().mkpath(folder));
-    for (const QString &name : {QStringLiteral("Альфа.xml"), QStringLiteral("ЯРУС (ОФД-Я).xml"),
-                                QStringLiteral("Бета.xml"), QStringLiteral("notes.txt")}) {
-        QFile file(folder + QLatin1Char('/') + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    QStringList names;
-    for (const QString &file : OFDTemplateFiles())
-        names << QFileInfo(file).fileName();
-    QCOMPARE(names.size(), 3);
-    QCOMPARE(names.first(), QStringLiteral("ЯРУС (ОФД-Я).xml"));
-    QVERIFY(names.contains(QStringLiteral("Альфа.xml")));
-    QVERIFY(names.contains(QStringLiteral("Бета.xml")));
+    QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/TestTarvo/Regwise/Templates"));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(OFDSystemTemplateFolder(), QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                        QStringLiteral("/../share/regwise/ofd-templates")));
+
+    const QString installed = FDir.filePath(QStringLiteral("installed"));
+    QVERIFY(QDir().mkpath(installed));
+    const auto make = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    for (const QString &name : {QStringLiteral("Альфа.xml"), QStringLiteral("Бета.xml"), QStringLiteral("notes.txt")})
+        QVERIFY(make(folder + QLatin1Char('/') + name));
+    for (const QString &name :
+         {QStringLiteral("Бета.xml"), QStringLiteral("ЯРУС (ОФД-Я).xml"), QStringLiteral("Гамма.xml")})
+        QVERIFY(make(installed + QLatin1Char('/') + name));
+    QCOMPARE(OFDTemplateFilesIn({folder, installed}),
+             (QStringList{installed + QStringLiteral("/ЯРУС (ОФД-Я).xml"), folder + QStringLiteral("/Альфа.xml"),
+                          folder + QStringLiteral("/Бета.xml"), installed + QStringLiteral("/Гамма.xml")}));
+    // A folder that is not there adds nothing.
+    QCOMPARE(OFDTemplateFilesIn({FDir.filePath(QStringLiteral("none"))}), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRegParams)
