@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libsqlite3-dev libzxing-dev zlib1g-dev gettext
-  xvfb xauth fonts-dejavu-core
+  qt6-translations-l10n xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   dpkg-dev file desktop-file-utils
 )

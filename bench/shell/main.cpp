@@ -3,6 +3,7 @@
 #include "LangUtils.h"
 #include "PageCatalogue.h"
 #include "common/CommandLine.h"
+#include "common/InterfaceLanguage.h"
 #include "common/StartupProbe.h"
 #include "common/fmuReasonCodes.h"
 #include "common/untApplication.h"
@@ -24,6 +25,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("KelvarTst"));
     QApplication::setApplicationVersion(QStringLiteral(KELVAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvartst"));
+    // Dates, numbers and Qt's own texts (standard buttons, file dialogs, the
+    // calendar) in the interface language, before any control is made.
+    ApplyInterfaceLanguage(GetLanguage() == QLatin1String("EN") ? TInterfaceLanguage::English
+                                                                : TInterfaceLanguage::Russian);
 
     TfmMain window(PageCatalogue());
 

@@ -10,6 +10,7 @@
 #include "EmuStatus.h"
 #include "EmuTapeWindow.h"
 #include "VirtualTarvo.h"
+#include "common/Gettext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -192,7 +193,7 @@ QString faultText(const QString &method, const TEmuPropertiesDialog::TFault &fau
     return QStringLiteral("%1: %2 (%3), %4")
         .arg(method)
         .arg(fault.code)
-        .arg(EmuErrorText(fault.code), fault.always ? QStringLiteral("всегда") : QStringLiteral("один раз"));
+        .arg(EmuErrorText(fault.code), fault.always ? _("всегда") : _("один раз"));
 }
 
 // Methods a fault can be set on: all of the member table except those the
@@ -249,7 +250,7 @@ TEmuPropertiesDialog::TEmuPropertiesDialog(TEmuDriverObject &driver, QWidget *pa
     : QDialog(parent), m_driver(driver)
 {
     setObjectName(QStringLiteral("TEmuPropertiesDialog"));
-    setWindowTitle(QStringLiteral("Свойства драйвера"));
+    setWindowTitle(_("Свойства драйвера"));
 
     // Three columns, so the dialog fits a 1366 x 768 screen: the link and
     // the printer, the device and its OFD, the faults (taking the height).
@@ -271,13 +272,13 @@ TEmuPropertiesDialog::TEmuPropertiesDialog(TEmuDriverObject &driver, QWidget *pa
     lblError->setStyleSheet(QStringLiteral("color: #b00000"));
     lblError->hide();
 
-    auto *btnTape = named(new QPushButton(QStringLiteral("Чековая лента...")), "btnTape");
+    auto *btnTape = named(new QPushButton(_("Чековая лента...")), "btnTape");
     connect(btnTape, &QPushButton::clicked, this, &TEmuPropertiesDialog::showTape);
 
     auto *buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel), "buttonBox");
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(_("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TEmuPropertiesDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TEmuPropertiesDialog::reject);
 
@@ -293,8 +294,7 @@ TEmuPropertiesDialog::TEmuPropertiesDialog(TEmuDriverObject &driver, QWidget *pa
 
     loadConnection();
     if (!loadDevice())
-        showError(
-            QStringLiteral("Не удалось прочитать память виртуальной ККТ: %1").arg(m_driver.device().memoryError()));
+        showError(_("Не удалось прочитать память виртуальной ККТ: %1").arg(m_driver.device().memoryError()));
     fillFaultList();
     updateConnectionControls();
     updateFaultCodeText();
@@ -302,12 +302,12 @@ TEmuPropertiesDialog::TEmuPropertiesDialog(TEmuDriverObject &driver, QWidget *pa
 
 QGroupBox *TEmuPropertiesDialog::createConnectionGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Связь")), "grpConnection");
+    auto *group = named(new QGroupBox(_("Связь")), "grpConnection");
     auto *form = new QFormLayout(group);
 
     cbConnectionType = named(new QComboBox, "cbConnectionType");
     for (const auto &type : kConnectionTypes)
-        cbConnectionType->addItem(QString::fromUtf8(type.text), type.code);
+        cbConnectionType->addItem(_(type.text), type.code);
     connect(cbConnectionType, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TEmuPropertiesDialog::updateConnectionControls);
     seComNumber = spinBox("seComNumber", 1, 256);
@@ -317,21 +317,21 @@ QGroupBox *TEmuPropertiesDialog::createConnectionGroup()
     seTCPPort = spinBox("seTCPPort", 1, 65535);
     edtComputerName = named(new QLineEdit, "edtComputerName");
     // Over TCP the driver dials IPAddress or, with this off, ComputerName.
-    chkUseIPAddress = named(new QCheckBox(QStringLiteral("Подключаться по IP-адресу")), "chkUseIPAddress");
+    chkUseIPAddress = named(new QCheckBox(_("Подключаться по IP-адресу")), "chkUseIPAddress");
     connect(chkUseIPAddress, &QCheckBox::toggled, this, &TEmuPropertiesDialog::updateConnectionControls);
     seConnectionTimeout = spinBox("seConnectionTimeout", 0, 600000);
 
-    addRow(form, "lblConnectionType", QStringLiteral("Тип подключения:"), cbConnectionType);
-    addRow(form, "lblComNumber", QStringLiteral("COM-порт:"), seComNumber);
-    addRow(form, "lblBaudRate", QStringLiteral("Скорость:"), cbBaudRate);
-    addRow(form, "lblTimeout", QStringLiteral("Таймаут, мс:"), seTimeout);
+    addRow(form, "lblConnectionType", _("Тип подключения:"), cbConnectionType);
+    addRow(form, "lblComNumber", _("COM-порт:"), seComNumber);
+    addRow(form, "lblBaudRate", _("Скорость:"), cbBaudRate);
+    addRow(form, "lblTimeout", _("Таймаут, мс:"), seTimeout);
     form->addRow(QString(), chkUseIPAddress);
-    addRow(form, "lblIPAddress", QStringLiteral("IP-адрес:"), edtIPAddress);
-    addRow(form, "lblTCPPort", QStringLiteral("TCP-порт:"), seTCPPort);
-    addRow(form, "lblComputerName", QStringLiteral("Компьютер:"), edtComputerName);
-    addRow(form, "lblConnectionTimeout", QStringLiteral("Таймаут подключения, мс:"), seConnectionTimeout);
+    addRow(form, "lblIPAddress", _("IP-адрес:"), edtIPAddress);
+    addRow(form, "lblTCPPort", _("TCP-порт:"), seTCPPort);
+    addRow(form, "lblComputerName", _("Компьютер:"), edtComputerName);
+    addRow(form, "lblConnectionTimeout", _("Таймаут подключения, мс:"), seConnectionTimeout);
 
-    btnCheckConnection = named(new QPushButton(QStringLiteral("Проверка связи")), "btnCheckConnection");
+    btnCheckConnection = named(new QPushButton(_("Проверка связи")), "btnCheckConnection");
     connect(btnCheckConnection, &QPushButton::clicked, this, &TEmuPropertiesDialog::checkConnection);
     lblCheckResult = named(new QLabel, "lblCheckResult");
     lblCheckResult->setWordWrap(true);
@@ -341,7 +341,7 @@ QGroupBox *TEmuPropertiesDialog::createConnectionGroup()
 
 QGroupBox *TEmuPropertiesDialog::createDeviceGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Устройство")), "grpDevice");
+    auto *group = named(new QGroupBox(_("Устройство")), "grpDevice");
     auto *form = new QFormLayout(group);
 
     cbModel = named(new QComboBox, "cbModel");
@@ -349,104 +349,104 @@ QGroupBox *TEmuPropertiesDialog::createDeviceGroup()
         cbModel->addItem(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(model.name)).arg(model.id), model.id);
         cbModel->setItemData(cbModel->count() - 1, QString::fromUtf8(model.description), Qt::ToolTipRole);
     }
-    addRow(form, "lblModel", QStringLiteral("Модель:"), cbModel);
+    addRow(form, "lblModel", _("Модель:"), cbModel);
     edtSerialNumber = named(new QLineEdit, "edtSerialNumber");
     edtSerialNumber->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,20}")), edtSerialNumber));
-    chkFNPresent = named(new QCheckBox(QStringLiteral("ФН установлен")), "chkFNPresent");
+    chkFNPresent = named(new QCheckBox(_("ФН установлен")), "chkFNPresent");
     edtFNSerial = named(new QLineEdit, "edtFNSerial");
     edtFNSerial->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,16}")), edtFNSerial));
-    edtFNSerial->setToolTip(QStringLiteral("Другой номер: в ККТ установлен новый ФН (замена ФН)"));
+    edtFNSerial->setToolTip(_("Другой номер: в ККТ установлен новый ФН (замена ФН)"));
     cbFFDVersion = named(new QComboBox, "cbFFDVersion");
     for (const auto &ffd : kFFDVersions)
-        cbFFDVersion->addItem(QString::fromUtf8(ffd.text), ffd.code);
+        cbFFDVersion->addItem(_(ffd.text), ffd.code);
     seLinkDelay = spinBox("seLinkDelay", 0, 10000);
     seDeviceComNumber = spinBox("seDeviceComNumber", 1, 256);
     cbDeviceBaudRate = speedBox("cbDeviceBaudRate");
     edtDeviceIPAddress = named(new QLineEdit, "edtDeviceIPAddress");
     seDeviceTCPPort = spinBox("seDeviceTCPPort", 1, 65535);
-    chkAnnounce = named(new QCheckBox(QStringLiteral("Оповещать о себе по UDP")), "chkAnnounce");
+    chkAnnounce = named(new QCheckBox(_("Оповещать о себе по UDP")), "chkAnnounce");
 
-    addRow(form, "lblSerialNumber", QStringLiteral("Заводской номер:"), edtSerialNumber);
+    addRow(form, "lblSerialNumber", _("Заводской номер:"), edtSerialNumber);
     form->addRow(chkFNPresent);
-    addRow(form, "lblFNSerial", QStringLiteral("Номер ФН:"), edtFNSerial);
-    addRow(form, "lblFFDVersion", QStringLiteral("Версия ФФД:"), cbFFDVersion);
-    addRow(form, "lblLinkDelay", QStringLiteral("Задержка связи, мс:"), seLinkDelay);
-    addRow(form, "lblDeviceComNumber", QStringLiteral("COM-порт ККТ:"), seDeviceComNumber);
-    addRow(form, "lblDeviceBaudRate", QStringLiteral("Скорость ККТ:"), cbDeviceBaudRate);
-    addRow(form, "lblDeviceIPAddress", QStringLiteral("IP-адрес ККТ:"), edtDeviceIPAddress);
-    addRow(form, "lblDeviceTCPPort", QStringLiteral("TCP-порт ККТ:"), seDeviceTCPPort);
+    addRow(form, "lblFNSerial", _("Номер ФН:"), edtFNSerial);
+    addRow(form, "lblFFDVersion", _("Версия ФФД:"), cbFFDVersion);
+    addRow(form, "lblLinkDelay", _("Задержка связи, мс:"), seLinkDelay);
+    addRow(form, "lblDeviceComNumber", _("COM-порт ККТ:"), seDeviceComNumber);
+    addRow(form, "lblDeviceBaudRate", _("Скорость ККТ:"), cbDeviceBaudRate);
+    addRow(form, "lblDeviceIPAddress", _("IP-адрес ККТ:"), edtDeviceIPAddress);
+    addRow(form, "lblDeviceTCPPort", _("TCP-порт ККТ:"), seDeviceTCPPort);
     form->addRow(chkAnnounce);
     seRebootMs = spinBox("seRebootMs", 0, 60000);
     seDrawerOpenSecs = spinBox("seDrawerOpenSecs", 0, 3600);
-    seDrawerOpenSecs->setSpecialValueText(QStringLiteral("не закрывается"));
-    addRow(form, "lblRebootMs", QStringLiteral("Время перезагрузки, мс:"), seRebootMs);
-    addRow(form, "lblDrawerOpenSecs", QStringLiteral("Ящик закрывается через, с:"), seDrawerOpenSecs);
+    seDrawerOpenSecs->setSpecialValueText(_("не закрывается"));
+    addRow(form, "lblRebootMs", _("Время перезагрузки, мс:"), seRebootMs);
+    addRow(form, "lblDrawerOpenSecs", _("Ящик закрывается через, с:"), seDrawerOpenSecs);
     return group;
 }
 
 QGroupBox *TEmuPropertiesDialog::createSensorGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Принтер и датчики")), "grpSensors");
+    auto *group = named(new QGroupBox(_("Принтер и датчики")), "grpSensors");
     auto *form = new QFormLayout(group);
 
     cbPrintSpeed = named(new QComboBox, "cbPrintSpeed");
     for (const auto &speed : kPrintSpeeds)
-        cbPrintSpeed->addItem(QString::fromUtf8(speed.text), speed.code);
+        cbPrintSpeed->addItem(_(speed.text), speed.code);
     dseBatteryVoltage = voltageBox("dseBatteryVoltage", 9.99);
     dsePowerSourceVoltage = voltageBox("dsePowerSourceVoltage", 50);
     sePrinterHeadTemperature = spinBox("sePrinterHeadTemperature", -40, 120);
-    chkSensorDrift = named(new QCheckBox(QStringLiteral("Колебания показаний датчиков")), "chkSensorDrift");
+    chkSensorDrift = named(new QCheckBox(_("Колебания показаний датчиков")), "chkSensorDrift");
     cbKMServerAnswer = named(new QComboBox, "cbKMServerAnswer");
     for (const auto &answer : kKMServerAnswers)
-        cbKMServerAnswer->addItem(QString::fromUtf8(answer.text), answer.code);
+        cbKMServerAnswer->addItem(_(answer.text), answer.code);
 
-    addRow(form, "lblPrintSpeed", QStringLiteral("Скорость печати:"), cbPrintSpeed);
-    addRow(form, "lblBatteryVoltage", QStringLiteral("Напряжение батареи, В:"), dseBatteryVoltage);
-    addRow(form, "lblPowerSourceVoltage", QStringLiteral("Напряжение источника, В:"), dsePowerSourceVoltage);
-    addRow(form, "lblPrinterHeadTemperature", QStringLiteral("Температура головки, °C:"), sePrinterHeadTemperature);
+    addRow(form, "lblPrintSpeed", _("Скорость печати:"), cbPrintSpeed);
+    addRow(form, "lblBatteryVoltage", _("Напряжение батареи, В:"), dseBatteryVoltage);
+    addRow(form, "lblPowerSourceVoltage", _("Напряжение источника, В:"), dsePowerSourceVoltage);
+    addRow(form, "lblPrinterHeadTemperature", _("Температура головки, °C:"), sePrinterHeadTemperature);
     form->addRow(chkSensorDrift);
-    addRow(form, "lblKMServerAnswer", QStringLiteral("Онлайн-проверка КМ:"), cbKMServerAnswer);
+    addRow(form, "lblKMServerAnswer", _("Онлайн-проверка КМ:"), cbKMServerAnswer);
 
     // The cash core's flags (reported by a model with a cash core only).
     auto *flags = new QVBoxLayout;
     for (const auto &flag : kCoreFlags) {
-        auto *box = named(new QCheckBox(QString::fromUtf8(flag.text)), flag.name);
+        auto *box = named(new QCheckBox(_(flag.text)), flag.name);
         box->setProperty("coreFlag", flag.bit);
         flags->addWidget(box);
         m_coreFlagBoxes << box;
     }
-    form->addRow(named(new QLabel(QStringLiteral("Флаги кассового ядра:")), "lblCoreFlags"), flags);
+    form->addRow(named(new QLabel(_("Флаги кассового ядра:")), "lblCoreFlags"), flags);
     return group;
 }
 
 QGroupBox *TEmuPropertiesDialog::createOFDGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("ОФД")), "grpOFD");
+    auto *group = named(new QGroupBox(_("ОФД")), "grpOFD");
     auto *form = new QFormLayout(group);
     cbOFDMode = named(new QComboBox, "cbOFDMode");
     for (const auto &mode : kOFDModes)
-        cbOFDMode->addItem(QString::fromUtf8(mode.text), mode.code);
+        cbOFDMode->addItem(_(mode.text), mode.code);
     seOFDDelaySecs = spinBox("seOFDDelaySecs", 0, 86400);
     cbOFDError = named(new QComboBox, "cbOFDError");
     for (int code = 0; code < int(std::size(kOFDErrors)); ++code)
-        cbOFDError->addItem(QString::fromUtf8(kOFDErrors[code]), code);
-    btnOFDAcknowledgeAll = named(new QPushButton(QStringLiteral("Подтвердить все сейчас")), "btnOFDAcknowledgeAll");
+        cbOFDError->addItem(_(kOFDErrors[code]), code);
+    btnOFDAcknowledgeAll = named(new QPushButton(_("Подтвердить все сейчас")), "btnOFDAcknowledgeAll");
     connect(btnOFDAcknowledgeAll, &QPushButton::clicked, this, &TEmuPropertiesDialog::acknowledgeAll);
     lblOFDResult = named(new QLabel, "lblOFDResult");
     lblOFDResult->setWordWrap(true);
 
-    addRow(form, "lblOFDMode", QStringLiteral("ОФД:"), cbOFDMode);
-    addRow(form, "lblOFDDelaySecs", QStringLiteral("Подтверждает через, с:"), seOFDDelaySecs);
-    addRow(form, "lblOFDError", QStringLiteral("Ошибка ОФД:"), cbOFDError);
+    addRow(form, "lblOFDMode", _("ОФД:"), cbOFDMode);
+    addRow(form, "lblOFDDelaySecs", _("Подтверждает через, с:"), seOFDDelaySecs);
+    addRow(form, "lblOFDError", _("Ошибка ОФД:"), cbOFDError);
     form->addRow(btnOFDAcknowledgeAll, lblOFDResult);
     return group;
 }
 
 QGroupBox *TEmuPropertiesDialog::createFaultGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("Сбои")), "grpFaults");
+    auto *group = named(new QGroupBox(_("Сбои")), "grpFaults");
     auto *layout = new QVBoxLayout(group);
     auto *form = new QFormLayout;
 
@@ -460,16 +460,16 @@ QGroupBox *TEmuPropertiesDialog::createFaultGroup()
     lblFaultCodeText = named(new QLabel, "lblFaultCodeText");
     lblFaultCodeText->setWordWrap(true);
 
-    addRow(form, "lblFaultFilter", QStringLiteral("Фильтр:"), edtFaultFilter);
-    addRow(form, "lblFaultMethod", QStringLiteral("Метод:"), cbFaultMethod);
-    addRow(form, "lblFaultCode", QStringLiteral("Код ошибки:"), seFaultCode);
+    addRow(form, "lblFaultFilter", _("Фильтр:"), edtFaultFilter);
+    addRow(form, "lblFaultMethod", _("Метод:"), cbFaultMethod);
+    addRow(form, "lblFaultCode", _("Код ошибки:"), seFaultCode);
     form->addRow(lblFaultCodeText);
     layout->addLayout(form);
 
-    rbFaultOnce = named(new QRadioButton(QStringLiteral("один раз")), "rbFaultOnce");
-    rbFaultAlways = named(new QRadioButton(QStringLiteral("всегда")), "rbFaultAlways");
+    rbFaultOnce = named(new QRadioButton(_("один раз")), "rbFaultOnce");
+    rbFaultAlways = named(new QRadioButton(_("всегда")), "rbFaultAlways");
     rbFaultOnce->setChecked(true);
-    btnAddFault = named(new QPushButton(QStringLiteral("Добавить")), "btnAddFault");
+    btnAddFault = named(new QPushButton(_("Добавить")), "btnAddFault");
     connect(btnAddFault, &QPushButton::clicked, this, &TEmuPropertiesDialog::addFault);
     auto *row = new QHBoxLayout;
     row->addWidget(rbFaultOnce);
@@ -483,9 +483,9 @@ QGroupBox *TEmuPropertiesDialog::createFaultGroup()
     // the dialog taller than they do.
     lvFaults->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     lvFaults->setMinimumHeight(80);
-    layout->addWidget(buddyLabel(QStringLiteral("Активные сбои:"), lvFaults, QStringLiteral("lblFaults")));
+    layout->addWidget(buddyLabel(_("Активные сбои:"), lvFaults, QStringLiteral("lblFaults")));
     layout->addWidget(lvFaults, 1);
-    btnRemoveFault = named(new QPushButton(QStringLiteral("Удалить")), "btnRemoveFault");
+    btnRemoveFault = named(new QPushButton(_("Удалить")), "btnRemoveFault");
     connect(btnRemoveFault, &QPushButton::clicked, this, &TEmuPropertiesDialog::removeFault);
     layout->addWidget(btnRemoveFault, 0, Qt::AlignRight);
 
@@ -495,7 +495,7 @@ QGroupBox *TEmuPropertiesDialog::createFaultGroup()
 
 void TEmuPropertiesDialog::loadConnection()
 {
-    selectCode(cbConnectionType, m_driver.GetProperty(TarvoMember::ConnectionType).toInt(), QStringLiteral("Тип %1"));
+    selectCode(cbConnectionType, m_driver.GetProperty(TarvoMember::ConnectionType).toInt(), _("Тип %1"));
     seComNumber->setValue(m_driver.GetProperty(TarvoMember::ComNumber).toInt());
     selectSpeed(cbBaudRate, m_driver.GetProperty(TarvoMember::BaudRate).toInt());
     seTimeout->setValue(m_driver.GetProperty(TarvoMember::Timeout).toInt());
@@ -511,27 +511,27 @@ bool TEmuPropertiesDialog::loadDevice()
     TEmuDevice &dev = m_driver.device();
     const int code = inDeviceFrame(dev, false, [&] {
         auto value = [&](const char *name) { return EmuSettingValue(dev, setting(name)); };
-        selectCode(cbModel, value(EmuSetting::Model).toInt(), QStringLiteral("Модель %1"));
+        selectCode(cbModel, value(EmuSetting::Model).toInt(), _("Модель %1"));
         edtSerialNumber->setText(value(EmuSetting::SerialNumber).toString());
         chkFNPresent->setChecked(value(EmuSetting::FNPresent).toBool());
         m_fnSerial = EmuFNSerial(dev);
         edtFNSerial->setText(m_fnSerial);
-        selectCode(cbFFDVersion, value(EmuSetting::FFDVersion).toInt(), QStringLiteral("ФФД (код %1)"));
+        selectCode(cbFFDVersion, value(EmuSetting::FFDVersion).toInt(), _("ФФД (код %1)"));
         seLinkDelay->setValue(value(EmuSetting::LinkDelayMs).toInt());
         seDeviceComNumber->setValue(value(EmuSetting::ComNumber).toInt());
         selectSpeed(cbDeviceBaudRate, value(EmuSetting::BaudRate).toInt());
         edtDeviceIPAddress->setText(value(EmuSetting::TcpHost).toString());
         seDeviceTCPPort->setValue(value(EmuSetting::TcpPort).toInt());
         chkAnnounce->setChecked(value(EmuSetting::Announce).toBool());
-        selectCode(cbPrintSpeed, value(EmuSetting::PrintSpeed).toInt(), QStringLiteral("%1 строк/с"));
+        selectCode(cbPrintSpeed, value(EmuSetting::PrintSpeed).toInt(), _("%1 строк/с"));
         dseBatteryVoltage->setValue(value(EmuSetting::BatteryVoltage).toDouble());
         dsePowerSourceVoltage->setValue(value(EmuSetting::PowerSourceVoltage).toDouble());
         sePrinterHeadTemperature->setValue(value(EmuSetting::PrinterHeadTemperature).toInt());
         chkSensorDrift->setChecked(value(EmuSetting::SensorDrift).toBool());
-        selectCode(cbKMServerAnswer, value(EmuSetting::KMServerAnswer).toInt(), QStringLiteral("Ответ %1"));
+        selectCode(cbKMServerAnswer, value(EmuSetting::KMServerAnswer).toInt(), _("Ответ %1"));
         seRebootMs->setValue(value(EmuSetting::RebootMs).toInt());
         seDrawerOpenSecs->setValue(value(EmuSetting::DrawerOpenSecs).toInt());
-        selectCode(cbOFDMode, value(EmuSetting::OFDMode).toInt(), QStringLiteral("Режим %1"));
+        selectCode(cbOFDMode, value(EmuSetting::OFDMode).toInt(), _("Режим %1"));
         seOFDDelaySecs->setValue(value(EmuSetting::OFDDelaySecs).toInt());
         selectCode(cbOFDError, value(EmuSetting::OFDError).toInt(), QStringLiteral("%1"));
         const int coreFlags = value(EmuSetting::FMFlagsEx).toInt();
@@ -594,7 +594,7 @@ void TEmuPropertiesDialog::addFault()
     if (method.isEmpty())
         return;
     if (seFaultCode->value() == EmuCode::Ok) {
-        showError(QStringLiteral("Код сбоя не может быть нулевым"));
+        showError(_("Код сбоя не может быть нулевым"));
         return;
     }
     m_faults.insert(method, TFault{seFaultCode->value(), rbFaultAlways->isChecked()});
@@ -628,7 +628,7 @@ void TEmuPropertiesDialog::acknowledgeAll()
         return answer < 0 ? answer : int(EmuCode::Ok);
     });
     const int code = frame != EmuCode::Ok ? frame : answer;
-    lblOFDResult->setText(code == EmuCode::Ok ? QStringLiteral("Подтверждено документов: %1").arg(acknowledged)
+    lblOFDResult->setText(code == EmuCode::Ok ? _("Подтверждено документов: %1").arg(acknowledged)
                                               : QStringLiteral("(%1) %2").arg(code).arg(EmuErrorText(code)));
 }
 
@@ -651,7 +651,7 @@ void TEmuPropertiesDialog::checkConnection()
     QApplication::restoreOverrideCursor();
 
     const int result = code != EmuCode::Ok ? code : linkCode;
-    lblCheckResult->setText(result == EmuCode::Ok ? QStringLiteral("Связь установлена")
+    lblCheckResult->setText(result == EmuCode::Ok ? _("Связь установлена")
                                                   : QStringLiteral("(%1) %2").arg(result).arg(EmuErrorText(result)));
 }
 
@@ -709,11 +709,11 @@ bool TEmuPropertiesDialog::saveDevice()
         }
     });
     if (code == EmuCode::Ok && !fnReplaced) {
-        showError(QStringLiteral("Не удалось заменить ФН: %1").arg(EmuErrorText(EmuCode::DatabaseError)));
+        showError(_("Не удалось заменить ФН: %1").arg(EmuErrorText(EmuCode::DatabaseError)));
         return false;
     }
     if (code != EmuCode::Ok) {
-        showError(QStringLiteral("Не удалось сохранить настройки ККТ: %1").arg(EmuErrorText(code)));
+        showError(_("Не удалось сохранить настройки ККТ: %1").arg(EmuErrorText(code)));
         return false;
     }
     return true;
@@ -742,12 +742,12 @@ void TEmuPropertiesDialog::saveConnection()
 void TEmuPropertiesDialog::accept()
 {
     if (edtSerialNumber->text().isEmpty()) {
-        showError(QStringLiteral("Укажите заводской номер ККТ"));
+        showError(_("Укажите заводской номер ККТ"));
         edtSerialNumber->setFocus();
         return;
     }
     if (edtDeviceIPAddress->text().trimmed().isEmpty()) {
-        showError(QStringLiteral("Укажите IP-адрес ККТ"));
+        showError(_("Укажите IP-адрес ККТ"));
         edtDeviceIPAddress->setFocus();
         return;
     }

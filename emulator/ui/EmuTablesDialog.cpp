@@ -1,6 +1,7 @@
 #include "EmuTablesDialog.h"
 
 #include "EmuTables.h"
+#include "common/Gettext.h"
 #include "common/Questions.h"
 
 #include <QApplication>
@@ -23,10 +24,10 @@ const char *const kTitle = "Таблицы ККТ";
 TEmuTablesDialog::TEmuTablesDialog(TEmuDevice &device, QWidget *parent) : QDialog(parent), m_device(device)
 {
     setObjectName(QStringLiteral("fmEmuTables"));
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowTitle(_(kTitle));
     resize(900, 560);
 
-    auto *lblTables = new QLabel(QStringLiteral("Таблицы:"), this);
+    auto *lblTables = new QLabel(_("Таблицы:"), this);
     lblTables->setObjectName(QStringLiteral("lblTables"));
     m_tables = new QListWidget(this);
     m_tables->setObjectName(QStringLiteral("lbTables"));
@@ -42,7 +43,7 @@ TEmuTablesDialog::TEmuTablesDialog(TEmuDevice &device, QWidget *parent) : QDialo
     m_tables->setMinimumWidth(m_tables->sizeHintForColumn(0) + 2 * m_tables->frameWidth() +
                               m_tables->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
 
-    auto *lblValues = new QLabel(QStringLiteral("Значения:"), this);
+    auto *lblValues = new QLabel(_("Значения:"), this);
     lblValues->setObjectName(QStringLiteral("lblValues"));
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("sgTable"));
@@ -53,10 +54,10 @@ TEmuTablesDialog::TEmuTablesDialog(TEmuDevice &device, QWidget *parent) : QDialo
     m_fieldInfo->setObjectName(QStringLiteral("lblFieldInfo"));
     m_fieldInfo->setWordWrap(true);
 
-    m_save = new QPushButton(QStringLiteral("Сохранить"), this);
+    m_save = new QPushButton(_("Сохранить"), this);
     m_save->setObjectName(QStringLiteral("btnSave"));
     m_save->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancel = new QPushButton(_("Отмена"), this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
 
     auto *left = new QVBoxLayout;
@@ -111,7 +112,7 @@ void TEmuTablesDialog::showTable(int table)
     for (const TEmuFieldInfo &f : t->fields)
         fieldHeaders << QStringLiteral("%1. %2").arg(f.number).arg(QString::fromUtf8(f.name));
     for (int row = 1; row <= t->rows; ++row)
-        rowHeaders << QStringLiteral("Ряд %1").arg(row);
+        rowHeaders << _("Ряд %1").arg(row);
     if (m_fieldsDown) {
         m_grid->setVerticalHeaderLabels(fieldHeaders);
         m_grid->setHorizontalHeaderLabels(rowHeaders);
@@ -136,7 +137,7 @@ void TEmuTablesDialog::showTable(int table)
         }
         m_fieldInfo->clear();
     } else {
-        m_fieldInfo->setText(QStringLiteral("Ошибка чтения таблицы: (%1) %2").arg(code).arg(EmuErrorText(code)));
+        m_fieldInfo->setText(_("Ошибка чтения таблицы: (%1) %2").arg(code).arg(EmuErrorText(code)));
     }
     m_grid->resizeColumnsToContents();
     for (int c = 0; c < m_grid->columnCount(); ++c)
@@ -172,12 +173,12 @@ void TEmuTablesDialog::showFieldInfo()
     const TEmuFieldInfo *f = EmuFindField(m_table, field, m_layout);
     if (!f)
         return;
-    QString text = QStringLiteral("Ряд %1, поле %2 \"%3\": %4")
+    QString text = _("Ряд %1, поле %2 \"%3\": %4")
                        .arg(row)
                        .arg(f->number)
                        .arg(QString::fromUtf8(f->name), EmuFieldDescription(*f));
     if (f->readOnly)
-        text += QStringLiteral(", только чтение");
+        text += _(", только чтение");
     m_fieldInfo->setText(text);
 }
 
@@ -190,7 +191,7 @@ void TEmuTablesDialog::selectCell(const TCellKey &cell)
     m_grid->setCurrentCell(at.y(), at.x());
 }
 
-void TEmuTablesDialog::refuse(const QString &text) { ShowWarning(this, QString::fromUtf8(kTitle), text); }
+void TEmuTablesDialog::refuse(const QString &text) { ShowWarning(this, _(kTitle), text); }
 
 bool TEmuTablesDialog::save()
 {
@@ -203,7 +204,7 @@ bool TEmuTablesDialog::save()
         QString reason;
         if (!f || EmuConvertFieldValue(*f, it.value(), &value, &reason) != EmuCode::Ok) {
             selectCell(it.key());
-            refuse(QStringLiteral("Таблица %1, ряд %2, поле %3 \"%4\": недопустимое значение \"%5\" (%6).")
+            refuse(_("Таблица %1, ряд %2, поле %3 \"%4\": недопустимое значение \"%5\" (%6).")
                        .arg(table)
                        .arg(row)
                        .arg(field)
@@ -221,7 +222,7 @@ bool TEmuTablesDialog::save()
         return result;
     });
     if (code != EmuCode::Ok) {
-        refuse(QStringLiteral("Таблицы не сохранены: (%1) %2").arg(code).arg(EmuErrorText(code)));
+        refuse(_("Таблицы не сохранены: (%1) %2").arg(code).arg(EmuErrorText(code)));
         return false;
     }
     m_edits.clear();

@@ -5,6 +5,7 @@
 #include "EmuTape.h"
 #include "common/FileDialogs.h"
 #include "common/FileUtils.h"
+#include "common/Gettext.h"
 #include "common/Questions.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ TEmuTapeWindow::TEmuTapeWindow(const QString &memoryPath, QWidget *parent)
       m_store(std::make_unique<TEmuStore>())
 {
     setObjectName(QStringLiteral("TEmuTapeWindow"));
-    setWindowTitle(QStringLiteral("Чековая лента виртуальной ККТ"));
+    setWindowTitle(_("Чековая лента виртуальной ККТ"));
 
     memTape = new QPlainTextEdit(this);
     memTape->setObjectName(QStringLiteral("memTape"));
@@ -64,9 +65,9 @@ TEmuTapeWindow::TEmuTapeWindow(const QString &memoryPath, QWidget *parent)
     memTape->setStyleSheet(QStringLiteral("QPlainTextEdit#memTape { background: white; color: black; }"));
     memTape->setAccessibleName(windowTitle());
 
-    btnClear = new QPushButton(QStringLiteral("Очистить"), this);
+    btnClear = new QPushButton(_("Очистить"), this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
-    btnSave = new QPushButton(QStringLiteral("Сохранить..."), this);
+    btnSave = new QPushButton(_("Сохранить..."), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     lblError = new QLabel(this);
     lblError->setObjectName(QStringLiteral("lblError"));
@@ -103,7 +104,7 @@ bool TEmuTapeWindow::openStore()
     // A file that cannot be opened now (locked, missing folder) is tried
     // again on the next tick.
     if (!m_store->open(m_path) || !EmuTapeEnsureSchema(*m_store)) {
-        showError(QStringLiteral("Не удалось открыть память виртуальной ККТ: %1").arg(m_store->lastError()));
+        showError(_("Не удалось открыть память виртуальной ККТ: %1").arg(m_store->lastError()));
         m_store->close();
         return false;
     }
@@ -128,7 +129,7 @@ void TEmuTapeWindow::refresh()
         return;
     qint64 first = 0, last = 0;
     if (!EmuTapeIdRange(*m_store, &first, &last)) {
-        showError(QStringLiteral("Ошибка чтения ленты: %1").arg(m_store->lastError()));
+        showError(_("Ошибка чтения ленты: %1").arg(m_store->lastError()));
         return;
     }
     m_dataVersion = version;
@@ -158,7 +159,7 @@ void TEmuTapeWindow::reload()
     bool ok = false;
     const QVector<TEmuTapeRecord> records = EmuTapeReadLast(*m_store, ShownLines, 0, &ok);
     if (!ok) {
-        showError(QStringLiteral("Ошибка чтения ленты: %1").arg(m_store->lastError()));
+        showError(_("Ошибка чтения ленты: %1").arg(m_store->lastError()));
         return;
     }
     appendRecords(records);
@@ -221,7 +222,7 @@ void TEmuTapeWindow::clearTape()
     if (!openStore())
         return;
     if (!EmuTapeClear(*m_store)) {
-        showError(QStringLiteral("Не удалось очистить ленту: %1").arg(m_store->lastError()));
+        showError(_("Не удалось очистить ленту: %1").arg(m_store->lastError()));
         return;
     }
     reload();
@@ -238,8 +239,8 @@ bool TEmuTapeWindow::saveTo(const QString &fileName, QString *error) const
 void TEmuTapeWindow::saveTape()
 {
     TFileDialogRequest request;
-    request.Title = QStringLiteral("Сохранить ленту");
-    request.Filters = QStringList{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*)")};
+    request.Title = _("Сохранить ленту");
+    request.Filters = QStringList{_("Текстовые файлы (*.txt)"), _("Все файлы (*)")};
     request.Proposed = QStringLiteral("tape.txt");
     request.Name = QStringLiteral("SaveDialog");
     QString fileName;
@@ -247,7 +248,7 @@ void TEmuTapeWindow::saveTape()
         return;
     QString error;
     if (!saveTo(fileName, &error))
-        ShowWarning(this, windowTitle(), QStringLiteral("Не удалось сохранить файл: %1").arg(error));
+        ShowWarning(this, windowTitle(), _("Не удалось сохранить файл: %1").arg(error));
 }
 
 TEmuTapeWindow *EmuShowTapeWindow(const QString &memoryPath)

@@ -12,6 +12,7 @@
 // a test's own TQuestionAnswerer answers its questions.
 
 #include "common/FileDialogs.h"
+#include "common/Gettext.h"
 #include "common/Questions.h"
 
 #include <QAbstractButton>
@@ -28,10 +29,27 @@
 #include <QTest>
 #include <QWidget>
 
+#include <clocale>
 #include <functional>
+#include <libintl.h>
 
 // A text of the source (UTF-8), such as the Russian texts the programs show.
 inline QString R(const char *text) { return QString::fromUtf8(text); }
+
+// Makes _() answer in a language ("en" or "ru") from the catalogue the build
+// compiles beside the test programs, as the test bench does when it starts.
+// Returns false when the English catalogue is not there.
+inline bool UseCatalogueLanguage(const char *language)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/locale");
+    bindtextdomain(KelvarTextDomain, QFile::encodeName(folder).constData());
+    bind_textdomain_codeset(KelvarTextDomain, "UTF-8");
+    // glibc ignores LANGUAGE under the plain "C" message locale.
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+    qputenv("LANGUAGE", language);
+    textdomain(KelvarTextDomain); // forgets translations looked up before
+    return QFileInfo::exists(folder + QStringLiteral("/en/LC_MESSAGES/KelvarTst.mo"));
+}
 
 // Whether text holds a Cyrillic letter (a text left untranslated).
 inline bool HasCyrillic(const QString &text)

@@ -3,6 +3,7 @@
 #include "PageList.h"
 #include "common/CommandLine.h"
 #include "common/ErrorReport.h"
+#include "common/InterfaceLanguage.h"
 #include "common/StartupProbe.h"
 #include "common/untApplication.h"
 #include "fmuMain.h"
@@ -26,6 +27,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(KELVAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("regwise"));
     SetErrorReportTitle(QApplication::applicationDisplayName());
+    // Russian throughout, whatever the user's environment says: the shared
+    // texts and the driver component's windows look for no other catalogue,
+    // and dates, numbers and Qt's own texts follow the Russian locale.
+    qputenv("LANGUAGE", "ru");
+    ApplyInterfaceLanguage(TInterfaceLanguage::Russian);
 
     TfmMain window(WizardPageList());
     CreateReasonCodesDialog(&window); // modal, kept for the program's life

@@ -1,6 +1,8 @@
 #include "fmuDateTime.h"
 
 #include "CommandButtons.h"
+#include "PageHelpers.h"
+#include "common/InterfaceLanguage.h"
 #include "driver/untDriver.h"
 #include "untControls.h"
 
@@ -37,9 +39,7 @@ TfmDateTime::TfmDateTime(QWidget *parent) : TPage(parent)
 
     QGridLayout *dateGrid = NewGroup(this, layout, "gbDate", QStringLiteral("Дата"));
     QWidget *gbDate = dateGrid->parentWidget();
-    dtpDate = NewControl<QDateEdit>(gbDate, "dtpDate");
-    dtpDate->setCalendarPopup(true);
-    dtpDate->setDate(QDate::currentDate());
+    dtpDate = NewDateEdit(gbDate, "dtpDate");
     dateGrid->addWidget(dtpDate, 0, 0);
     static const TCommandButton<TfmDateTime> dateButtons[] = {
         {"btnCurrentDate", "Текущая дата", nullptr, &TfmDateTime::btnCurrentDateClick},
@@ -84,7 +84,7 @@ TfmDateTime::TfmDateTime(QWidget *parent) : TPage(parent)
 QString TfmDateTime::DateTimeText(const QDateTime &Now)
 {
     const QLocale locale;
-    return locale.toString(Now.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+    return InterfaceDateText(Now.date()) + QStringLiteral("  ") +
            locale.toString(Now.time(), locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed());
 }
 

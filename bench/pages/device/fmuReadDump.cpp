@@ -186,6 +186,8 @@ void TfmReadDump::btnDownloadClick()
     FWorker->Stop(); // a stopped run may still be ending its block
     EnableButtons(false);
     bool started = false;
+    // A new run starts from nothing, also when the device refuses it.
+    ProgressBar->setValue(0);
     Guarded([&] {
         TDriver &driver = Driver();
         driver.setDeviceCode(cbDeviceCode->currentData().toInt());
@@ -200,7 +202,6 @@ void TfmReadDump::btnDownloadClick()
         FResultCode = 0;
         FResultCodeDescription.clear();
         ProgressBar->setRange(0, qMax(0, FCount));
-        ProgressBar->setValue(0);
         lblProgress->setText(_("Получено блоков:"));
         SetRunning(true);
         FWorker->Start([this] { DownloadBlocks(); }, [this](const QString &fatal) { DownloadDone(fatal); });

@@ -1,6 +1,7 @@
 #include "untStatusReport.h"
 
 #include "common/Gettext.h"
+#include "common/InterfaceLanguage.h"
 #include "common/untUtil.h"
 #include "driver/Tarvo.h"
 #include "untFNDecode.h"
@@ -130,7 +131,7 @@ void TStatusReport::AddHeader(const QString &Text)
     AddSeparator();
 }
 
-QString TStatusReport::DateToStr(const QDate &Date) { return QLocale().toString(Date, QLocale::ShortFormat); }
+QString TStatusReport::DateToStr(const QDate &Date) { return InterfaceDateText(Date); }
 
 // The locale's long time format names a time zone, which a bare time of
 // the device clock does not have: that part is left out.

@@ -4,6 +4,7 @@
 #include "FNReport.h"
 #include "PageHelpers.h"
 #include "common/Gettext.h"
+#include "common/InterfaceLanguage.h"
 #include "common/Questions.h"
 #include "driver/untDriver.h"
 #include "untControls.h"
@@ -110,7 +111,7 @@ void TfmFN::btnFNGetExpirationTimeClick()
     RunReport([](TFNReport &report) {
         TDriver &driver = Driver();
         Check(driver.FNGetExpirationTime());
-        report.AddLine(_("Срок действия ФН"), QLocale().toString(driver.Date(), QLocale::ShortFormat));
+        report.AddLine(_("Срок действия ФН"), InterfaceDateText(driver.Date()));
         report.AddLine(_("Кол-во оставшихся отчетов о перерегистрации"), driver.FreeRegistration());
         report.AddLine(_("Выполнено отчетов о перерегистрации"), driver.RegistrationNumber());
     });

@@ -207,6 +207,9 @@ void TfmFNArchive::btnReadLastDocClick()
 void TfmFNArchive::btnReadFNArchiveClick()
 {
     RunCommand([this] {
+        // A new run starts from nothing, also when it is refused before the
+        // first document: the bar of the last run would tell it went through.
+        StartProgress(0);
         TDriver &driver = Driver();
         Check(driver.FNGetStatus());
         const qint64 first = seFirstDocumentNumber->value();

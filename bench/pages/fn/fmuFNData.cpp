@@ -7,6 +7,7 @@
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
 #include "common/Gettext.h"
+#include "common/InterfaceLanguage.h"
 #include "driver/untDriver.h"
 #include "fmuSelectFNDocumentRange.h"
 #include "untControls.h"
@@ -37,7 +38,7 @@ QTreeWidgetItem *DocumentItem(const TDocumentRec &rec)
     auto *item = new QTreeWidgetItem;
     item->setText(colNumber, QString::number(rec.DocNumber));
     item->setData(colNumber, Qt::UserRole, rec.DocNumber);
-    item->setText(colDate, rec.DocDate.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    item->setText(colDate, InterfaceDateTimeSecsText(rec.DocDate));
     item->setText(colType, FNDocumentTypeText(rec.DocType, rec.CheckType, rec.SessionNumber));
     item->setText(colSum, FNDocumentHasSum(rec.DocType) ? rec.DocSum.toString(2, QLocale().decimalPoint().at(0))
                                                         : QStringLiteral("-"));

@@ -6,6 +6,7 @@
 #include "common/BinUtils.h"
 #include "common/ErrorReport.h"
 #include "common/Gettext.h"
+#include "common/InterfaceLanguage.h"
 #include "common/Questions.h"
 #include "common/fmuReasonCodes.h"
 #include "driver/untDriver.h"
@@ -512,7 +513,7 @@ void TfmFNFiscalization::AddFiscalizationResult(TFNReport &Report, const QString
     Report.AddTaxSystem(driver.TaxType());
     Report.AddWorkMode(driver.WorkMode(), FNRegWorkModeBits);
     Report.AddWorkModeEx(WorkModeEx, FNRegWorkModeExBits);
-    Report.AddLine(_("Дата"), QLocale().toString(driver.Date(), QLocale::ShortFormat));
+    Report.AddLine(_("Дата"), InterfaceDateText(driver.Date()));
     Report.AddLine(_("Время"), QLocale().toString(driver.Time(), QLocale::ShortFormat));
     const int reason = driver.RegistrationReasonCode();
     Report.AddLine(_("Код причины перерегистрации"),

@@ -69,8 +69,8 @@ void TfmReceipt::CreateFields(QGridLayout *grid)
     edtQuantity = NewLimitedEdit(this, "edtQuantity", QStringLiteral("1"), 25);
     seDepartment = NewSpinBox(this, "seDepartment", INT_MAX, 1);
     seDepartment->setMinimum(INT_MIN);
-    edtName = NewLimitedEdit(this, "edtName", QStringLiteral("Булка"), 4096);
-    edtStringForPrint = NewLimitedEdit(this, "edtStringForPrint", QStringLiteral("Строка для печати"), 4096);
+    edtName = NewLimitedEdit(this, "edtName", _("Булка"), 4096);
+    edtStringForPrint = NewLimitedEdit(this, "edtStringForPrint", _("Строка для печати"), 4096);
     cbCheckType = NewCodedList(this, "cbCheckType", LegacyOperationTypes, LegacyCheckTypeCount);
 
     struct TField

@@ -202,7 +202,7 @@ void TfmTestMultiReceipt::CreateCountFields(QGridLayout *grid, int row)
     AddRow(grid, row, "lblReceiptCount", QStringLiteral("Количество чеков:"), seReceiptCount);
     chkRandomReceiptCount = NewCheckBox(this, "chkRandomReceiptCount", QStringLiteral("Случайное количество чеков"));
     grid->addWidget(chkRandomReceiptCount, row++, 2);
-    edtPositionName = NewEdit(this, "edtPositionName", QStringLiteral("Товар"));
+    edtPositionName = NewEdit(this, "edtPositionName", _("Товар"));
     edtPositionName->setMaxLength(MaxPositionName);
     AddRow(grid, row, "lblPositionName", QStringLiteral("Наименов. позиции:"), edtPositionName);
     chkPositionAddNumber = NewCheckBox(this, "chkPositionAddNumber", QStringLiteral("Добавить номер"));

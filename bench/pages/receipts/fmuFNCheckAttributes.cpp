@@ -90,15 +90,6 @@ QLineEdit *NewDigitsEdit(QWidget *parent, const char *name, int maxLength, const
     return edit;
 }
 
-QDateEdit *NewDateEdit(QWidget *parent, const char *name)
-{
-    auto *edit = NewControl<QDateEdit>(parent, name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QLatin1String(DateFormat));
-    edit->setDate(QDate::currentDate());
-    return edit;
-}
-
 QString DateText(const QDateEdit *edit) { return edit->date().toString(QLatin1String(DateFormat)); }
 
 // The amount in kopecks: commas read as the decimal point whatever the

@@ -89,7 +89,7 @@ TfmFNOperation::TfmFNOperation(QWidget *parent) : TPage(parent)
 
 void TfmFNOperation::CreateFields(QGridLayout *grid)
 {
-    edtName = NewEdit(this, "edtName", QStringLiteral("Товар"));
+    edtName = NewEdit(this, "edtName", _("Товар"));
     edtName->setMaxLength(4096);
     edtPrice = NewMoneyEdit(this, "edtPrice", QStringLiteral("100"));
     edtQuantity = NewEdit(this, "edtQuantity", QStringLiteral("1"));
@@ -122,7 +122,7 @@ void TfmFNOperation::CreateFields(QGridLayout *grid)
     chkAddTaxes = NewCheckBox(this, "chkAddTaxes", QStringLiteral("Передавать НДС: 5%, 7%, 5/105, 7/107  "));
     edtRoundingSumm = NewMoneyEdit(this, "edtRoundingSumm");
     cbTaxSystem = NewCodedList(this, "cbTaxSystem", TaxSystems);
-    edtStringForPrint = NewEdit(this, "edtStringForPrint", QStringLiteral("Строка для печати"));
+    edtStringForPrint = NewEdit(this, "edtStringForPrint", _("Строка для печати"));
 
     struct TField
     {
@@ -378,7 +378,7 @@ void TfmFNOperation::btnFNGetClearableSummClick()
         const TCurrency summs[] = {driver.Summ1(), driver.Summ2(), driver.Summ3(), driver.Summ4()};
         for (int i = 0; i < 4; ++i)
             AddLine(_("Сумма %1: ").arg(i + 1) +
-                    QLocale::system().toString(summs[i].toDouble(), 'f', QLocale::FloatingPointShortest));
+                    QLocale().toString(summs[i].toDouble(), 'f', QLocale::FloatingPointShortest));
     });
 }
 

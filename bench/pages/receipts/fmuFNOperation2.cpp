@@ -110,9 +110,7 @@ void TfmFNOperation2::CreateFields(QGridLayout *grid)
     edtDocNumber = NewEdit(this, "edtDocNumber");
     edtDocNumber->setMaxLength(32);
     place(QStringLiteral("lblDocNumber"), "Номер док-та основания:", edtDocNumber);
-    dtpDate = NewControl<QDateEdit>(this, "dtpDate");
-    dtpDate->setCalendarPopup(true);
-    dtpDate->setDate(QDate::currentDate());
+    dtpDate = NewDateEdit(this, "dtpDate");
     place(QStringLiteral("lblDate"), "Дата док-та основания корр.:", dtpDate);
     // Long list entries must not widen the page beyond a laptop's screen.
     for (QComboBox *list : {cbCorrectionType, cbCalculationSign, cbTaxType}) {

@@ -3,6 +3,7 @@
 #include "CodedList.h"
 #include "CommandButtons.h"
 #include "FNTagValues.h"
+#include "PageHelpers.h"
 #include "common/Gettext.h"
 #include "common/untUtil.h"
 #include "driver/TarvoError.h"
@@ -74,9 +75,7 @@ TfmFNTag::TfmFNTag(QWidget *parent) : TPage(parent)
     AddRow(grid, row++, "lblTagValueBin", QStringLiteral("Двоичное значение:"), edtTagValueBin);
     edtTagValueLength = NewEdit(this, "edtTagValueLength", QStringLiteral("1"));
     AddRow(grid, row++, "lblTagValueLength", QStringLiteral("Длина значения:"), edtTagValueLength);
-    dtpDate = NewControl<QDateEdit>(this, "dtpDate");
-    dtpDate->setCalendarPopup(true);
-    dtpDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtpDate = NewDateEdit(this, "dtpDate");
     AddRow(grid, row++, "lblTagDate", QStringLiteral("Дата:"), dtpDate);
     dtpTime = NewControl<QTimeEdit>(this, "dtpTime");
     dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));

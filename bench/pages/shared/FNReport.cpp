@@ -1,6 +1,7 @@
 #include "FNReport.h"
 
 #include "common/Gettext.h"
+#include "common/InterfaceLanguage.h"
 #include "common/ReasonCodeTexts.h"
 #include "common/untUtil.h"
 #include "driver/Tarvo.h"
@@ -20,10 +21,7 @@ qint64 Unsigned(int Value) { return qint64(quint32(Value)); }
 
 } // namespace
 
-QString FNDateTimeToStr(const QDate &Date, const QTime &Time)
-{
-    return QLocale().toString(QDateTime(Date, Time), QLocale::ShortFormat);
-}
+QString FNDateTimeToStr(const QDate &Date, const QTime &Time) { return InterfaceDateTimeText(QDateTime(Date, Time)); }
 
 void TFNReport::SetWidths(int LineWidth, int BoolWidth, int SeparatorLength)
 {
@@ -189,8 +187,7 @@ QStringList KMServerExchangeStatusLines(TTarvo &Driver)
         _("Количество уведомлений в очереди : ") + QString::number(Driver.MessageCount()),
         _("Номер текущего уведомления       : ") + QString::number(Driver.MessageNumber()),
         _("Дата и время текущего уведомления: ") +
-            (zero ? _("на все уведомления получена квитанция")
-                  : QDateTime(date, time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))),
+            (zero ? _("на все уведомления получена квитанция") : InterfaceDateTimeSecsText(QDateTime(date, time))),
         _("Заполн. обл. хранения уведомлений  : ") + QString::number(Driver.FreeMemorySize()) + QLatin1Char('%'),
     };
 }

@@ -1,8 +1,11 @@
 #include "PageHelpers.h"
 
+#include "common/FormControls.h"
+#include "common/InterfaceLanguage.h"
 #include "driver/Tarvo.h"
 #include "driver/TarvoError.h"
 
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -81,4 +84,13 @@ void SetSumm(TTarvo &Driver, int Number, const TCurrency &Value)
 void SetTaxValue(TTarvo &Driver, int Number, const TCurrency &Value)
 {
     SetNumbered(TaxValueMembers, "TaxValue", Driver, Number, Value);
+}
+
+QDateEdit *NewDateEdit(QWidget *Parent, const char *Name)
+{
+    auto *edit = FormControls::NewControl<QDateEdit>(Parent, Name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(InterfaceDateFormat());
+    edit->setDate(QDate::currentDate());
+    return edit;
 }

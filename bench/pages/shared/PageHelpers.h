@@ -1,13 +1,15 @@
 #pragma once
 // What pages of every area share besides the report lines and the report
-// page: the digits-only edits with a typing limit, the reading of unsigned
-// driver values and the numbered sums of a receipt.
+// page: the digits-only edits with a typing limit, the date edits, the
+// reading of unsigned driver values and the numbered sums of a receipt.
 
 #include "common/untUtil.h" // StrToInt, StrToInt64
 
 #include <QtGlobal>
 
+class QDateEdit;
 class QLineEdit;
+class QWidget;
 class TCurrency;
 class TTarvo;
 
@@ -22,6 +24,10 @@ void SetNumberKeyPress(QLineEdit *Edit);
 // a wrong length). 0 removes the limit.
 void SetTypingLimit(QLineEdit *Edit, int MaxLength);
 int TypingLimit(const QLineEdit *Edit);
+
+// A date edit of a page: today's date, written in the interface's date format
+// (the same as every date of the reports), with a calendar to pick from.
+QDateEdit *NewDateEdit(QWidget *Parent, const char *Name);
 
 // Document numbers and fiscal signs are 32-bit unsigned values that the
 // driver hands over as Integer.

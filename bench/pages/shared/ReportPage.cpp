@@ -47,6 +47,9 @@ void TReportPage::SetMemoText(const QString &Text)
 {
     QString text = Text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // A marking code's group separators are invisible characters: shown as
+    // a mark, the parts of the code stay apart.
+    text.replace(QChar(0x1D), QLatin1String("<GS>"));
     Memo->setPlainText(text);
 }
 

@@ -50,7 +50,9 @@ protected:
     void RunReport(const std::function<void(TFNReport &)> &Body, TReportView View = TReportView::FromTop);
     void RunReport(const std::function<void()> &Body, TReportView View = TReportView::FromTop);
 
-    // Sets the memo's whole text; "\r\n" line breaks become the memo's own.
+    // Sets the memo's whole text (a document's text); "\r\n" line breaks
+    // become the memo's own and a group separator (0x1D) of a marking code
+    // shows as "<GS>".
     void SetMemoText(const QString &Text);
     // Moves the memo's caret to its first line and scrolls there.
     void ShowMemoTop();

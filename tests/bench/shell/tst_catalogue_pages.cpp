@@ -61,6 +61,16 @@ void CollectInputNames(const QWidget *root, QStringList &names)
     }
 }
 
+// The catalogue's page of the given caption.
+const TPageEntry *FindEntry(const char *caption)
+{
+    for (const TPageGroup &group : PageCatalogue())
+        for (const TPageEntry &entry : group.Pages)
+            if (qstrcmp(entry.Caption, caption) == 0)
+                return &entry;
+    return nullptr;
+}
+
 // Creates a page the way the main window does, in the given language.
 std::unique_ptr<TPage> CreateIn(const QString &lang, const TPageEntry &entry)
 {
@@ -84,6 +94,8 @@ private Q_SLOTS:
     void pages();
     void windowShowsEveryPage_data();
     void windowShowsEveryPage();
+    void englishCaptionsAndSamples_data();
+    void englishCaptionsAndSamples();
 
 private:
     // Pages that touch the driver while they are built get a recording one.
@@ -162,6 +174,56 @@ void TestCataloguePages::pages()
     const QString english = built->windowTitle();
     QVERIFY2(!english.isEmpty() && !HasCyrillic(english), qPrintable(QStringLiteral("untranslated: ") + english));
     QCOMPARE(english, _(entry.Caption));
+}
+
+void TestCataloguePages::englishCaptionsAndSamples_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("sample");
+    QTest::newRow("product code") << R("КТ") << "Product code" << QString() << QString();
+    QTest::newRow("marking code") << R("КТ 2") << "Marking code" << QString() << QString();
+    QTest::newRow("logical device") << R("ЛУ") << "Logical device" << QString() << QString();
+    QTest::newRow("legacy receipt name") << R("Регистрация (устаревш.)") << QString() << "edtName"
+                                         << "Bun";
+    QTest::newRow("legacy receipt line") << R("Регистрация (устаревш.)") << QString() << "edtStringForPrint"
+                                         << "Line for printing";
+    QTest::newRow("FN operation name") << R("Операции ФН") << QString() << "edtName"
+                                       << "Goods";
+    QTest::newRow("FN operation line") << R("Операции ФН") << QString() << "edtStringForPrint"
+                                       << "Line for printing";
+    QTest::newRow("test receipts name") << R("Тестовые чеки") << QString() << "edtPositionName"
+                                        << "Goods";
+}
+
+// In English the short tab captions read as words, and the fields' sample
+// values are English; the Russian interface keeps its own.
+void TestCataloguePages::englishCaptionsAndSamples()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, caption);
+    QFETCH(QString, field);
+    QFETCH(QString, sample);
+    const TPageEntry *entry = FindEntry(page.toUtf8().constData());
+    QVERIFY(entry);
+    for (const QString &lang : {QStringLiteral("RU"), QStringLiteral("EN")}) {
+        // The language is active before the page is made, as in the program.
+        SetLanguage(lang);
+        ResetKeptLanguage();
+        ActivateLanguage();
+        std::unique_ptr<TPage> built = CreateIn(lang, *entry);
+        const bool english = lang == QLatin1String("EN");
+        if (!caption.isEmpty())
+            QCOMPARE(built->windowTitle(), english ? caption : page);
+        if (!field.isEmpty()) {
+            const QString text = Child<QLineEdit>(built.get(), qPrintable(field))->text();
+            if (english)
+                QCOMPARE(text, sample);
+            else
+                QVERIFY2(HasCyrillic(text), qPrintable(text));
+        }
+    }
 }
 
 void TestCataloguePages::windowShowsEveryPage_data()

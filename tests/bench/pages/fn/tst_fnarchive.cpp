@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void archiveExport();
     void archiveExportAsksAboutTheFileWritten_data();
     void archiveExportAsksAboutTheFileWritten();
+    void refusedRunStartsFromZero_data();
+    void refusedRunStartsFromZero();
     void archiveExportStopAndFailure_data();
     void archiveExportStopAndFailure();
     void ffdVersionByModel_data();
@@ -462,6 +465,48 @@ void TestFNArchive::archiveExportAsksAboutTheFileWritten()
     QVERIFY2(answerer.Asked[0].Text.contains(QDir::toNativeSeparators(written)), qPrintable(answerer.Asked[0].Text));
     QVERIFY(!answerer.Asked[0].DefaultAnswer); // Enter keeps the file
     QCOMPARE(Rec().callCount(TarvoMember::FNSaveArchive), replace ? 1 : 0);
+}
+
+void TestFNArchive::refusedRunStartsFromZero_data()
+{
+    QTest::addColumn<int>("statusCode");
+    QTest::addColumn<bool>("fileChosen");
+    QTest::addColumn<int>("first");
+    QTest::newRow("status refused") << 2 << true << 1;
+    QTest::newRow("no file chosen") << 0 << false << 1;
+    QTest::newRow("last before first") << 0 << true << 3;
+}
+
+// After a whole run the bar is full; a new run that is refused before its
+// first document leaves the bar and its percentage at zero.
+void TestFNArchive::refusedRunStartsFromZero()
+{
+    QFETCH(int, statusCode);
+    QFETCH(bool, fileChosen);
+    QFETCH(int, first);
+    Rec().setOutput(TarvoMember::FNGetStatus, TarvoMember::SerialNumber, QStringLiteral("1"));
+    auto *bar = Child<QProgressBar>(FPage.get(), "ProgressBar");
+    Child<QSpinBox>(FPage.get(), "seFirstDocumentNumber")->setValue(1);
+    Child<QSpinBox>(FPage.get(), "seLastDocumentNumber")->setValue(2);
+    {
+        TFileDialogAnswer answer(FDir->filePath(QStringLiteral("first")), 0);
+        TQuestionAnswerer answerer;
+        Click(FPage.get(), "btnReadFNArchive");
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(Label(), QStringLiteral("100%"));
+
+    Rec().setResult(TarvoMember::FNGetStatus, statusCode);
+    Child<QSpinBox>(FPage.get(), "seFirstDocumentNumber")->setValue(first);
+    Child<QSpinBox>(FPage.get(), "seLastDocumentNumber")->setValue(2);
+    TFileDialogAnswer answer(FDir->filePath(QStringLiteral("second")), 0, fileChosen);
+    TQuestionAnswerer answerer;
+    Click(FPage.get(), "btnReadFNArchive");
+    FReports.clear(); // the range refusal is reported; that is not what is checked here
+
+    QCOMPARE(Rec().callCount(TarvoMember::FNReadArchiveItem), 2);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(Label(), QStringLiteral("0%"));
 }
 
 void TestFNArchive::archiveExportStopAndFailure_data()

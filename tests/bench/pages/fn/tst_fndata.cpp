@@ -54,6 +54,8 @@ private Q_SLOTS:
     void typeTexts();
     void commands_data();
     void commands();
+    void documentTextShowsGroupSeparators_data();
+    void documentTextShowsGroupSeparators();
     void readWholeTLV_data();
     void readWholeTLV();
     void sendTLV_data();
@@ -188,6 +190,29 @@ void TestFNData::commands_data()
                                         << "FNRequestFiscalDocumentTLV" << 2
                                         << QStringList{"DocumentNumber=5", "FNRequestFiscalDocumentTLV()"}
                                         << QStringList() << "5";
+}
+
+void TestFNData::documentTextShowsGroupSeparators_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("read as text") << "btnReadTLVDoc";
+    QTest::newRow("print") << "btnPrintText";
+}
+
+// A marking code's group separators (0x1D) in a document's text show as
+// "<GS>", as many as the code holds, and nothing else of the text changes.
+void TestFNData::documentTextShowsGroupSeparators()
+{
+    QFETCH(QString, button);
+    const QString gs(QChar(0x1D));
+    const QString code =
+        QStringLiteral("0104600000000015215abcdef") + gs + QStringLiteral("91ffd0") + gs + QStringLiteral("92qwerty");
+    for (const char *call : {"FNGetDocumentAsString", "FNPrintDocument"})
+        Rec().setOutput(Member(QLatin1String(call)), TarvoMember::StringForPrinting, R("КМ: ") + code);
+    Child<QLineEdit>(FPage.get(), "edtDocumentNumber")->setText(QStringLiteral("5"));
+    Click(FPage.get(), qPrintable(button));
+    QCOMPARE(MemoLines(FPage.get()), QStringList{R("КМ: 0104600000000015215abcdef<GS>91ffd0<GS>92qwerty")});
+    QVERIFY(FReports.isEmpty());
 }
 
 void TestFNData::commands()

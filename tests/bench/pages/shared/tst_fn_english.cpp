@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <clocale>
-#include <libintl.h>
 #include <memory>
 
 // The FN texts and the reason-code dialog in English: every text the FN
@@ -42,15 +40,7 @@ namespace {
 
 void TestFNEnglish::initTestCase()
 {
-    // The build compiles the catalogue beside the test programs.
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/locale");
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/en/LC_MESSAGES/KelvarTst.mo")));
-    bindtextdomain(KelvarTextDomain, QFile::encodeName(folder).constData());
-    bind_textdomain_codeset(KelvarTextDomain, "UTF-8");
-    // glibc ignores LANGUAGE under the plain "C" message locale.
-    std::setlocale(LC_MESSAGES, "C.UTF-8");
-    qputenv("LANGUAGE", "en");
-    textdomain(KelvarTextDomain);
+    QVERIFY(UseCatalogueLanguage("en"));
     SetFormTranslation(true);
 
     QCOMPARE(GetFNErrorDescription(3), QStringLiteral("FN failure"));
