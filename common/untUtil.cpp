@@ -127,7 +127,15 @@ double StrToFloat(const QString &Text)
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = locale.toDouble(Text.trimmed(), &ok);
+    double value = locale.toDouble(Text.trimmed(), &ok);
+    // A point reads as the decimal separator in a locale that writes a
+    // comma, as amounts do: values saved or typed with a point stay valid
+    // when the interface language changes the locale.
+    if (!ok && locale.decimalPoint() != QLatin1String(".")) {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
+        value = c.toDouble(Text.trimmed(), &ok);
+    }
     if (!ok || !std::isfinite(value))
         NotAFloat(Text);
     return value;

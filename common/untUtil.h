@@ -42,8 +42,8 @@ double ExRound(double Step, double Value);
 // value that is not a number).
 int StrToInt(const QString &Text);
 qint64 StrToInt64(const QString &Text);
-// A real number written with the current locale's decimal separator (no
-// group separators, blanks around it allowed), or EDriverError "'<text>' is
+// A real number written with the current locale's decimal separator or a
+// point (no group separators, blanks around it allowed), or EDriverError "'<text>' is
 // not a valid floating point value" (the conversion error for a quantity or
 // a percent typed in a field).
 double StrToFloat(const QString &Text);

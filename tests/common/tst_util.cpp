@@ -614,7 +614,9 @@ void TestUtil::strToFloat_data()
     QTest::newRow("comma in the Russian locale") << "ru_RU"
                                                  << "1,5" << true << 1.5;
     QTest::newRow("point in the Russian locale") << "ru_RU"
-                                                 << "1.5" << false << 0.0;
+                                                 << "1.5" << true << 1.5;
+    QTest::newRow("group separator in the Russian locale") << "ru_RU"
+                                                           << "1 000,5" << false << 0.0;
     QTest::newRow("group separator") << "C"
                                      << "1,000" << false << 0.0;
     QTest::newRow("empty") << "C"
