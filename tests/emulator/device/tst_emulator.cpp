@@ -99,6 +99,8 @@ private Q_SLOTS:
     void anotherProcessSeesTheChange();
     void damagedMemoryAnswersWithClearCode();
     void lockedMemoryAnswersBusyAndKeepsState();
+    void memoryLockedWhenFirstOpenedAnswersBusy_data();
+    void memoryLockedWhenFirstOpenedAnswersBusy();
     void failedCommandChangesNothing();
     void storedValuesReadBack_data();
     void storedValuesReadBack();
@@ -234,6 +236,45 @@ void TestEmulator::lockedMemoryAnswersBusyAndKeepsState()
     sqlite3_close(other);
     QCOMPARE(writeCell(*drv, 5), 0);
     QCOMPARE(readCell(*drv), 5);
+}
+
+// A memory file another program holds locked when the device first opens it
+// is busy, not damaged: -21 on every command while the lock lasts, then the
+// device works on the file's state.
+void TestEmulator::memoryLockedWhenFirstOpenedAnswersBusy_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("lock");
+    // A file in SQLite's default journal mode, locked for writing; and a file
+    // in WAL mode, as the device keeps it, held in exclusive locking mode
+    // (which keeps readers out of a WAL file as well).
+    QTest::newRow("rollback journal, exclusive transaction") << QStringLiteral("DELETE") << "BEGIN EXCLUSIVE";
+    QTest::newRow("WAL, exclusive locking mode")
+        << QStringLiteral("WAL") << "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM kv";
+}
+
+void TestEmulator::memoryLockedWhenFirstOpenedAnswersBusy()
+{
+    QFETCH(QString, journal);
+    QFETCH(QString, lock);
+    const QString path = m_dir.filePath(QStringLiteral("locked-at-open-%1.sqlite").arg(QTest::currentDataTag()));
+    QVERIFY(runSql(path, QStringLiteral("PRAGMA journal_mode=%1; CREATE TABLE kv (key TEXT PRIMARY KEY, value BLOB);"
+                                        " CREATE TABLE cells (tbl INTEGER, row INTEGER, field INTEGER, value BLOB,"
+                                        " PRIMARY KEY (tbl, row, field))")
+                             .arg(journal)));
+
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, lock.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    auto drv = newDriver(path);
+    QCOMPARE(drv->GetShortECRStatus(), -21);
+    QVERIFY2(drv->ResultCodeDescription().startsWith(QStringLiteral("Память виртуальной ККТ занята")),
+             qPrintable(drv->ResultCodeDescription()));
+    QCOMPARE(writeCell(*drv, 4), -21);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(writeCell(*drv, 4), 0);
+    QCOMPARE(readCell(*drv), 4);
 }
 
 void TestEmulator::failedCommandChangesNothing()
