@@ -2,6 +2,7 @@
 // driver objects and processes, and what it does when the memory file is
 // damaged or held by another program.
 
+#include "DriverSettingsSupport.h"
 #include "VirtualDeviceSupport.h"
 #include "driver/Tarvo.h"
 #include "emulator/books/fn/EmuFN.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void unloadableMemoryKeepsAnswering_data();
     void unloadableMemoryKeepsAnswering();
     void damagedDocumentAnswersWithReason();
+    void driverSettingsAreScreened();
 
 private:
     QTemporaryDir m_dir;
@@ -465,6 +467,26 @@ void TestEmulator::damagedDocumentAnswersWithReason()
                  QStringLiteral("Ошибка памяти виртуальной ККТ: ") + QString::fromUtf8(d.reason));
         QCOMPARE(drv->FNReadFiscalBarcode(), -20);
     }
+}
+
+// The driver's own settings (the connection properties a driver object
+// starts with, the logical devices) are read only after their file was
+// screened: an unsafe file is moved aside and its values are not used.
+void TestEmulator::driverSettingsAreScreened()
+{
+    QByteArray written = WriteUnsafeDriverSettings("[Driver]\nComNumber=7\n");
+    QVERIFY(!written.isEmpty());
+    TVirtualTarvo component;
+    QCOMPARE(component.GetProperty(TarvoMember::ComNumber).toInt(), 1);
+    QVERIFY(DriverSettingsMovedAside(written));
+
+    written = WriteUnsafeDriverSettings("[LogicalDevices]\n5\\Name=Front\n5\\ComNumber=3\n");
+    QVERIFY(!written.isEmpty());
+    TTarvo drv(std::make_shared<TVirtualTarvo>());
+    QCOMPARE(drv.GetCountLD(), 0);
+    QCOMPARE(drv.LDCount(), 0);
+    QVERIFY(DriverSettingsMovedAside(written));
+    QFile::remove(DriverSettingsPath() + QStringLiteral(".damaged"));
 }
 
 QTEST_GUILESS_MAIN(TestEmulator)
