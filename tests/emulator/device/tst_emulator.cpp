@@ -433,6 +433,9 @@ void TestEmulator::damagedDocumentAnswersWithReason()
 {
     const QString path = m_dir.filePath(QStringLiteral("documents.sqlite"));
     auto drv = newDriver(path);
+    // An OFD that acknowledges by itself would read the damaged documents of
+    // its queue at every FN command: here only the reading commands do.
+    QCOMPARE(SetOFDOnDemand(*TEmuDevice::Shared(path)), 0);
     drv->setDocumentNumber(1);
     QCOMPARE(drv->FNFindDocument(), 8); // no such document; the archive exists now
     auto insert = [&](int number, const QByteArray &fields) {
