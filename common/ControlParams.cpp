@@ -15,7 +15,6 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTextEdit>
 
 namespace {
@@ -166,26 +165,9 @@ template <class Apply> void walk(const QString &prefix, QWidget *control, Apply 
 
 } // namespace
 
-namespace {
-
-// The organisation name for the settings key, after its INI files (on
-// Linux and other XDG desktops: the program's and the organisation's file)
-// were screened: an unsafe file is moved aside before QSettings reads it,
-// which it does as soon as the key is made.
-QString screenedOrganization()
-{
-    const QString organization = QStringLiteral("QV");
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/');
-    ScreenSettingsFile(dir + organization + QStringLiteral("/Tests.conf"));
-    ScreenSettingsFile(dir + organization + QStringLiteral(".conf"));
-#endif
-    return organization;
-}
-
-} // namespace
-
-TParamsKey::TParamsKey() : QSettings(screenedOrganization(), QStringLiteral("Tests"))
+// The key's INI files are screened before QSettings reads them.
+TParamsKey::TParamsKey()
+    : QSettings(ScreenUserSettings(QStringLiteral("QV"), QStringLiteral("Tests")), QStringLiteral("Tests"))
 {
     beginGroup(QStringLiteral("Kelvar/A4/Param"));
 }

@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -230,4 +231,16 @@ bool ScreenSettingsFile(const QString &path)
     QFile::remove(aside);
     QFile::rename(path, aside);
     return false;
+}
+
+QString ScreenUserSettings(const QString &organization, const QString &application)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/');
+    ScreenSettingsFile(dir + organization + QLatin1Char('/') + application + QStringLiteral(".conf"));
+    ScreenSettingsFile(dir + organization + QStringLiteral(".conf"));
+#else
+    Q_UNUSED(application)
+#endif
+    return organization;
 }

@@ -22,3 +22,11 @@ bool SettingsFileIsSafe(const QString &path, QString *why = nullptr);
 // older one), so the program starts as if there were none and writes a
 // sound file again. Returns false when the file was unsafe.
 bool ScreenSettingsFile(const QString &path);
+
+// Screens the INI files a QSettings key of this organisation and application
+// reads on Linux and other XDG desktops (the application's file and the
+// organisation's file in the user's config folder) with ScreenSettingsFile,
+// before the key is made: QSettings reads them as soon as it is. Elsewhere
+// (the Windows registry) there is no file to screen. Returns the
+// organisation, so a key can be made from it in a constructor's initialiser.
+QString ScreenUserSettings(const QString &organization, const QString &application);

@@ -17,6 +17,10 @@ constexpr size_t kFurHyphen2 = 9;
 constexpr size_t kGTINLength = 14;
 constexpr int kMinGTINCodeLength = 8;
 
+// What the characters of an AI's value may be: digits only, or any of
+// GS1's character set 82.
+enum class TValueKind { Digits, Characters };
+
 // An application identifier the parse knows: its number, whether its value
 // has a fixed length, and that length or the variable value's maximum.
 struct TAIInfo
@@ -24,15 +28,35 @@ struct TAIInfo
     int ai;
     bool fixed;
     size_t length;
+    TValueKind kind;
 };
 
+constexpr TValueKind N = TValueKind::Digits;
+constexpr TValueKind X = TValueKind::Characters;
+
 const TAIInfo kKnownAIs[] = {
-    {0, true, 18},   {1, true, 14},   {2, true, 14},     {10, false, 20},  {11, true, 6},    {13, true, 6},
-    {15, true, 6},   {17, false, 6},  {21, false, 20},   {240, false, 30}, {250, false, 30}, {253, false, 30},
-    {30, false, 8},  {37, false, 8},  {402, true, 17},   {410, true, 13},  {411, true, 13},  {412, true, 13},
-    {413, true, 13}, {414, true, 13}, {7003, false, 10}, {8005, false, 6}, {91, false, 4},   {92, false, 88},
-    {93, false, 4},  {94, true, 1},
+    {0, true, 18, N},     {1, true, 14, N},    {2, true, 14, N},   {10, false, 20, X}, {11, true, 6, N},
+    {13, true, 6, N},     {15, true, 6, N},    {17, false, 6, X},  {21, false, 20, X}, {240, false, 30, X},
+    {250, false, 30, X},  {253, false, 30, X}, {30, false, 8, X},  {37, false, 8, X},  {402, true, 17, N},
+    {410, true, 13, N},   {411, true, 13, N},  {412, true, 13, N}, {413, true, 13, N}, {414, true, 13, N},
+    {7003, false, 10, X}, {8005, false, 6, X}, {91, false, 4, X},  {92, false, 88, X}, {93, false, 4, X},
+    {94, true, 1, X},
 };
+
+// The trade and logistic measures (net weight 3103 of weighed goods and the
+// like): AI 310n-316n, 320n-329n, 330n-337n, 340n-349n, 350n-357n and
+// 360n-369n, where n (0-5) places the decimal point; six digits each.
+const TAIInfo kMeasureAI = {-1, true, 6, N};
+
+bool isMeasureAI(int ai)
+{
+    const int series = ai / 10;
+    const int decimals = ai % 10;
+    const bool known = (series >= 310 && series <= 316) || (series >= 320 && series <= 329) ||
+                       (series >= 330 && series <= 337) || (series >= 340 && series <= 349) ||
+                       (series >= 350 && series <= 357) || (series >= 360 && series <= 369);
+    return known && decimals <= 5;
+}
 
 const TAIInfo *findAI(int ai)
 {
@@ -40,10 +64,34 @@ const TAIInfo *findAI(int ai)
         if (info.ai == ai)
             return &info;
     }
-    return nullptr;
+    return isMeasureAI(ai) ? &kMeasureAI : nullptr;
 }
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// GS1's character set 82 (the characters an AI's value may hold): digits,
+// Latin letters and 20 marks.
+bool isGS1Character(unsigned char c)
+{
+    static const char kMarks[] = "!\"%&'()*+,-./:;<=>?_";
+    if (isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return true;
+    for (const char *m = kMarks; *m; ++m) {
+        if (c == static_cast<unsigned char>(*m))
+            return true;
+    }
+    return false;
+}
+
+// The value of `length` bytes at `data` holds only what its AI allows.
+bool valueAllowed(const unsigned char *data, size_t length, TValueKind kind)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (kind == TValueKind::Digits ? !isDigit(data[i]) : !isGS1Character(data[i]))
+            return false;
+    }
+    return true;
+}
 
 // How many digits the AI starting with these two digits has.
 size_t aiDigits(int prefix)
@@ -54,6 +102,12 @@ size_t aiDigits(int prefix)
     case 40:
     case 41:
         return 3;
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
     case 70:
     case 80:
         return 4;
@@ -176,6 +230,10 @@ int walkAIs(const unsigned char *data, size_t length, TMarkingDesc &desc)
         if (info->fixed) {
             if (length - value < info->length)
                 return GS1Result::BadValue;
+            // A separator inside a fixed value (a GTIN of 13 digits) must not
+            // become part of it.
+            if (!valueAllowed(data + value, info->length, info->kind))
+                return GS1Result::BadAI;
             pos = value + info->length;
             continue;
         }
@@ -184,6 +242,8 @@ int walkAIs(const unsigned char *data, size_t length, TMarkingDesc &desc)
             ++end;
         if (end == value && end < length)
             return GS1Result::BadValue; // nothing before the separator
+        if (!valueAllowed(data + value, end - value, info->kind))
+            return GS1Result::BadAI;
         noteValueLength(ai, end - value, desc);
         pos = end;
         // The separator ends the value, also one right after a value of the

@@ -32,7 +32,8 @@ constexpr uint16_t OSUITF14 = 0x4F0E;      // 20238
 // Results of parse_gs1.
 namespace GS1Result {
 constexpr int Ok = 0;         // recognised
-constexpr int BadAI = 1;      // an AI that is not all digits, is cut short or is not a known one
+constexpr int BadAI = 1;      // an AI that is not all digits, is cut short or is not a known one, or a value
+                              // with a character its AI does not allow
 constexpr int BadValue = 3;   // an AI value that is empty before a separator or cut short by the end
 constexpr int BadFurCode = 5; // 20 characters without the fur code's hyphens
 } // namespace GS1Result
@@ -74,11 +75,15 @@ struct TMarkingDesc
 //   marking code (GS1 DataMatrix, IsShort).
 // - Any other length: a GS1 DataMatrix. The AIs are walked from the start;
 //   the first two digits decide how many digits an AI has (24, 25, 40, 41:
-//   three; 70, 80: four; others two). A fixed-length value takes exactly its
-//   length; a variable one ends at the group separator (which is skipped),
-//   at its maximum length (a separator right after it is skipped as well)
-//   or at the end of the code. AI 92 and 93 end the walk: their value, the
-//   verification code, is the rest of the code.
+//   three; 31-36 (the measures, such as net weight 3103), 70, 80: four;
+//   others two). A fixed-length value takes exactly its length; a variable
+//   one ends at the group separator (which is skipped), at its maximum
+//   length (a separator right after it is skipped as well) or at the end of
+//   the code. A fixed-length numeric value (GTIN, SSCC, dates, measures...)
+//   must be digits, and every value holds only characters of GS1's
+//   character set 82 (digits, Latin letters, !"%&'()*+,-./:;<=>?_); else
+//   BadAI. AI 92 and 93 end the walk: their value, the verification code,
+//   is the rest of the code.
 int parse_gs1(const unsigned char *Data, size_t Length, TMarkingDesc &Desc);
 
 // The product code (GTIN) of a marking code: the first 14 characters of a

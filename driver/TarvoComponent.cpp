@@ -1,12 +1,13 @@
 #include "TarvoComponent.h"
 
+#include "TarvoSettings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPluginLoader>
-#include <QSettings>
 
 namespace TarvoComponent {
 namespace {
@@ -92,7 +93,7 @@ QString ConfiguredLibrary()
     const QString env = qEnvironmentVariable("TARVO_COMPONENT");
     if (!env.isEmpty())
         return resolveLibrary(env);
-    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+    QSettings settings = TarvoDriverSettings();
     const QString configured = settings.value(QStringLiteral("Component/Library")).toString();
     return configured.isEmpty() ? DefaultLibrary() : resolveLibrary(configured);
 }
@@ -101,7 +102,7 @@ void SetCommandLineLibrary(const QString &path) { g_commandLineLibrary = path; }
 
 void SetConfiguredLibrary(const QString &path)
 {
-    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+    QSettings settings = TarvoDriverSettings();
     settings.setValue(QStringLiteral("Component/Library"), path);
 }
 

@@ -6,6 +6,7 @@
 #include "EmuDump.h"
 #include "EmuPortLock.h"
 #include "EmuSettings.h"
+#include "driver/TarvoSettings.h"
 
 #include <QSettings>
 #include <QThread>
@@ -52,8 +53,6 @@ const QVector<TInitialValue> &initialValues()
     };
     return values;
 }
-
-QSettings driverSettings() { return QSettings(QStringLiteral("QV"), QStringLiteral("Tarvo")); }
 
 // Properties that hold one value in two forms: bytes as text of one
 // character per byte and the same bytes as hex pairs. Writing either form
@@ -111,7 +110,7 @@ TVirtualTarvo::~TVirtualTarvo()
 
 void TVirtualTarvo::loadDriverSettings()
 {
-    QSettings s = driverSettings();
+    QSettings s = TarvoDriverSettings();
     s.beginGroup(QStringLiteral("Driver"));
     for (TarvoMember m : kSavedProperties) {
         const QVariant v = s.value(QString::fromLatin1(TarvoMemberName(m)));
@@ -122,7 +121,7 @@ void TVirtualTarvo::loadDriverSettings()
 
 void TVirtualTarvo::saveDriverSettings()
 {
-    QSettings s = driverSettings();
+    QSettings s = TarvoDriverSettings();
     s.beginGroup(QStringLiteral("Driver"));
     for (TarvoMember m : kSavedProperties)
         s.setValue(QString::fromLatin1(TarvoMemberName(m)), GetProperty(m));

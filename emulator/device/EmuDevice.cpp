@@ -32,27 +32,37 @@ bool TEmuDevice::ensureOpen()
     if (m_store.isOpen() && m_loaded)
         return true;
     if (!m_store.isOpen()) {
-        if (!m_store.open(m_path)) {
-            m_memoryError = m_store.lastError();
-            return false;
-        }
+        if (!m_store.open(m_path))
+            return storeFailed();
         m_dataVersion = -1;
     }
     return reload();
 }
 
-bool TEmuDevice::loadFailed(const QString &why)
+bool TEmuDevice::loadFailed(const QString &why, bool busy)
 {
     m_memoryError = why;
+    m_memoryBusy = busy;
     m_loaded = false;
     return false;
 }
+
+// A file locked by another program (also when it is first opened) is busy,
+// not damaged: the command answers so and the next one tries again.
+bool TEmuDevice::storeFailed()
+{
+    m_memoryError = m_store.lastError();
+    m_memoryBusy = m_store.lastErrorWasBusy();
+    return false;
+}
+
+int TEmuDevice::memoryErrorCode() const { return m_memoryBusy ? EmuCode::DatabaseBusy : EmuCode::DatabaseError; }
 
 bool TEmuDevice::reload()
 {
     QVector<QVariantList> rows;
     if (!m_store.exec(QStringLiteral("SELECT key, value FROM kv"), {}, &rows))
-        return loadFailed(m_store.lastError());
+        return loadFailed(m_store.lastError(), m_store.lastErrorWasBusy());
     QHash<QString, QVariant> values;
     QString why;
     for (const auto &row : rows) {
@@ -64,7 +74,7 @@ bool TEmuDevice::reload()
     }
     rows.clear();
     if (!m_store.exec(QStringLiteral("SELECT tbl, row, field, value FROM cells"), {}, &rows))
-        return loadFailed(m_store.lastError());
+        return loadFailed(m_store.lastError(), m_store.lastErrorWasBusy());
     QHash<quint64, QVariant> cells;
     for (const auto &row : rows) {
         QVariant value;
@@ -104,16 +114,16 @@ int TEmuDevice::beginCommand(bool write)
         return EmuCode::Ok; // a command run from inside another shares its frame
     m_writing = write;
     if (!ensureOpen())
-        return EmuCode::DatabaseError;
+        return memoryErrorCode();
     if (write && !m_store.beginWrite()) {
-        m_memoryError = m_store.lastError();
-        return m_store.lastErrorWasBusy() ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
+        storeFailed();
+        return memoryErrorCode();
     }
     // Another program changed the file into something that does not load:
     // the command is refused and the state held so far is not written back.
     if (!syncIfChanged(write)) {
         m_store.rollback();
-        return EmuCode::DatabaseError;
+        return memoryErrorCode();
     }
     return EmuCode::Ok;
 }
@@ -123,13 +133,13 @@ int TEmuDevice::beginWriting()
     if (m_store.inTransaction())
         return EmuCode::Ok;
     if (!m_store.beginWrite()) {
-        m_memoryError = m_store.lastError();
-        return m_store.lastErrorWasBusy() ? EmuCode::DatabaseBusy : EmuCode::DatabaseError;
+        storeFailed();
+        return memoryErrorCode();
     }
     m_writing = true;
     if (!syncIfChanged(true)) {
         m_store.rollback();
-        return EmuCode::DatabaseError;
+        return memoryErrorCode();
     }
     return EmuCode::Ok;
 }

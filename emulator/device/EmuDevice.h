@@ -57,7 +57,11 @@ public:
     int beginWriting();
     QString memoryError() const { return m_memoryError; }
     // The reason of a memory error an area found in records of its own.
-    void setMemoryError(const QString &why) { m_memoryError = why; }
+    void setMemoryError(const QString &why)
+    {
+        m_memoryError = why;
+        m_memoryBusy = false;
+    }
 
     // One command frame for work outside the driver's dispatcher (the
     // driver's own dialogs, tests): the lock held, memory synchronised,
@@ -116,7 +120,12 @@ private:
     }
     bool ensureOpen();
     bool reload();
-    bool loadFailed(const QString &why);
+    bool loadFailed(const QString &why, bool busy = false);
+    bool storeFailed(); // notes the store's last error
+
+    // The code of the memory error met last: busy when another program held
+    // the file locked too long, else the memory error.
+    int memoryErrorCode() const;
     bool syncIfChanged(bool force);
     bool flush(QString *error, bool *busy);
 
@@ -124,6 +133,7 @@ private:
     TEmuStore m_store;
     QString m_path;
     QString m_memoryError;
+    bool m_memoryBusy = false;
     bool m_openTried = false;
     bool m_loaded = false; // the state in memory is the file's
     qint64 m_dataVersion = -1;

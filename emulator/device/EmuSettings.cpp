@@ -25,8 +25,8 @@ const QVector<TEmuSettingInfo> &EmuSettingsTable()
          "Ответ онлайн-проверки КМ (0 - действителен, 1 - недействителен, 2 - нет ответа)"},
         {EmuSetting::RebootMs, 1500, "Время перезагрузки, мс"},
         {EmuSetting::DrawerOpenSecs, 5, "Денежный ящик закрывается через, с (0 - остается открытым)"},
-        {EmuSetting::OFDMode, 1, "ОФД (0 - подтверждает сам, 1 - по запросу, 2 - нет связи)"},
-        {EmuSetting::OFDDelaySecs, 10, "ОФД подтверждает документ через, с"},
+        {EmuSetting::OFDMode, 0, "ОФД (0 - подтверждает сам, 1 - по запросу, 2 - нет связи)"},
+        {EmuSetting::OFDDelaySecs, 2, "ОФД подтверждает документ через, с"},
         {EmuSetting::OFDError, 0, "Ошибка ОФД (0 - нет, 1-6 - код ошибки)"},
     };
     return table;

@@ -37,8 +37,9 @@ inline const char *const FMFlagsEx = "FMFlagsEx";                           // c
 inline const char *const KMServerAnswer = "KMServerAnswer";
 inline const char *const RebootMs = "RebootMs";             // how long a restart keeps the device silent
 inline const char *const DrawerOpenSecs = "DrawerOpenSecs"; // an opened cash drawer is shut after this, 0: never
-// The simulated OFD (see EmuOFD): 0 acknowledges documents by itself,
-// OFDDelaySecs after they were made; 1 only on demand; 2 not reachable.
+// The simulated OFD (see EmuOFD): 0 (the default) acknowledges documents by
+// itself, OFDDelaySecs after they were made; 1 only on demand; 2 not
+// reachable.
 inline const char *const OFDMode = "OFDMode";
 inline const char *const OFDDelaySecs = "OFDDelaySecs"; // how long the OFD takes to acknowledge
 inline const char *const OFDError = "OFDError";         // 0, or the error code 1-6 the OFD answers with

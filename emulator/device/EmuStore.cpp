@@ -83,6 +83,7 @@ bool TEmuStore::open(const QString &path)
     }
     if (rows.isEmpty() || rows.first().value(0).toString() != QLatin1String("ok")) {
         m_error = QStringLiteral("integrity check failed: %1").arg(rows.value(0).value(0).toString());
+        m_busy = false;
         close();
         return false;
     }
@@ -149,6 +150,7 @@ bool TEmuStore::exec(const QString &sql, const QVariantList &params, QVector<QVa
 {
     if (!m_db) {
         m_error = QStringLiteral("database is not open");
+        m_busy = false;
         return false;
     }
     sqlite3_stmt *stmt = prepare(sql);

@@ -3,8 +3,7 @@
 #include "EmuAnnounce.h"
 #include "EmuConnection.h"
 #include "EmuSettings.h"
-
-#include <QSettings>
+#include "driver/TarvoSettings.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ void EmuPublishVirtualPort(int comNumber)
 {
     const QString port = QStringLiteral("COM%1").arg(comNumber);
     const QString friendlyName = QStringLiteral("Виртуальная ККТ (%1)").arg(port);
-    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+    QSettings settings = TarvoDriverSettings();
     settings.beginGroup(kPortsGroup);
     if (settings.childGroups() == QStringList{port} && settings.childKeys().isEmpty() &&
         settings.value(port + QStringLiteral("/FriendlyName")).toString() == friendlyName &&

@@ -1,10 +1,12 @@
 // A product or marking code as a scanner or a user gives it: parse_gs1
 // reads any bytes, reports one of its results, and every AI it locates lies
 // inside the code where the code holds that AI; GetGTIN cuts 14 characters
-// out of the code or nothing.
+// out of the code or nothing, and the GTIN of AI 01 is digits.
 
 #include "FuzzSupport.h"
 #include "common/gs1_parser.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (GetGTIN(text, gtin)) {
         FUZZ_CHECK(gtin.size() == 14 && text.contains(gtin));
         FUZZ_CHECK(result == GS1Result::Ok && desc.CodeType == MarkingCodeType::GS1DataMatrix);
+        // AI 01's value is a GTIN: fourteen digits, never a separator.
+        if (!desc.IsShort)
+            FUZZ_CHECK(std::all_of(gtin.cbegin(), gtin.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }));
     } else {
         FUZZ_CHECK(gtin.isEmpty());
     }

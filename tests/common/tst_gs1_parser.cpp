@@ -30,6 +30,7 @@ class TestGS1Parser : public QObject
 private Q_SLOTS:
     void recognisesCodes_data();
     void recognisesCodes();
+    void valuesUseTheGS1CharacterSet();
     void locatesTheAIs();
     void readsAnyBytesSafely();
 };
@@ -104,6 +105,35 @@ void TestGS1Parser::recognisesCodes_data()
     QTest::newRow("fixed value cut short")
         << QStringLiteral("0104601234") << int(GS1Result::BadValue) << dm << false << none;
     QTest::newRow("7 characters") << QStringLiteral("0104601") << int(GS1Result::BadValue) << dm << false << none;
+
+    // Fixed-length numeric values are digits: a separator or a letter never
+    // becomes part of a GTIN.
+    QTest::newRow("13-digit GTIN, then the separator")
+        << code(QStringLiteral("014601234567893<GS>21ABC")) << int(GS1Result::BadAI) << dm << false << none;
+    QTest::newRow("letter in the GTIN") << QStringLiteral("010460123456789A21ABC") << int(GS1Result::BadAI) << dm
+                                        << false << none;
+    QTest::newRow("letter in the SSCC") << QStringLiteral("0000460123456789012X") + serial << int(GS1Result::BadAI)
+                                        << dm << false << none;
+    QTest::newRow("letter in a date (11)") << QStringLiteral("01") + kGTIN + QStringLiteral("1125O101") + serial
+                                           << int(GS1Result::BadAI) << dm << false << none;
+
+    // The measures: four-digit AIs with six digits, as weighed goods carry.
+    QTest::newRow("net weight (3103)") << code(QStringLiteral("01") + kGTIN + QStringLiteral("3103000500") + serial +
+                                               QStringLiteral("<GS>93dGVz"))
+                                       << ok << dm << false << kGTIN;
+    QTest::newRow("other measures (3202, 3365, 3600)")
+        << QStringLiteral("01") + kGTIN + QStringLiteral("320200100033650012343600000001") + serial << ok << dm << false
+        << kGTIN;
+    QTest::newRow("letter in a weight") << QStringLiteral("01") + kGTIN + QStringLiteral("31030005O0") + serial
+                                        << int(GS1Result::BadAI) << dm << false << none;
+    QTest::newRow("weight cut short") << QStringLiteral("01") + kGTIN + QStringLiteral("310300050")
+                                      << int(GS1Result::BadValue) << dm << false << none;
+    QTest::newRow("no such measure series (317n)")
+        << QStringLiteral("01") + kGTIN + QStringLiteral("3173000500") + serial << int(GS1Result::BadAI) << dm << false
+        << none;
+    QTest::newRow("no such decimal place (3106)")
+        << QStringLiteral("01") + kGTIN + QStringLiteral("3106000500") + serial << int(GS1Result::BadAI) << dm << false
+        << none;
 }
 
 void TestGS1Parser::recognisesCodes()
@@ -122,6 +152,32 @@ void TestGS1Parser::recognisesCodes()
     QString found = QStringLiteral("stale");
     QCOMPARE(GetGTIN(text, found), !gtin.isEmpty());
     QCOMPARE(found, gtin);
+}
+
+// Every byte in a serial number (AI 21) and in a variable value before
+// another AI (AI 10, the batch): GS1's character set 82 passes, every other
+// byte (space, "#", "@", control and 8-bit bytes) is refused.
+void TestGS1Parser::valuesUseTheGS1CharacterSet()
+{
+    const QByteArray set82 = "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+    QCOMPARE(set82.size(), 82);
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == GS1GroupSeparator)
+            continue; // ends the value
+        const char c = char(byte);
+        const int expected = set82.contains(c) ? GS1Result::Ok : GS1Result::BadAI;
+        const QByteArray gs(1, GS1GroupSeparator);
+        for (const QByteArray &text : {"01" + kGTIN.toLatin1() + "21AB" + c + "CD" + gs + "93dGVz",
+                                       "10LOT" + QByteArray(1, c) + gs + "01" + kGTIN.toLatin1()}) {
+            TMarkingDesc desc;
+            const int result =
+                parse_gs1(reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size()), desc);
+            QVERIFY2(result == expected, qPrintable(QStringLiteral("byte %1 in %2: result %3")
+                                                        .arg(byte, 2, 16, QLatin1Char('0'))
+                                                        .arg(QString::fromLatin1(text.toHex()))
+                                                        .arg(result)));
+        }
+    }
 }
 
 // Every position and length of the parse result in one code that has them

@@ -1,3 +1,4 @@
+#include "DriverSettingsSupport.h"
 #include "driver/Tarvo.h"
 #include "driver/TarvoComponent.h"
 #include "driver/TarvoError.h"
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void memberTableLookups();
     void missingComponentFailsWithSystemMessage();
     void loadsTheBundledComponent();
+    void configuredLibraryComesFromScreenedSettings();
 };
 
 void TestContract::currencyParseAndFormat_data()
@@ -182,6 +184,22 @@ void TestContract::loadsTheBundledComponent()
     QVERIFY(!b.Connected());
     QVERIFY(a.DriverVersion().startsWith(QStringLiteral("4.")));
     qunsetenv("TARVO_VIRTUAL_DB");
+}
+
+// The component's library is read from the driver's settings only after
+// their file was screened: an unsafe file is moved aside and the bundled
+// component is used.
+void TestContract::configuredLibraryComesFromScreenedSettings()
+{
+    const QString other = QStringLiteral("/nowhere/libOtherDriver.so");
+    TarvoComponent::SetConfiguredLibrary(other);
+    QCOMPARE(TarvoComponent::ConfiguredLibrary(), other);
+
+    const QByteArray written = WriteUnsafeDriverSettings("[Component]\nLibrary=" + other.toUtf8() + "\n");
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(TarvoComponent::ConfiguredLibrary(), TarvoComponent::DefaultLibrary());
+    QVERIFY(DriverSettingsMovedAside(written));
+    QFile::remove(DriverSettingsPath() + QStringLiteral(".damaged"));
 }
 
 QTEST_GUILESS_MAIN(TestContract)

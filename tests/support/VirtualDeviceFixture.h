@@ -80,6 +80,8 @@ public:
     int SetModel(int id) { return SetDeviceModel(Device(), id); }
     // The FN in its fiscal phase; 0 when it was saved.
     int SetFNFiscal() { return ::SetFNFiscal(Device()); }
+    // The OFD acknowledges only on demand; 0 when it was saved.
+    int SetOFDOnDemand() { return ::SetOFDOnDemand(Device()); }
 
 private:
     TVirtualTarvo *FComponent = nullptr;

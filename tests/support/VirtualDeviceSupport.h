@@ -16,6 +16,7 @@
 #include "emulator/core/VirtualTarvo.h"
 #include "emulator/device/EmuDevice.h"
 #include "emulator/device/EmuSettings.h"
+#include "emulator/followers/ofd/EmuOFD.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -94,6 +95,15 @@ inline int SetDeviceModel(TEmuDevice &dev, int id)
 inline int SetFNFiscal(TEmuDevice &dev)
 {
     return ChangeDevice(dev, [](TEmuDevice &d) { d.setValue(QLatin1String(EmuFNKey::Phase), EmuFNPhase::Fiscal); });
+}
+
+// Makes the simulated OFD acknowledge only on demand, so the documents a
+// test makes stay in the OFD queue (by default the OFD acknowledges each one
+// by itself a few seconds after it was made).
+inline int SetOFDOnDemand(TEmuDevice &dev)
+{
+    return ChangeDevice(
+        dev, [](TEmuDevice &d) { EmuSetSettingValue(d, QLatin1String(EmuSetting::OFDMode), EmuOFDMode::OnDemand); });
 }
 
 // The memory part of the virtual-device fixtures (TVirtualDevice here,
@@ -189,6 +199,8 @@ public:
     int SetModel(int id) { return SetDeviceModel(Device(), id); }
     // The FN in its fiscal phase; 0 when it was saved.
     int SetFNFiscal() { return ::SetFNFiscal(Device()); }
+    // The OFD acknowledges only on demand; 0 when it was saved.
+    int SetOFDOnDemand() { return ::SetOFDOnDemand(Device()); }
 
 private:
     std::shared_ptr<TVirtualTarvo> FComponent;

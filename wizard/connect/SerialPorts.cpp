@@ -1,6 +1,7 @@
 #include "SerialPorts.h"
 
 #include "common/untLogger.h"
+#include "driver/TarvoSettings.h"
 
 #include <QSerialPortInfo>
 #include <QSettings>
@@ -128,7 +129,7 @@ QString TSerialPorts::HWStrOf(const QSerialPortInfo &Info)
 QList<QPair<QString, QString>> TSerialPorts::ComponentPorts()
 {
     QList<QPair<QString, QString>> ports;
-    QSettings settings(QStringLiteral("QV"), QStringLiteral("Tarvo"));
+    QSettings settings = TarvoDriverSettings();
     settings.beginGroup(QStringLiteral("Ports"));
     for (const QString &port : settings.childGroups()) {
         settings.beginGroup(port);

@@ -130,16 +130,23 @@ void TfmFNOperation2::AddResultLines(TDriver &Driver, TFNReport &Report)
     Report.AddLine(_("Фискальный признак"), UnsignedInt(Driver.FiscalSign()));
 }
 
-void TfmFNOperation2::BuildCorrection2(TDriver &Driver, TFNReport &Report)
+QVector<TCurrency> TfmFNOperation2::CheckedCorrection2Summs() const
 {
+    QVector<TCurrency> summs;
     for (int i = 0; i < edtSumms.size(); ++i)
-        SetSumm(Driver, SummFields[i].Number,
-                GetSumm(edtSumms[i]->text(), QStringLiteral("Summ%1").arg(SummFields[i].Number)));
+        summs << GetSumm(edtSumms[i]->text(), QStringLiteral("Summ%1").arg(SummFields[i].Number));
+    if (cbTaxType->currentIndex() < 0)
+        throw EDriverError(_("Не выбрана система налогообложения"));
+    return summs;
+}
+
+void TfmFNOperation2::BuildCorrection2(TDriver &Driver, TFNReport &Report, const QVector<TCurrency> &Summs)
+{
+    for (int i = 0; i < Summs.size(); ++i)
+        SetSumm(Driver, SummFields[i].Number, Summs[i]);
     Driver.setAddTaxesEnabled(chkAddTaxes->isChecked());
     Driver.setCorrectionType(cbCorrectionType->currentIndex());
     Driver.setCalculationSign(SelectedCode(cbCalculationSign));
-    if (cbTaxType->currentIndex() < 0)
-        throw EDriverError(_("Не выбрана система налогообложения"));
     Driver.setTaxType(SelectedCode(cbTaxType));
     Check(Driver.FNBuildCorrectionReceipt2());
     AddResultLines(Driver, Report);
@@ -164,16 +171,20 @@ void TfmFNOperation2::btnFNBeginCorrectionReceiptClick()
 
 void TfmFNOperation2::btnFNBuildCorrectionReceipt2Click()
 {
-    RunReport([this](TFNReport &report) { BuildCorrection2(Driver(), report); });
+    RunReport([this](TFNReport &report) {
+        const QVector<TCurrency> summs = CheckedCorrection2Summs();
+        BuildCorrection2(Driver(), report, summs);
+    });
 }
 
 void TfmFNOperation2::btnCorrectionReceiptWithTagsClick()
 {
     RunReport([this](TFNReport &report) {
+        const QVector<TCurrency> summs = CheckedCorrection2Summs();
         TDriver &driver = Driver();
         Check(driver.FNBeginCorrectionReceipt());
         SendBasisTags(driver);
-        BuildCorrection2(driver, report);
+        BuildCorrection2(driver, report, summs);
     });
 }
 

@@ -4,8 +4,10 @@
 // the tags of the document the correction is based on (1179, 1178).
 
 #include "ReportPage.h"
+#include "driver/TarvoCurrency.h"
 
 #include <QList>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +26,11 @@ public:
 
 private:
     void CreateFields(QGridLayout *grid);
-    void BuildCorrection2(TDriver &Driver, TFNReport &Report);
+    // The amounts of the v2 call, every input checked (amounts, tax system)
+    // before any command goes to the device: a refused input leaves nothing
+    // begun in the FN.
+    QVector<TCurrency> CheckedCorrection2Summs() const;
+    void BuildCorrection2(TDriver &Driver, TFNReport &Report, const QVector<TCurrency> &Summs);
     void SendBasisTags(TDriver &Driver);
     static void AddResultLines(TDriver &Driver, TFNReport &Report);
 

@@ -8,9 +8,10 @@
 // ticket, the date and time of the acknowledgement, with the OFD's fiscal
 // sign (EmuOFDFiscalSign). Which OFD the device talks to is the device
 // setting OFDMode:
-//   0 automatic: a document counts as acknowledged OFDDelaySecs seconds
+//   0 automatic (the default, as a device connected to its OFD): a
+//     document counts as acknowledged OFDDelaySecs (by default 2) seconds
 //     after it was made, its ticket dated then;
-//   1 on demand (the default): nothing is acknowledged until
+//   1 on demand: nothing is acknowledged until
 //     EmuOFDAcknowledgeAll (the settings dialog's button "Подтвердить все
 //     сейчас"), the tickets dated at that moment;
 //   2 offline: the OFD cannot be reached and acknowledges nothing.

@@ -3,6 +3,7 @@
 #include "EmuConnection.h"
 #include "EmuSettings.h"
 #include "EmuStatus.h"
+#include "driver/TarvoSettings.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -192,10 +193,7 @@ QMutex &ldMutex()
 class TLDStore
 {
 public:
-    TLDStore() : FSettings(QStringLiteral("QV"), QStringLiteral("Tarvo"))
-    {
-        FSettings.beginGroup(QStringLiteral("LogicalDevices"));
-    }
+    TLDStore() : FSettings(TarvoDriverSettings()) { FSettings.beginGroup(QStringLiteral("LogicalDevices")); }
 
     // In ascending order of numbers.
     QVector<TLogicalDevice> all()

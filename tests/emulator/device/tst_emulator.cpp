@@ -2,6 +2,7 @@
 // driver objects and processes, and what it does when the memory file is
 // damaged or held by another program.
 
+#include "DriverSettingsSupport.h"
 #include "VirtualDeviceSupport.h"
 #include "driver/Tarvo.h"
 #include "emulator/books/fn/EmuFN.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void anotherProcessSeesTheChange();
     void damagedMemoryAnswersWithClearCode();
     void lockedMemoryAnswersBusyAndKeepsState();
+    void memoryLockedWhenFirstOpenedAnswersBusy_data();
+    void memoryLockedWhenFirstOpenedAnswersBusy();
     void failedCommandChangesNothing();
     void storedValuesReadBack_data();
     void storedValuesReadBack();
@@ -107,6 +110,7 @@ private Q_SLOTS:
     void unloadableMemoryKeepsAnswering_data();
     void unloadableMemoryKeepsAnswering();
     void damagedDocumentAnswersWithReason();
+    void driverSettingsAreScreened();
 
 private:
     QTemporaryDir m_dir;
@@ -234,6 +238,45 @@ void TestEmulator::lockedMemoryAnswersBusyAndKeepsState()
     sqlite3_close(other);
     QCOMPARE(writeCell(*drv, 5), 0);
     QCOMPARE(readCell(*drv), 5);
+}
+
+// A memory file another program holds locked when the device first opens it
+// is busy, not damaged: -21 on every command while the lock lasts, then the
+// device works on the file's state.
+void TestEmulator::memoryLockedWhenFirstOpenedAnswersBusy_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("lock");
+    // A file in SQLite's default journal mode, locked for writing; and a file
+    // in WAL mode, as the device keeps it, held in exclusive locking mode
+    // (which keeps readers out of a WAL file as well).
+    QTest::newRow("rollback journal, exclusive transaction") << QStringLiteral("DELETE") << "BEGIN EXCLUSIVE";
+    QTest::newRow("WAL, exclusive locking mode")
+        << QStringLiteral("WAL") << "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM kv";
+}
+
+void TestEmulator::memoryLockedWhenFirstOpenedAnswersBusy()
+{
+    QFETCH(QString, journal);
+    QFETCH(QString, lock);
+    const QString path = m_dir.filePath(QStringLiteral("locked-at-open-%1.sqlite").arg(QTest::currentDataTag()));
+    QVERIFY(runSql(path, QStringLiteral("PRAGMA journal_mode=%1; CREATE TABLE kv (key TEXT PRIMARY KEY, value BLOB);"
+                                        " CREATE TABLE cells (tbl INTEGER, row INTEGER, field INTEGER, value BLOB,"
+                                        " PRIMARY KEY (tbl, row, field))")
+                             .arg(journal)));
+
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, lock.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    auto drv = newDriver(path);
+    QCOMPARE(drv->GetShortECRStatus(), -21);
+    QVERIFY2(drv->ResultCodeDescription().startsWith(QStringLiteral("Память виртуальной ККТ занята")),
+             qPrintable(drv->ResultCodeDescription()));
+    QCOMPARE(writeCell(*drv, 4), -21);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(writeCell(*drv, 4), 0);
+    QCOMPARE(readCell(*drv), 4);
 }
 
 void TestEmulator::failedCommandChangesNothing()
@@ -390,6 +433,9 @@ void TestEmulator::damagedDocumentAnswersWithReason()
 {
     const QString path = m_dir.filePath(QStringLiteral("documents.sqlite"));
     auto drv = newDriver(path);
+    // An OFD that acknowledges by itself would read the damaged documents of
+    // its queue at every FN command: here only the reading commands do.
+    QCOMPARE(SetOFDOnDemand(*TEmuDevice::Shared(path)), 0);
     drv->setDocumentNumber(1);
     QCOMPARE(drv->FNFindDocument(), 8); // no such document; the archive exists now
     auto insert = [&](int number, const QByteArray &fields) {
@@ -424,6 +470,26 @@ void TestEmulator::damagedDocumentAnswersWithReason()
                  QStringLiteral("Ошибка памяти виртуальной ККТ: ") + QString::fromUtf8(d.reason));
         QCOMPARE(drv->FNReadFiscalBarcode(), -20);
     }
+}
+
+// The driver's own settings (the connection properties a driver object
+// starts with, the logical devices) are read only after their file was
+// screened: an unsafe file is moved aside and its values are not used.
+void TestEmulator::driverSettingsAreScreened()
+{
+    QByteArray written = WriteUnsafeDriverSettings("[Driver]\nComNumber=7\n");
+    QVERIFY(!written.isEmpty());
+    TVirtualTarvo component;
+    QCOMPARE(component.GetProperty(TarvoMember::ComNumber).toInt(), 1);
+    QVERIFY(DriverSettingsMovedAside(written));
+
+    written = WriteUnsafeDriverSettings("[LogicalDevices]\n5\\Name=Front\n5\\ComNumber=3\n");
+    QVERIFY(!written.isEmpty());
+    TTarvo drv(std::make_shared<TVirtualTarvo>());
+    QCOMPARE(drv.GetCountLD(), 0);
+    QCOMPARE(drv.LDCount(), 0);
+    QVERIFY(DriverSettingsMovedAside(written));
+    QFile::remove(DriverSettingsPath() + QStringLiteral(".damaged"));
 }
 
 QTEST_GUILESS_MAIN(TestEmulator)

@@ -208,9 +208,9 @@ void TestEmuProperties::savesDeviceSettings()
         Child<QCheckBox>(dlg, "chkASPDMode")->setChecked(true);
         Child<QCheckBox>(dlg, "chkCorruptedFiscalizationInfo")->setChecked(true);
         auto *ofd = Child<QComboBox>(dlg, "cbOFDMode");
-        QCOMPARE(ofd->currentData().toInt(), EmuOFDMode::OnDemand);
-        ofd->setCurrentIndex(ofd->findData(EmuOFDMode::Automatic));
-        QCOMPARE(Child<QSpinBox>(dlg, "seOFDDelaySecs")->value(), 10);
+        QCOMPARE(ofd->currentData().toInt(), EmuOFDMode::Automatic);
+        ofd->setCurrentIndex(ofd->findData(EmuOFDMode::OnDemand));
+        QCOMPARE(Child<QSpinBox>(dlg, "seOFDDelaySecs")->value(), 2);
         Child<QSpinBox>(dlg, "seOFDDelaySecs")->setValue(30);
         auto *ofdError = Child<QComboBox>(dlg, "cbOFDError");
         ofdError->setCurrentIndex(ofdError->findData(3));
@@ -233,7 +233,7 @@ void TestEmuProperties::savesDeviceSettings()
     QCOMPARE(deviceSetting(EmuSetting::RebootMs).toInt(), 200);
     QCOMPARE(deviceSetting(EmuSetting::DrawerOpenSecs).toInt(), 0);
     QCOMPARE(deviceSetting(EmuSetting::FMFlagsEx).toInt(), 0x09);
-    QCOMPARE(deviceSetting(EmuSetting::OFDMode).toInt(), EmuOFDMode::Automatic);
+    QCOMPARE(deviceSetting(EmuSetting::OFDMode).toInt(), EmuOFDMode::OnDemand);
     QCOMPARE(deviceSetting(EmuSetting::OFDDelaySecs).toInt(), 30);
     QCOMPARE(deviceSetting(EmuSetting::OFDError).toInt(), 3);
 
@@ -429,6 +429,7 @@ void TestEmuProperties::refusedWithoutGui()
 // many documents it took; an OFD set offline takes none and says why.
 void TestEmuProperties::acknowledgesTheOFDQueue()
 {
+    QCOMPARE(m_virtual.SetOFDOnDemand(), 0); // the documents wait until the button
     QCOMPARE(RegisterVirtualFN(*m_drv), 0);
     QCOMPARE(m_drv->FNBuildCalculationStateReport(), 0);
     QString shown;

@@ -1,6 +1,7 @@
 // The rules of the wizard's connection pages that need no device: the
 // serial port naming rules and the speed codes.
 
+#include "DriverSettingsSupport.h"
 #include "TestSupport.h"
 #include "wizard/connect/SerialPorts.h"
 #include "wizard/connect/TarvoBaudrate.h"
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void linuxDeviceComNumbers_data();
     void linuxDeviceComNumbers();
     void componentPortsJoinTheList();
+    void componentPortsComeFromScreenedSettings();
     void speedCodes_data();
     void speedCodes();
 
@@ -153,6 +155,21 @@ void TestConnectRules::componentPortsJoinTheList()
     }
     QCOMPARE(withCom201, 1);
     QCOMPARE(ports.IndexOfComNumber(-1), -1);
+}
+
+// The component's ports are read only after the driver's settings file was
+// screened: an unsafe file is moved aside and lists no port.
+void TestConnectRules::componentPortsComeFromScreenedSettings()
+{
+    const QByteArray written = WriteUnsafeDriverSettings(
+        "[Ports]\nCOM203\\FriendlyName=Virtual (COM203)\nCOM203\\HardwareId=TARVO\\\\VIRTUAL_COM\n");
+    QVERIFY(!written.isEmpty());
+    QVERIFY(TSerialPorts::ComponentPorts().isEmpty());
+    QVERIFY(DriverSettingsMovedAside(written));
+    TSerialPorts ports;
+    ports.EnumPorts();
+    QCOMPARE(ports.IndexOfComNumber(203), -1);
+    QFile::remove(DriverSettingsPath() + QStringLiteral(".damaged"));
 }
 
 void TestConnectRules::speedCodes_data()

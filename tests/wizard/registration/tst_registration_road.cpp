@@ -13,6 +13,8 @@
 #include "driver/TarvoError.h"
 #include "emulator/books/fn/EmuFN.h"
 #include "emulator/core/VirtualTarvo.h"
+#include "emulator/device/EmuKeys.h"
+#include "emulator/followers/ofd/EmuOFD.h"
 #include "tests/wizard/connect/ConnectTestSupport.h"
 #include "wizard/connect/TCPDeviceSearch.h"
 #include "wizard/connect/fmuTCPParams.h"
@@ -273,14 +275,19 @@ void TestRegistrationRoad::CheckSeenBySecondProgram(int DocumentType, int Reason
 void TestRegistrationRoad::registrationThenReRegistrations_data()
 {
     QTest::addColumn<int>("model");
-    QTest::newRow("classic tables") << 252;
-    QTest::newRow("cash core") << 150;
+    QTest::addColumn<bool>("ofdOnDemand");
+    QTest::newRow("classic tables, OFD on demand") << 252 << true;
+    QTest::newRow("cash core, OFD acknowledging by itself") << 150 << false;
 }
 
 void TestRegistrationRoad::registrationThenReRegistrations()
 {
     QFETCH(int, model);
+    QFETCH(bool, ofdOnDemand);
     ChangeDevice([model](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::Model), model); });
+    if (ofdOnDemand)
+        ChangeDevice(
+            [](TEmuDevice &dev) { EmuSetSettingValue(dev, QLatin1String(EmuSetting::OFDMode), EmuOFDMode::OnDemand); });
     OpenWizard(WizardPageList());
 
     // A first registration.
@@ -297,13 +304,23 @@ void TestRegistrationRoad::registrationThenReRegistrations()
     QVERIFY2(FAnswerer->Asked.isEmpty(), qPrintable(FAnswerer->Asked.value(0).Text));
     CheckSeenBySecondProgram(1, 0);
 
-    // A change of registration data: the registration waits for the OFD, so
-    // the check is skipped.
+    // A change of registration data. The OFD on demand keeps the
+    // registration waiting, so the check is skipped; the device's own OFD has
+    // acknowledged it once its delay passed, and the check lets the work go on.
+    if (!ofdOnDemand)
+        ChangeDevice([](TEmuDevice &dev) {
+            dev.setValue(QLatin1String(EmuKey::ClockOffset),
+                         dev.int64Value(QLatin1String(EmuKey::ClockOffset)) +
+                             EmuSettingValue(dev, QLatin1String(EmuSetting::OFDDelaySecs)).toInt());
+        });
     ChooseWork(1);
     QCOMPARE(Shown()->metaObject(), &TFmCheckStatusBeforeReRegistration::staticMetaObject);
-    QVERIFY(!Button("btnNext")->isEnabled());
-    QVERIFY(Control<QPushButton>("btnSkip")->isVisible());
-    Control<QPushButton>("btnSkip")->click();
+    QCOMPARE(Button("btnNext")->isEnabled(), !ofdOnDemand);
+    QCOMPARE(Control<QPushButton>("btnSkip")->isVisible(), ofdOnDemand);
+    if (ofdOnDemand)
+        Control<QPushButton>("btnSkip")->click();
+    else
+        ClickNext();
     FillRegistrationData(false);
     Register(QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
     CheckSeenBySecondProgram(11, 3);

@@ -49,6 +49,8 @@ void TestFNDataVirtual::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
     FVirtual.Start();
+    // The documents wait for the OFD until a test has it acknowledge them.
+    QCOMPARE(FVirtual.SetOFDOnDemand(), 0);
     // A registered FN (ОСН, the receipt page's tax system): the shift
     // opened, a receipt of income, one of expense, the shift closed.
     QCOMPARE(RegisterVirtualFN(Driver()), 0);

@@ -105,7 +105,8 @@ private Q_SLOTS:
 
     void correctionCommands_data();
     void correctionCommands();
-    void correctionWithoutTaxSystemStops();
+    void correctionRefusedInputSendsNothing_data();
+    void correctionRefusedInputSendsNothing();
 
     void plannedQuantityTLV_data();
     void plannedQuantityTLV();
@@ -362,13 +363,39 @@ void TestFNReceiptPages::correctionCommands()
                               ReportLine(R("Фискальный признак"), "99")}));
 }
 
-void TestFNReceiptPages::correctionWithoutTaxSystemStops()
+// A refused input stops the command before anything goes to the driver:
+// with a basis, the correction is not begun in the FN and no tag is sent.
+void TestFNReceiptPages::correctionRefusedInputSendsNothing_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("summ3");
+    QTest::addColumn<bool>("taxSystem");
+    QTest::addColumn<QString>("report");
+
+    const QString noTaxSystem = R("Не выбрана система налогообложения");
+    for (const char *button : {"btnFNBuildCorrectionReceipt2", "btnCorrectionReceiptWithTags"}) {
+        QTest::addRow("%s, no tax system", button) << button << "0" << false << noTaxSystem;
+        QTest::addRow("%s, unreadable amount", button) << button << "1.2.3" << true << "Summ3";
+    }
+}
+
+void TestFNReceiptPages::correctionRefusedInputSendsNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, summ3);
+    QFETCH(bool, taxSystem);
+    QFETCH(QString, report);
     TfmFNOperation2 page;
     QCOMPARE(Child<QComboBox>(&page, "cbTaxType")->currentIndex(), -1);
-    Click(&page, "btnFNBuildCorrectionReceipt2");
-    QCOMPARE(Rec().callCount(Member("FNBuildCorrectionReceipt2")), 0);
+    Child<QLineEdit>(&page, "edtSumm1")->setText(QStringLiteral("5"));
+    Child<QLineEdit>(&page, "edtSumm3")->setText(summ3);
+    if (taxSystem)
+        Child<QComboBox>(&page, "cbTaxType")->setCurrentIndex(0);
+    Child<QLineEdit>(&page, "edtDocNumber")->setText(R("№ 12"));
+    Click(&page, qPrintable(button));
+    COMPARE_CALLS(Rec().log(), QStringList{});
     QCOMPARE(FReports.size(), 1);
+    QVERIFY2(FReports.first().contains(report), qPrintable(FReports.first()));
 }
 
 void TestFNReceiptPages::plannedQuantityTLV_data()

@@ -163,6 +163,7 @@ void TestEmuFN::registrationNumberRule()
 void TestEmuFN::lifeCycle()
 {
     TTarvo &drv = *m_drv;
+    QCOMPARE(m_virtual.SetOFDOnDemand(), 0); // the closed FN still has documents for the OFD
     struct TStep
     {
         const char *what;
@@ -380,6 +381,7 @@ void TestEmuFN::documentStableAcrossObjectsAndDevices()
 void TestEmuFN::calculationStateCountsUnconfirmed()
 {
     TTarvo &drv = *m_drv;
+    QCOMPARE(m_virtual.SetOFDOnDemand(), 0);                            // the documents stay in the queue
     QCOMPARE(drv.FNBuildCalculationStateReport(), EmuCode::FnBadState); // not registered yet
     QCOMPARE(registration(), 0);
     QCOMPARE(drv.OpenSession(), 0);
@@ -602,6 +604,7 @@ void TestEmuFN::serviceCommandRefusals()
 void TestEmuFN::documentSizeReportsTheWaitingDocuments()
 {
     TTarvo &drv = *m_drv;
+    QCOMPARE(m_virtual.SetOFDOnDemand(), 0); // the documents wait until the test has them acknowledged
     QCOMPARE(registration(), 0);
     const int registrationReport = drv.DocumentNumber();
     QCOMPARE(drv.FNGetDocumentSize(), 0);

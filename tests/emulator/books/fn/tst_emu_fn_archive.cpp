@@ -353,6 +353,7 @@ void TestEmuFNArchive::markingDocuments()
 // keeps the receipt with the product code; a new session starts empty.
 void TestEmuFNArchive::sessionSavesWhatWasRead()
 {
+    QCOMPARE(m_virtual.SetOFDOnDemand(), 0); // only the documents confirmed below are acknowledged
     makeArchive();
     QCOMPARE(m_virtual.Change([](TEmuDevice &dev) { QVERIFY(EmuFNArchiveConfirm(dev, EmuFNSerial(dev), 2)); }), 0);
     readSession({4, 2, 3, 2, 5});

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void defaultAcknowledgesAfterAShortDelay();
     void onDemandQueueTicketsAndLog();
     void automaticAcknowledgesAfterItsDelay();
     void offlineAcknowledgesNothing();
@@ -133,11 +134,32 @@ QStringList TestEmuOFD::tapeText()
     return lines;
 }
 
-// The default OFD acknowledges nothing by itself: the queue holds every
+// The device's own OFD acknowledges by itself, a few seconds after a
+// document was made, as the OFD of a connected device does: the
+// registration's report is acknowledged by the time a re-registration
+// follows, and the re-registration's check of the exchange finds no queue.
+void TestEmuOFD::defaultAcknowledgesAfterAShortDelay()
+{
+    QCOMPARE(EmuSettingValue(m_virtual.Device(), QLatin1String(EmuSetting::OFDMode)).toInt(), EmuOFDMode::Automatic);
+    const int delay = EmuSettingValue(m_virtual.Device(), QLatin1String(EmuSetting::OFDDelaySecs)).toInt();
+    QVERIFY2(delay > 0 && delay <= 5, qPrintable(QString::number(delay)));
+    makeDocuments(0);
+    moveClock(delay);
+    QCOMPARE(drv().FNGetInfoExchangeStatus(), 0);
+    QCOMPARE(drv().InfoExchangeStatus(), 0);
+    QCOMPARE(drv().MessageCount(), 0);
+    QCOMPARE(drv().FNGetUnconfirmedDocCount(), 0);
+    QCOMPARE(drv().DocumentCount(), 0);
+    drv().setDocumentNumber(1);
+    QCOMPARE(drv().FNGetOFDTicketByDocNumber(), 0);
+}
+
+// The OFD on demand acknowledges nothing by itself: the queue holds every
 // document until the OFD is asked; then each one has its ticket, the log
 // the last ten lines, and the exchange status is empty.
 void TestEmuOFD::onDemandQueueTicketsAndLog()
 {
+    setOFD(EmuOFDMode::OnDemand);
     makeDocuments(11);
     const QDateTime firstMade = madeOf(1);
     QCOMPARE(drv().FNGetInfoExchangeStatus(), 0);
@@ -339,6 +361,7 @@ void TestEmuOFD::ticketRefusals()
     QFETCH(QString, method);
     QFETCH(int, number);
     QFETCH(QString, detail);
+    setOFD(EmuOFDMode::OnDemand);
     QCOMPARE(RegisterVirtualFN(drv()), 0);
     QCOMPARE(acknowledgeAll(), 0);
     QCOMPARE(drv().FNBuildCalculationStateReport(), 0); // document 2 waits
