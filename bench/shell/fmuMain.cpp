@@ -395,7 +395,7 @@ void TfmMain::ListBoxRowChanged(int row)
         ShowPage(group);
 }
 
-void TfmMain::PagesChanged(QObject *, TChangeType changeType)
+void TfmMain::PagesChanged(QObject *sender, TChangeType changeType)
 {
     try {
         if (changeType == ctStart) {
@@ -410,7 +410,9 @@ void TfmMain::PagesChanged(QObject *, TChangeType changeType)
         TDriver &driver = Driver();
         edtInput->setText(driver.ECRInput());
         edtOutput->setText(driver.ECROutput());
-        edtResult->setText(QStringLiteral("(%1) %2").arg(driver.ResultCode()).arg(driver.ResultCodeDescription()));
+        auto *page = qobject_cast<TPage *>(sender);
+        const TCommandResult result = page ? page->CommandResult() : driver.Result();
+        edtResult->setText(QStringLiteral("(%1) %2").arg(result.Code).arg(result.Description));
         edtTime->setText(QString::number(elapsed) + QLatin1Char(' ') + _("мс"));
         edtOperator->setText(QString::number(driver.OperatorNumber()));
         UpdateCaption();

@@ -330,6 +330,8 @@ void TfmTestMultiReceipt::ThreadEnded(const QString &FatalError)
         return;
     ShowProgress();
     FRunning = false;
+    if (FGenerator && FGenerator->Result().Code != 0)
+        KeepResult(FGenerator->Result());
     EnableButtons(true);
     btnStop->setEnabled(false);
     if (!FatalError.isEmpty())

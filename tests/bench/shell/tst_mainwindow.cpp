@@ -151,6 +151,7 @@ private Q_SLOTS:
     void driverCreationFailure();
     void resultLine_data();
     void resultLine();
+    void keptResultShown();
     void otherPagesOffWhileARunHoldsTheDriver();
     void caption_data();
     void caption();
@@ -476,6 +477,23 @@ void TestMainWindow::resultLine()
     QCOMPARE(page->lblOut->text(), pageOutput);
     QVERIFY(page->btnRun->isEnabled());
     QVERIFY(FReports.isEmpty());
+}
+
+// A page that keeps a result (a run that failed before the unlock that ends
+// it) has that one shown instead of the driver's; its next command shows the
+// driver's again.
+void TestMainWindow::keptResultShown()
+{
+    FWindow = newWindow();
+    auto *edtResult = find<QLineEdit>("edtResult");
+    TTestPage *page = testPage();
+    page->RunCommand([page] {
+        Driver().UnlockPort();
+        page->KeepResult({69, QStringLiteral("Ошибка 69")});
+    });
+    QCOMPARE(edtResult->text(), QStringLiteral("(69) Ошибка 69"));
+    page->btnRun->click();
+    QCOMPARE(edtResult->text(), QStringLiteral("(0) Ошибок нет"));
 }
 
 // While a page's run holds the driver every other page is off (a click does

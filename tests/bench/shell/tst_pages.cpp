@@ -92,6 +92,7 @@ private Q_SLOTS:
     void commandBracket_data();
     void commandBracket();
     void commandRefusedWhileAnotherPageRuns();
+    void keptResult();
     void tabSwitchOrder();
     void hiddenGroupSwitchesSilently();
     void collection();
@@ -236,6 +237,21 @@ void TestPages::commandRefusedWhileAnotherPageRuns()
     g_events.clear();
     tryCommand(other, QStringLiteral("other"));
     QCOMPARE(g_events, (QStringList{"ctStart", "other", "ctStop"}));
+}
+
+// A result the page keeps is what it reports for its command, until its next
+// command starts; otherwise the driver's.
+void TestPages::keptResult()
+{
+    TRecordingDriverFixture fixture;
+    TLogPage page(QStringLiteral("fmLog"));
+    page.KeepResult({69, QStringLiteral("Ошибка 69")});
+    QCOMPARE(page.CommandResult().Code, 69);
+    QCOMPARE(page.CommandResult().Description, QStringLiteral("Ошибка 69"));
+    page.EnableButtons(false);
+    QCOMPARE(page.CommandResult().Code, Driver().ResultCode());
+    QCOMPARE(page.CommandResult().Description, Driver().ResultCodeDescription());
+    page.EnableButtons(true);
 }
 
 // Selecting another tab of a visible group: the old page's UpdateObject
