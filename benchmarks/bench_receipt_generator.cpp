@@ -137,8 +137,9 @@ TResult RunOnce(TfmTestMultiReceipt &page, const TRun &run)
     result.Ms = ms;
     result.Rate = result.Receipts * 1000.0 / ms;
     result.Gap = probe.LongestMs();
-    if (Driver().ResultCode() != 0 || result.Receipts != run.Receipts)
-        result.Error = QStringLiteral("(%1) %2").arg(Driver().ResultCode()).arg(Driver().ResultCodeDescription());
+    const TCommandResult ended = page.CommandResult();
+    if (ended.Code != 0 || result.Receipts != run.Receipts)
+        result.Error = QStringLiteral("(%1) %2").arg(ended.Code).arg(ended.Description);
     return result;
 }
 

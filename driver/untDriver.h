@@ -7,6 +7,13 @@
 
 #include <QByteArray>
 
+// A command's result as the result panel shows it.
+struct TCommandResult
+{
+    int Code = 0;
+    QString Description;
+};
+
 class TDriver : public TTarvo
 {
 public:
@@ -15,6 +22,8 @@ public:
 
     // Non-zero: the silent abort (EAbort). Zero: nothing.
     static void Check(int resultCode);
+    // ResultCode and ResultCodeDescription as they are now.
+    TCommandResult Result() { return {ResultCode(), ResultCodeDescription()}; }
 
     int ReadTableInt(int table, int row, int field);
     QString ReadTableStr(int table, int row, int field);

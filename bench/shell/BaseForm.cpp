@@ -2,6 +2,7 @@
 
 #include "common/ControlParams.h"
 #include "common/ErrorReport.h"
+#include "driver/untDriverOwner.h"
 
 namespace {
 
@@ -56,8 +57,11 @@ void EnableControlsFocused(QWidget *root, bool value, QPointer<QPushButton> &foc
         focused->setFocus();
 }
 
-void RunCommandBracket(const std::function<void(bool)> &enableButtons, const std::function<void()> &body)
+void RunCommandBracket(const QObject *form, const std::function<void(bool)> &enableButtons,
+                       const std::function<void()> &body)
 {
+    if (!Guarded([form] { TDriverOwner::Instance().CheckFreeFor(form); }))
+        return;
     std::exception_ptr error;
     try {
         enableButtons(false);

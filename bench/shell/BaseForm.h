@@ -30,7 +30,11 @@ void EnableControlsFocused(QWidget *root, bool value, QPointer<QPushButton> &foc
 // The command bracket every handler uses: enableButtons(false); body;
 // enableButtons(true) on every path; the silent abort is swallowed; any other
 // exception goes to the general error report (after the buttons are back).
-void RunCommandBracket(const std::function<void(bool)> &enableButtons, const std::function<void()> &body);
+// While another page's long run holds the driver (untDriverOwner.h) the
+// command of form is refused before anything: the busy message goes to the
+// general error report and neither the buttons nor the driver are touched.
+void RunCommandBracket(const QObject *form, const std::function<void(bool)> &enableButtons,
+                       const std::function<void()> &body);
 
 template <class Base> class TBaseFormT : public Base
 {
@@ -43,7 +47,8 @@ public:
     //   RunCommand([&] { Driver().setTableNumber(1); Driver().Check(Driver().ReadTable()); ... });
     void RunCommand(const std::function<void()> &body)
     {
-        RunCommandBracket([this](bool value) { EnableButtons(value); }, body);
+        RunCommandBracket(
+            this, [this](bool value) { EnableButtons(value); }, body);
     }
 
 protected:

@@ -9,6 +9,7 @@
 #include "common/WindowPlacement.h"
 #include "common/untUtil.h"
 #include "driver/untDriver.h"
+#include "driver/untDriverOwner.h"
 #include "fmuAbout.h"
 #include "fmuTabbedPage.h"
 #include "untControls.h"
@@ -104,6 +105,7 @@ TfmMain::TfmMain(const TPageCatalogue &catalogue, QWidget *parent) : TBaseMainWi
 
     FPages = std::make_unique<TPages>();
     connect(PageNotifier(), &TPageNotifier::OnChange, this, &TfmMain::PagesChanged);
+    connect(&TDriverOwner::Instance(), &TDriverOwner::Changed, this, &TfmMain::DriverOwnerChanged);
     CreatePages();
     FitListWidth();
     InitializePages();
@@ -119,6 +121,7 @@ TfmMain::~TfmMain()
 {
     edtPassword->removeEventFilter(this);
     disconnect(PageNotifier(), nullptr, this, nullptr);
+    disconnect(&TDriverOwner::Instance(), nullptr, this, nullptr);
     try {
         SaveParams();
     } catch (...) {
@@ -392,7 +395,7 @@ void TfmMain::ListBoxRowChanged(int row)
         ShowPage(group);
 }
 
-void TfmMain::PagesChanged(QObject *, TChangeType changeType)
+void TfmMain::PagesChanged(QObject *sender, TChangeType changeType)
 {
     try {
         if (changeType == ctStart) {
@@ -407,13 +410,28 @@ void TfmMain::PagesChanged(QObject *, TChangeType changeType)
         TDriver &driver = Driver();
         edtInput->setText(driver.ECRInput());
         edtOutput->setText(driver.ECROutput());
-        edtResult->setText(QStringLiteral("(%1) %2").arg(driver.ResultCode()).arg(driver.ResultCodeDescription()));
+        auto *page = qobject_cast<TPage *>(sender);
+        const TCommandResult result = page ? page->CommandResult() : driver.Result();
+        edtResult->setText(QStringLiteral("(%1) %2").arg(result.Code).arg(result.Description));
         edtTime->setText(QString::number(elapsed) + QLatin1Char(' ') + _("мс"));
         edtOperator->setText(QString::number(driver.OperatorNumber()));
         UpdateCaption();
     } catch (...) {
         // The result panel never interrupts a command.
     }
+}
+
+void TfmMain::DriverOwnerChanged(QObject *owner)
+{
+    // Only the page whose run holds the driver (and the groups around it)
+    // stays usable; a page's own disabled controls keep their state.
+    auto *ownerWidget = qobject_cast<QWidget *>(owner);
+    for (int i = 0; i < FPages->Count(); ++i) {
+        TPage *page = FPages->Items(i);
+        page->setEnabled(!owner || page == owner || page->isAncestorOf(ownerWidget));
+    }
+    btnProperties->setEnabled(!owner);
+    miShowProperties->setEnabled(!owner);
 }
 
 QString TfmMain::GetDefCaption() const

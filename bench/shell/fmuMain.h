@@ -6,7 +6,9 @@
 // received, the elapsed time and the operator number. The window also edits
 // the driver password, opens the driver's settings dialog, switches the
 // interface language and keeps the window and every input control in the
-// settings between runs.
+// settings between runs. While a page's long run holds the driver
+// (untDriverOwner.h) every other page and the driver's settings are
+// disabled.
 
 #include "BaseForm.h"
 #include "PageCatalogue.h"
@@ -78,6 +80,7 @@ private:
     void PlaceWindow(const QSize &size, const std::optional<QPoint> &position);
     void ReadPassword();
     void PagesChanged(QObject *sender, TChangeType changeType);
+    void DriverOwnerChanged(QObject *owner);
     void UpdateListWidth();
 
     void ListBoxRowChanged(int row);

@@ -15,11 +15,15 @@ TPage::~TPage() { SetOwner(nullptr); }
 
 void TPage::EnableButtons(bool value)
 {
+    if (!value)
+        FKeptResult.reset();
     PageNotifier()->Notify(this, value ? ctStop : ctStart);
     EnableControlButtons(this, value, FButton);
 }
 
 void TPage::Check(int resultCode) { TDriver::Check(resultCode); }
+
+TCommandResult TPage::CommandResult() const { return FKeptResult ? *FKeptResult : Driver().Result(); }
 
 void TPage::SetOwner(TPages *pages)
 {

@@ -6,12 +6,16 @@
 // bracket (RunCommand, see BaseForm.h); the bracket's EnableButtons calls
 // announce the start and the end of the command through PageNotifier(),
 // and the main window shows the driver's result at the end. Pages never show
-// the result code themselves.
+// the result code themselves (a page that must show another result than the
+// driver's last one keeps it with KeepResult).
 
 #include "BaseForm.h"
+#include "driver/untDriver.h"
 
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 class TPages;
 
@@ -58,6 +62,14 @@ public:
     // Non-zero: the silent abort; zero: nothing.
     static void Check(int resultCode);
 
+    // The result panel shows Result at the end of the current command
+    // instead of the driver's own (a run keeps the code it failed with across
+    // the UnlockPort that ends it); the next command forgets it.
+    void KeepResult(const TCommandResult &Result) { FKeptResult = Result; }
+    // What the result panel shows for the page's command: the kept result,
+    // else the driver's ResultCode and ResultCodeDescription.
+    TCommandResult CommandResult() const;
+
     // Moves the page from its collection (if any) to pages (may be null).
     void SetOwner(TPages *pages);
     TPages *Owner() const { return FOwner; }
@@ -66,6 +78,7 @@ public:
 
 private:
     TPages *FOwner = nullptr;
+    std::optional<TCommandResult> FKeptResult;
 };
 
 // An ordered collection of pages that owns them: destroying it (or Clear)

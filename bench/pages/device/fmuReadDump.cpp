@@ -183,33 +183,40 @@ void TfmReadDump::btnDownloadClick()
 {
     if (FRunning)
         return;
-    FWorker->Stop(); // a stopped run may still be ending its block
-    EnableButtons(false);
-    bool started = false;
+    bool requested = false;
     // A new run starts from nothing, also when the device refuses it.
     ProgressBar->setValue(0);
-    Guarded([&] {
+    RunCommand([&] {
         TDriver &driver = Driver();
         driver.setDeviceCode(cbDeviceCode->currentData().toInt());
         if (driver.DampRequest() != 0)
             return;
         FCount = driver.DataBlockNumber();
-        {
-            QMutexLocker lock(&FDumpMutex);
-            FDump.clear();
-        }
-        FBlockNumber = 0;
-        FResultCode = 0;
-        FResultCodeDescription.clear();
-        ProgressBar->setRange(0, qMax(0, FCount));
-        lblProgress->setText(_("Получено блоков:"));
-        SetRunning(true);
-        FWorker->Start([this] { DownloadBlocks(); }, [this](const QString &fatal) { DownloadDone(fatal); });
-        started = true;
+        requested = true;
     });
-    if (!started) {
-        EnableButtons(true);
+    if (requested)
+        StartDownload();
+}
+
+void TfmReadDump::StartDownload()
+{
+    {
+        QMutexLocker lock(&FDumpMutex);
+        FDump.clear();
+    }
+    FBlockNumber = 0;
+    FResultCode = 0;
+    FResultCodeDescription.clear();
+    ProgressBar->setRange(0, qMax(0, FCount));
+    ProgressBar->setValue(0);
+    lblProgress->setText(_("Получено блоков:"));
+    SetRunning(true);
+    EnableButtons(false);
+    if (!Guarded([this] {
+            FWorker->Start([this] { DownloadBlocks(); }, [this](const QString &fatal) { DownloadDone(fatal); });
+        })) {
         SetRunning(false);
+        EnableButtons(true);
     }
 }
 
@@ -255,12 +262,13 @@ void TfmReadDump::ShowProgress()
     lblProgress->setText(QString::asprintf(qUtf8Printable(_("Получено блоков: %d")), received));
 }
 
-// The worker ends after its current block; the page is usable at once.
+// The worker ends after its current block and its end of the stream; the
+// page's buttons come back with DownloadDone, so a new request cannot be
+// closed by the stopped run's InterruptDataStream.
 void TfmReadDump::btnStopClick()
 {
     FWorker->RequestStop();
-    EnableButtons(true);
-    SetRunning(false);
+    btnStop->setEnabled(false);
 }
 
 void TfmReadDump::btnShowClick()

@@ -7,7 +7,9 @@
 // announced blocks (GetData) until the last one, a failure or "Прервать";
 // unless a block failed it ends the device's stream (InterruptDataStream).
 // A timer shows the progress every 500 ms; the end is handled on the GUI
-// thread (buttons back, a warning with the failure's code and text).
+// thread (buttons back, a warning with the failure's code and text). The
+// page's buttons stay off until the worker has ended, also after
+// "Прервать".
 
 #include "ReportPage.h"
 
@@ -46,6 +48,7 @@ private:
     void btnGetDataClick();
     void btnInterruptClick();
     void btnDownloadClick();
+    void StartDownload();
     void btnStopClick();
     void btnShowClick();
     void btnSaveClick();

@@ -2,6 +2,7 @@
 
 #include "common/Gettext.h"
 #include "driver/untDriver.h"
+#include "driver/untDriverOwner.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -43,6 +44,9 @@ void TEventPacer::Step(bool Always, const std::function<void()> &BeforeEvents)
 void TRegisterReadPage::RunRegisterLoop(const QString &Header, const std::function<void(TDriver &)> &Body)
 {
     RunCommand([&] {
+        // The window processes its events between the registers: no other
+        // page's command may come between them.
+        const TDriverClaim claim(this);
         FLoopRunning = true;
         btnStop->setEnabled(true);
         FStopFlag = false;

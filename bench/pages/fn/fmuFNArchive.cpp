@@ -8,6 +8,7 @@
 #include "common/Questions.h"
 #include "common/VersionInfo.h"
 #include "driver/untDriver.h"
+#include "driver/untDriverOwner.h"
 #include "untControls.h"
 #include "untFNNotificationArchive.h"
 
@@ -235,6 +236,9 @@ void TfmFNArchive::btnReadFNArchiveClick()
         Check(driver.ResetECR());
         Check(driver.FNBeginReadArchive());
         FStopFlag = false;
+        // The window processes its events between the items: no other page's
+        // command may come between them.
+        const TDriverClaim claim(this);
         SetRunning(true);
         TRunningGuard running{[this] { SetRunning(false); }};
         for (qint64 n = first; n <= last; ++n) {
@@ -319,6 +323,7 @@ void TfmFNArchive::btnSaveNotificationsClick()
         const QString rnm = driver.ReadTableStr(FNTable, 1, FieldRNM).trimmed();
         TFNNotificationArchive archive(ProgName(), rnm, serial, quint8(ffdVersion));
 
+        const TDriverClaim claim(this);
         SetRunning(true);
         TRunningGuard running{[this] { SetRunning(false); }};
         CollectNotifications(archive, first, all, count);

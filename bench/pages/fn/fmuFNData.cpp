@@ -293,7 +293,11 @@ void TfmFNData::StartReading(int First, int Last)
     EnableButtons(false);
     btnUpdateDocuments->setText(_("Прервать"));
     lblDocuments->setText(_("Чтение ") + QStringLiteral("/") + QString::number(Last));
-    FWorker->Start([this] { ReadDocuments(); }, [this](const QString &fatal) { ReadingDone(fatal); });
+    // Refused while another page's run holds the driver: nothing was read.
+    if (!Guarded([this] {
+            FWorker->Start([this] { ReadDocuments(); }, [this](const QString &fatal) { ReadingDone(fatal); });
+        }))
+        ReadingDone(QString());
 }
 
 // The worker: no widgets here. A failed FNFindDocument ends the reading

@@ -97,18 +97,22 @@ void TReceiptGenerator::Run()
 {
     FDayCount = 0;
     FRecCount = 0;
-    RunLockingPort(FDriver, [this] {
-        LockPortAndCancelDocument(FDriver);
-        TDriver::Check(FDriver.WaitForPrinting());
-        if (FParams.GetExchangeStatus) {
-            TDriver::Check(FDriver.FNGetStatus());
-            FDocumentNumber = UnsignedInt(FDriver.DocumentNumber());
-        }
-        try {
-            RunShifts();
-        } catch (const TRunStopped &) {
-        }
-    });
+    FResult = {};
+    RunLockingPort(
+        FDriver,
+        [this] {
+            LockPortAndCancelDocument(FDriver);
+            TDriver::Check(FDriver.WaitForPrinting());
+            if (FParams.GetExchangeStatus) {
+                TDriver::Check(FDriver.FNGetStatus());
+                FDocumentNumber = UnsignedInt(FDriver.DocumentNumber());
+            }
+            try {
+                RunShifts();
+            } catch (const TRunStopped &) {
+            }
+        },
+        FResult);
 }
 
 void TReceiptGenerator::RunShifts()

@@ -6,7 +6,8 @@
 //
 // Run() takes the device's port lock for the whole run and releases it
 // however the run ends. A checked failure ends it with the silent abort
-// (EAbort); the failing result code stays the driver's ResultCode. Stop()
+// (EAbort); the result the run ended with (its failing code, not the
+// unlock's) is Result(). Stop()
 // may be called from any thread: the run ends before the next receipt or
 // item, and also while a command is repeated on a busy answer. A receipt
 // stopped after its first item stays open on the device; the next run
@@ -15,13 +16,12 @@
 // The counters can be read from any thread while the run works.
 
 #include "TestReceiptParams.h"
+#include "driver/untDriver.h"
 
 #include <QDateTime>
 
 #include <atomic>
 #include <random>
-
-class TDriver;
 
 class TReceiptGenerator
 {
@@ -37,6 +37,9 @@ public:
     int DayCount() const { return FDayCount; }
     int RecCount() const { return FRecCount; }
     QDateTime StartTime() const { return FStartTime; }
+    // The driver's result as the run ended, before the unlock; read it once
+    // Run has returned.
+    const TCommandResult &Result() const { return FResult; }
 
     // The value that cycles with receipt number R (from 1) up to N:
     // ((R - 1) mod N) + 1; N itself when N is not above 0.
@@ -71,4 +74,5 @@ private:
     std::atomic<int> FRecCount{0};
     QDateTime FStartTime;
     qint64 FDocumentNumber = 0;
+    TCommandResult FResult;
 };

@@ -8,38 +8,28 @@ namespace {
 constexpr int ModeDocumentOpen = 8;
 
 // Never raises: it runs while the body's error is on its way out.
-void UnlockKeepingResult(TDriver &Driver) noexcept
+TCommandResult Unlock(TDriver &Driver) noexcept
 {
+    TCommandResult ended;
     try {
-        const int code = Driver.ResultCode();
-        const QString description = Driver.ResultCodeDescription();
+        ended = Driver.Result();
         Driver.UnlockPort();
-        if (code != 0 && Driver.ResultCode() == 0) {
-            Driver.setResultCode(code);
-            Driver.setResultCodeDescription(description);
-        }
     } catch (...) {
     }
+    return ended;
 }
-
-class TUnlockAtEnd
-{
-public:
-    explicit TUnlockAtEnd(TDriver &Driver) : FDriver(Driver) {}
-    ~TUnlockAtEnd() { UnlockKeepingResult(FDriver); }
-    TUnlockAtEnd(const TUnlockAtEnd &) = delete;
-    TUnlockAtEnd &operator=(const TUnlockAtEnd &) = delete;
-
-private:
-    TDriver &FDriver;
-};
 
 } // namespace
 
-void RunLockingPort(TDriver &Driver, const std::function<void()> &Body)
+void RunLockingPort(TDriver &Driver, const std::function<void()> &Body, TCommandResult &Ended)
 {
-    TUnlockAtEnd unlock(Driver);
-    Body();
+    try {
+        Body();
+    } catch (...) {
+        Ended = Unlock(Driver);
+        throw;
+    }
+    Ended = Unlock(Driver);
 }
 
 int RepeatWhileBusy(TDriver &Driver, int (TDriver::*Method)(), int BusyCode, const std::function<void()> &BeforeRepeat)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class TDriver;
+struct TCommandResult;
 
 // Busy answers the runs repeat at once: the printer still printing, and the
 // FN still busy with the previous document.
@@ -12,10 +13,12 @@ constexpr int CodePrinting = 80;
 constexpr int CodeFNBusy = 50;
 
 // Runs Body, whose own first command is LockPort; UnlockPort follows
-// however the body ends. A run that failed keeps its failing result code as
-// the driver's ResultCode, so the result panel shows why it ended rather
-// than the unlock's success.
-void RunLockingPort(TDriver &Driver, const std::function<void()> &Body);
+// however the body ends. The unlock answers with its own result, so the
+// result the run ended with (read before the unlock) goes to Ended: the page
+// shows that one (TPage::KeepResult) when it is a failure, rather than the
+// unlock's success. The driver's ResultCode is never written: a component
+// may hold it read-only.
+void RunLockingPort(TDriver &Driver, const std::function<void()> &Body, TCommandResult &Ended);
 
 // Calls Method, and again at once while it answers BusyCode; BeforeRepeat
 // (when given) runs before each repetition and may end the run by raising.

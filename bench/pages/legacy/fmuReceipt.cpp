@@ -7,6 +7,7 @@
 #include "common/Gettext.h"
 #include "common/untUtil.h"
 #include "driver/untDriver.h"
+#include "driver/untDriverOwner.h"
 #include "fmuExPayments2.h"
 #include "untControls.h"
 
@@ -176,7 +177,9 @@ TCurrency TfmReceipt::ExSumm(int Number) const
 
 void TfmReceipt::UpdatePage()
 {
-    if (!DriverExists())
+    // The model parameter is a command: not while another page's run holds
+    // the driver (the captions follow when the page is shown again).
+    if (!DriverExists() || !TDriverOwner::Instance().FreeFor(this))
         return;
     Guarded([this] {
         TDriver &driver = Driver();

@@ -309,7 +309,12 @@ void TfmTestMultiReceipt::btnStartClick()
     FGenerator = std::make_unique<TReceiptGenerator>(*driver, params, quint32(QDateTime::currentMSecsSinceEpoch()));
     TReceiptGenerator *generator = FGenerator.get();
     ShowProgress();
-    FWorker->Start([generator] { generator->Run(); }, [this](const QString &fatalError) { ThreadEnded(fatalError); });
+    // Refused while another page's run holds the driver: nothing was sent.
+    if (!Guarded([this, generator] {
+            FWorker->Start([generator] { generator->Run(); },
+                           [this](const QString &fatalError) { ThreadEnded(fatalError); });
+        }))
+        ThreadEnded(QString());
 }
 
 void TfmTestMultiReceipt::btnStopClick()
@@ -325,6 +330,8 @@ void TfmTestMultiReceipt::ThreadEnded(const QString &FatalError)
         return;
     ShowProgress();
     FRunning = false;
+    if (FGenerator && FGenerator->Result().Code != 0)
+        KeepResult(FGenerator->Result());
     EnableButtons(true);
     btnStop->setEnabled(false);
     if (!FatalError.isEmpty())

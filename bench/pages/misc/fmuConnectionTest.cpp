@@ -129,26 +129,24 @@ void TfmConnectionTest::btnStartClick()
     FUseShortStatus = chkUseShortStatus->isChecked();
     SetRunning(true);
 
-    TDriver *driver = nullptr;
-    try {
-        driver = &Driver();
-        driver->setCheckFMConnection(FCheckFM);
-        driver->setStatusCommand(FUseShortStatus ? kShortStatusCommand : kFullStatusCommand);
-    } catch (...) {
-        SetRunning(false);
-        ReportException(std::current_exception());
-        return;
-    }
-
     FTickCount.start();
-    FWorker->Start([this, driver] { ThreadExecute(*driver); },
-                   [this](const QString &fatalError) { ThreadEnded(fatalError); });
+    // Refused, with nothing written, while another page's run holds the
+    // driver.
+    const bool started = Guarded([this] {
+        TDriver *driver = &Driver();
+        FWorker->Start([this, driver] { ThreadExecute(*driver); },
+                       [this](const QString &fatalError) { ThreadEnded(fatalError); });
+    });
+    if (!started)
+        SetRunning(false);
 }
 
 void TfmConnectionTest::btnStopClick() { FWorker->RequestStop(); }
 
 void TfmConnectionTest::ThreadExecute(TDriver &driver)
 {
+    driver.setCheckFMConnection(FCheckFM);
+    driver.setStatusCommand(FUseShortStatus ? kShortStatusCommand : kFullStatusCommand);
     while (!FWorker->StopRequested()) {
         const int repCount = ++FRepCount;
         int code;

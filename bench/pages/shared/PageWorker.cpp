@@ -1,18 +1,22 @@
 #include "PageWorker.h"
 
 #include "common/NotifyThread.h"
+#include "driver/untDriverOwner.h"
 
-#include <QScopeGuard>
 #include <QTimer>
 
 TPageWorker::TPageWorker(QObject *Parent, int IntervalMs, std::function<void()> Progress)
-    : QObject(Parent), FTimer(new QTimer(this))
+    : QObject(Parent), m_page(Parent), FTimer(new QTimer(this))
 {
     FTimer->setInterval(IntervalMs);
     connect(FTimer, &QTimer::timeout, this, std::move(Progress));
 }
 
-TPageWorker::~TPageWorker() { Stop(); }
+TPageWorker::~TPageWorker()
+{
+    Stop();
+    ReleaseDriver();
+}
 
 void TPageWorker::Stop()
 {
@@ -20,19 +24,27 @@ void TPageWorker::Stop()
     FThread.reset(); // waits for the thread
 }
 
+void TPageWorker::ReleaseDriver()
+{
+    if (!m_claimed)
+        return;
+    m_claimed = false;
+    TDriverOwner::Instance().Release(m_page);
+}
+
 void TPageWorker::Start(std::function<void()> Body, std::function<void(const QString &Fatal)> Done)
 {
+    if (!m_claimed) {
+        TDriverOwner::Instance().Claim(m_page);
+        m_claimed = true;
+    }
     Stop(); // the previous thread, already at its end
     FStopFlag = false;
     const int run = ++FRun;
-    FThread =
-        std::make_unique<TNotifyThread>([this, run, Body = std::move(Body), Done = std::move(Done)](TNotifyThread *) {
-            const auto finished = qScopeGuard([this, run, Done] {
-                QMetaObject::invokeMethod(
-                    this, [this, run, Done] { Finished(run, Done); }, Qt::QueuedConnection);
-            });
-            Body();
-        });
+    FThread = std::make_unique<TNotifyThread>([Body = std::move(Body)](TNotifyThread *) { Body(); });
+    // Queued to this object's (the GUI) thread once run() has returned,
+    // whatever the body raised.
+    connect(FThread.get(), &QThread::finished, this, [this, run, Done = std::move(Done)] { Finished(run, Done); });
     FThread->start();
     FTimer->start();
 }
@@ -47,5 +59,6 @@ void TPageWorker::Finished(int Run, const std::function<void(const QString &)> &
         FThread->WaitFor();
         fatal = FThread->FatalError();
     }
+    ReleaseDriver();
     Done(fatal);
 }

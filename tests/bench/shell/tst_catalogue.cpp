@@ -1,6 +1,7 @@
 // Keeps the English catalogue complete: every Russian string literal of the
-// test bench's sources (bench/, common/, driver/untDriver.cpp) must have a
-// translated msgid in locale/en/KelvarTst.po, unless it is listed in
+// test bench's sources (bench/, common/, driver/untDriver.cpp and
+// driver/untDriverOwner.cpp) must have a translated msgid in
+// locale/en/KelvarTst.po, unless it is listed in
 // catalogue-exclusions.txt beside this file (texts that stay Russian on
 // purpose, each with a comment saying why).
 
@@ -250,7 +251,8 @@ TExclusions readExclusions(const QString &fileName)
 
 QStringList benchSources()
 {
-    QStringList files{SourceDir + QStringLiteral("/driver/untDriver.cpp")};
+    QStringList files{SourceDir + QStringLiteral("/driver/untDriver.cpp"),
+                      SourceDir + QStringLiteral("/driver/untDriverOwner.cpp")};
     for (const char *dir : {"bench", "common"}) {
         QDirIterator it(SourceDir + QLatin1Char('/') + QLatin1String(dir),
                         {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);

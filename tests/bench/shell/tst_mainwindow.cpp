@@ -12,6 +12,7 @@
 #include "common/ErrorReport.h"
 #include "driver/TarvoComponent.h"
 #include "driver/untDriver.h"
+#include "driver/untDriverOwner.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -150,6 +151,8 @@ private Q_SLOTS:
     void driverCreationFailure();
     void resultLine_data();
     void resultLine();
+    void keptResultShown();
+    void otherPagesOffWhileARunHoldsTheDriver();
     void caption_data();
     void caption();
     void propertiesButton();
@@ -473,6 +476,57 @@ void TestMainWindow::resultLine()
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+ мс$")).match(find<QLineEdit>("edtTime")->text()).hasMatch());
     QCOMPARE(page->lblOut->text(), pageOutput);
     QVERIFY(page->btnRun->isEnabled());
+    QVERIFY(FReports.isEmpty());
+}
+
+// A page that keeps a result (a run that failed before the unlock that ends
+// it) has that one shown instead of the driver's; its next command shows the
+// driver's again.
+void TestMainWindow::keptResultShown()
+{
+    FWindow = newWindow();
+    auto *edtResult = find<QLineEdit>("edtResult");
+    TTestPage *page = testPage();
+    page->RunCommand([page] {
+        Driver().UnlockPort();
+        page->KeepResult({69, QStringLiteral("Ошибка 69")});
+    });
+    QCOMPARE(edtResult->text(), QStringLiteral("(69) Ошибка 69"));
+    page->btnRun->click();
+    QCOMPARE(edtResult->text(), QStringLiteral("(0) Ошибок нет"));
+}
+
+// While a page's run holds the driver every other page is off (a click does
+// nothing), and so are the driver's settings; the running page and its
+// group stay usable. Once the driver is free all is back, a control a page
+// turned off itself still off.
+void TestMainWindow::otherPagesOffWhileARunHoldsTheDriver()
+{
+    FWindow = newWindow();
+    auto *running = FWindow->findChild<TSecondPage *>();
+    TTestPage *other = testPage();
+    auto *third = FWindow->findChild<TThirdPage *>();
+    other->chkFlag->setEnabled(false);
+    FDriver->clearLog();
+
+    TDriverOwner::Instance().Claim(running);
+    QVERIFY(running->isEnabled());
+    QVERIFY(FWindow->Group(0)->isEnabled());
+    QVERIFY(!other->isEnabled());
+    QVERIFY(!third->isEnabled());
+    QVERIFY(!find<QPushButton>("btnProperties")->isEnabled());
+    QVERIFY(!find<QAction>("miShowProperties")->isEnabled());
+    other->btnRun->click();
+    third->btnRun->click();
+    QVERIFY(FDriver->log().isEmpty());
+
+    TDriverOwner::Instance().Release(running);
+    for (QWidget *page : {static_cast<QWidget *>(other), static_cast<QWidget *>(third)})
+        QVERIFY(page->isEnabled());
+    QVERIFY(find<QPushButton>("btnProperties")->isEnabled());
+    QVERIFY(!other->chkFlag->isEnabled());
+    other->btnRun->click();
+    COMPARE_CALLS(FDriver->log(), (QStringList{"TableNumber=1", "ReadTable()"}));
     QVERIFY(FReports.isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "bench/shell/untControls.h"
 #include "bench/shell/untPages.h"
 #include "driver/TarvoError.h"
+#include "driver/untDriverOwner.h"
 #include <atomic>
 
 #include <QCheckBox>
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void enableButtons();
     void commandBracket_data();
     void commandBracket();
+    void commandRefusedWhileAnotherPageRuns();
+    void keptResult();
     void tabSwitchOrder();
     void hiddenGroupSwitchesSilently();
     void collection();
@@ -197,6 +200,58 @@ void TestPages::commandBracket()
     QVERIFY(offDuringBody);
     QVERIFY(btnRun->isEnabled());
     QCOMPARE(g_events, expected);
+}
+
+// While one page's run holds the driver, the command of any other page is
+// refused before anything happens (no buttons off, no body, the busy message
+// naming the running page); the running page itself and a dialog it opened
+// go on. Claims of one page nest; the last release frees the driver.
+void TestPages::commandRefusedWhileAnotherPageRuns()
+{
+    TLogPage running(QStringLiteral("Дамп"));
+    TLogPage other(QStringLiteral("fmOther"));
+    auto *dialog = new TBaseDialog(&running);
+    TDriverOwner &owner = TDriverOwner::Instance();
+    QSignalSpy changes(&owner, &TDriverOwner::Changed);
+    const auto tryCommand = [](auto &form, const QString &name) { form.RunCommand([name] { g_events << name; }); };
+
+    owner.Claim(&running);
+    owner.Claim(&running);
+    QCOMPARE(owner.Owner(), &running);
+    QCOMPARE(changes.count(), 1);
+    tryCommand(other, QStringLiteral("other"));
+    tryCommand(running, QStringLiteral("running"));
+    tryCommand(*dialog, QStringLiteral("dialog"));
+    QVERIFY_THROWS_EXCEPTION(EDriverError, owner.Claim(&other));
+    const QString busy =
+        QStringLiteral("Драйвер занят: идёт работа на странице \"Дамп\". Дождитесь её окончания или прервите её");
+    QCOMPARE(g_events, (QStringList{"report:" + busy, "ctStart", "running", "ctStop", "dialog"}));
+
+    owner.Release(&other); // not the holder's: nothing
+    owner.Release(&running);
+    QCOMPARE(owner.Owner(), &running);
+    owner.Release(&running);
+    QCOMPARE(owner.Owner(), nullptr);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.last().first().value<QObject *>(), nullptr);
+    g_events.clear();
+    tryCommand(other, QStringLiteral("other"));
+    QCOMPARE(g_events, (QStringList{"ctStart", "other", "ctStop"}));
+}
+
+// A result the page keeps is what it reports for its command, until its next
+// command starts; otherwise the driver's.
+void TestPages::keptResult()
+{
+    TRecordingDriverFixture fixture;
+    TLogPage page(QStringLiteral("fmLog"));
+    page.KeepResult({69, QStringLiteral("Ошибка 69")});
+    QCOMPARE(page.CommandResult().Code, 69);
+    QCOMPARE(page.CommandResult().Description, QStringLiteral("Ошибка 69"));
+    page.EnableButtons(false);
+    QCOMPARE(page.CommandResult().Code, Driver().ResultCode());
+    QCOMPARE(page.CommandResult().Description, Driver().ResultCodeDescription());
+    page.EnableButtons(true);
 }
 
 // Selecting another tab of a visible group: the old page's UpdateObject

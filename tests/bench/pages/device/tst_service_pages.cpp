@@ -28,6 +28,7 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -65,6 +66,9 @@ private Q_SLOTS:
     void blockShownAsHexLines();
     void downloadOnWorker_data();
     void downloadOnWorker();
+    void otherCommandsWaitForTheDownload();
+    void stoppedDownloadEndsBeforeTheNextRequest();
+    void failingWorkerLeavesThePageUsable();
     void dumpGrid_data();
     void dumpGrid();
     void dumpSaveAndCompare();
@@ -74,6 +78,9 @@ private:
     // The driver streams `blocks` blocks of 16 bytes; block `failAt` (from
     // 1, 0 for none) answers an error.
     void ScriptDump(int blocks, int failAt);
+    // GetData blocks until release is set; reached tells it is waiting.
+    void HoldGetData(const std::shared_ptr<std::atomic<bool>> &reached,
+                     const std::shared_ptr<std::atomic<bool>> &release);
 
     std::unique_ptr<TRecordingDriverFixture> FFixture;
     QStringList FReports;
@@ -290,6 +297,104 @@ void TestServicePages::downloadOnWorker()
     QVERIFY(Child<QPushButton>(&page, "btnDownload")->isEnabled());
     QVERIFY(!Child<QPushButton>(&page, "btnStop")->isEnabled());
     QVERIFY(!Child<QWidget>(&page, "ProgressBar")->isVisibleTo(&page));
+}
+
+void TestServicePages::HoldGetData(const std::shared_ptr<std::atomic<bool>> &reached,
+                                   const std::shared_ptr<std::atomic<bool>> &release)
+{
+    Rec().setOutput(M::DampRequest, M::DataBlockNumber, 5);
+    Rec().onCall(M::GetData, [reached, release](TRecordingDriver &) {
+        *reached = true;
+        while (!*release)
+            QThread::msleep(1);
+        return TRecordingDriver::KeepCode;
+    });
+}
+
+// While the download's worker holds the driver, another page's command and
+// another page's download are refused with the busy message: nothing of
+// theirs comes between the worker's calls. Afterwards they run as usual.
+void TestServicePages::otherCommandsWaitForTheDownload()
+{
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    HoldGetData(reached, release);
+    TfmReadDump page;
+    page.Initialize();
+    TfmReadDump otherDump;
+    otherDump.Initialize();
+    TfmCashDrawer drawer;
+    Click(&page, "btnDownload");
+    QTRY_VERIFY(*reached);
+    const QStringList before = Rec().log();
+    Click(&drawer, "btnOpenDrawer");
+    Click(&otherDump, "btnDampRequest");
+    Click(&otherDump, "btnDownload");
+    QCOMPARE(Rec().log(), before);
+    const QString busy =
+        R("Драйвер занят: идёт работа на странице \"%1\". Дождитесь её окончания или прервите её").arg(R("Дамп"));
+    QCOMPARE(FReports, (QStringList{busy, busy, busy}));
+    QVERIFY(!otherDump.Downloading());
+
+    *release = true;
+    QTRY_VERIFY(!page.Downloading());
+    QCOMPARE(Rec().log().mid(before.size()),
+             (QStringList{"GetData()", "GetData()", "GetData()", "GetData()", "InterruptDataStream()"}));
+    FReports.clear();
+    Rec().clearLog();
+    Click(&drawer, "btnOpenDrawer");
+    COMPARE_CALLS(Rec().log(), (QStringList{"DrawerNumber=0", "OpenDrawer()"}));
+    QVERIFY(FReports.isEmpty());
+}
+
+// "Прервать" leaves the page's buttons off until the worker has ended its
+// stream: a new "Запрос дампа" comes after the stopped run's
+// InterruptDataStream, never before it.
+void TestServicePages::stoppedDownloadEndsBeforeTheNextRequest()
+{
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    HoldGetData(reached, release);
+    TfmReadDump page;
+    page.Initialize();
+    Click(&page, "btnDownload");
+    QTRY_VERIFY(*reached);
+    Click(&page, "btnStop");
+    QVERIFY(!Child<QPushButton>(&page, "btnStop")->isEnabled());
+    QVERIFY(!Child<QPushButton>(&page, "btnDampRequest")->isEnabled());
+    QVERIFY(!Child<QPushButton>(&page, "btnDownload")->isEnabled());
+    Click(&page, "btnDampRequest"); // off: nothing
+    QVERIFY(page.Downloading());
+
+    *release = true;
+    QTRY_VERIFY(!page.Downloading());
+    QVERIFY(Child<QPushButton>(&page, "btnDampRequest")->isEnabled());
+    Click(&page, "btnDampRequest");
+    const QStringList log = Rec().log();
+    QCOMPARE(log.mid(log.size() - 4),
+             (QStringList{"GetData()", "InterruptDataStream()", "DeviceCode=0", "DampRequest()"}));
+    QCOMPARE(Rec().callCount(M::DampRequest), 2);
+    QVERIFY(FReports.isEmpty());
+}
+
+// An exception in the worker (here the component's own) ends the run: the
+// page shows it and is usable again, and the driver is free for others.
+void TestServicePages::failingWorkerLeavesThePageUsable()
+{
+    Rec().setOutput(M::DampRequest, M::DataBlockNumber, 5);
+    Rec().onCall(M::GetData, [](TRecordingDriver &) -> int { throw EDriverError(QStringLiteral("Порт закрыт")); });
+    TfmReadDump page;
+    page.Initialize();
+    TfmCashDrawer drawer;
+    Click(&page, "btnDownload");
+    QTRY_VERIFY(!page.Downloading());
+    QCOMPARE(FReports, QStringList{QStringLiteral("Порт закрыт")});
+    QVERIFY(Child<QPushButton>(&page, "btnDownload")->isEnabled());
+    QVERIFY(Child<QPushButton>(&page, "btnDampRequest")->isEnabled());
+    QVERIFY(!Child<QPushButton>(&page, "btnStop")->isEnabled());
+    Rec().clearLog();
+    Click(&drawer, "btnOpenDrawer");
+    COMPARE_CALLS(Rec().log(), (QStringList{"DrawerNumber=0", "OpenDrawer()"}));
 }
 
 void TestServicePages::dumpGrid_data()

@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void calculationStateReport();
     void testReceipt_data();
     void testReceipt();
+    void testReceiptBusyEndsOnStop_data();
+    void testReceiptBusyEndsOnStop();
 
 private:
     TRecordingDriver &Rec() { return FFixture->Recorder(); }
@@ -584,14 +588,10 @@ void TestLegacyPages::testReceipt_data()
         << 0;
     QTest::newRow("failed sale: unlocked, its code kept")
         << 2 << QList<int>{0, 69} << 0
-        << start + sale1 + QStringList{"Sale()"} + lines1 + sale2 +
-               QStringList{"Sale()", "UnlockPort()", "ResultCode=69", R("ResultCodeDescription=Ошибка 69")}
-        << 69;
+        << start + sale1 + QStringList{"Sale()"} + lines1 + sale2 + QStringList{"Sale()", "UnlockPort()"} << 69;
     QTest::newRow("failed close") << 2 << QList<int>() << 78
                                   << start + sale1 + QStringList{"Sale()"} + lines1 + sale2 + QStringList{"Sale()"} +
-                                         lines2 + close +
-                                         QStringList{"UnlockPort()", "ResultCode=78",
-                                                     R("ResultCodeDescription=Ошибка 78")}
+                                         lines2 + close + QStringList{"UnlockPort()"}
                                   << 78;
 }
 
@@ -608,9 +608,56 @@ void TestLegacyPages::testReceipt()
     Rec().setOutput(TarvoMember::GetECRStatus, TarvoMember::ECRMode, mode);
     Rec().queueResults(TarvoMember::Sale, saleCodes);
     Rec().setResult(TarvoMember::CloseCheck, closeCode);
+    QSignalSpy ended(&page, &TfmTestReceipt::RunEnded);
     Click(&page, "btnTestReceipt");
+    QVERIFY(ended.wait(5000));
     COMPARE_CALLS(Rec().log(), log);
-    QCOMPARE(Driver().ResultCode(), resultCode);
+    // The failing code is the page's to show: the driver's ResultCode is
+    // never written (a component may hold it read-only).
+    QCOMPARE(page.CommandResult().Code, resultCode);
+    QCOMPARE(page.CommandResult().Description,
+             resultCode ? QStringLiteral("Ошибка %1").arg(resultCode) : R("Ошибок нет"));
+    QVERIFY(Child<QPushButton>(&page, "btnTestReceipt")->isEnabled());
+    QVERIFY(!Child<QPushButton>(&page, "btnStop")->isEnabled());
+    QVERIFY(FReports.isEmpty());
+}
+
+// A device that stays busy: the sale is repeated (the window stays live
+// meanwhile) until "Прервать", or closing the page, ends the run; the port
+// is unlocked and the busy code is what the run ended with.
+void TestLegacyPages::testReceiptBusyEndsOnStop_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("Прервать") << false;
+    QTest::newRow("page closed") << true;
+}
+
+void TestLegacyPages::testReceiptBusyEndsOnStop()
+{
+    QFETCH(bool, close);
+    TfmTestReceipt page;
+    auto sales = std::make_shared<std::atomic<int>>(0);
+    Rec().onCall(TarvoMember::Sale, [sales](TRecordingDriver &) {
+        ++*sales;
+        return 80;
+    });
+    QSignalSpy ended(&page, &TfmTestReceipt::RunEnded);
+    Click(&page, "btnTestReceipt");
+    QVERIFY(page.Running());
+    QVERIFY(!Child<QPushButton>(&page, "btnTestReceipt")->isEnabled());
+    QVERIFY(Child<QPushButton>(&page, "btnStop")->isEnabled());
+    QTRY_VERIFY(*sales > 20);
+    QVERIFY(ended.isEmpty());
+    if (close)
+        page.close();
+    else
+        Click(&page, "btnStop");
+    QVERIFY(ended.wait(5000));
+    QVERIFY(!page.Running());
+    QCOMPARE(Rec().calls().last(), QStringLiteral("UnlockPort()"));
+    QCOMPARE(Rec().callCount(TarvoMember::CloseCheck), 0);
+    QCOMPARE(page.CommandResult().Code, 80);
+    QVERIFY(Child<QPushButton>(&page, "btnTestReceipt")->isEnabled());
     QVERIFY(FReports.isEmpty());
 }
 

@@ -307,9 +307,11 @@ void TestLegacyVirtual::testReceiptOnTheDevice()
     Child<QSpinBox>(&page, "seSaleCount")->setValue(3);
     Child<QSpinBox>(&page, "seLineCount")->setValue(2);
     const qint64 tape = EmuTapeLastId(FVirtual.Device().store());
+    QSignalSpy ended(&page, &TfmTestReceipt::RunEnded);
     Click(&page, "btnTestReceipt");
+    QVERIFY(ended.wait(10000));
     QVERIFY2(FReports.isEmpty(), qPrintable(FReports.join(QLatin1Char('\n'))));
-    QCOMPARE(Driver().ResultCode(), 0);
+    QCOMPARE(page.CommandResult().Code, 0);
     const QStringList lines = TapeSince(tape);
     QVERIFY(lines.contains(QString::fromUtf8("Продажа № 3, строка 2")));
     // Three sales of 0.01 x 0.001: amounts of 0, closed with no payment.

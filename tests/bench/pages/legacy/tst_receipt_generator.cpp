@@ -114,6 +114,7 @@ private Q_SLOTS:
     void pageEnabling();
     void pageRunAndStop();
     void pageBadInputSendsNothing();
+    void pageShowsTheFailingCode();
 
 private:
     // A run of the generator on a fresh recording driver.
@@ -457,9 +458,10 @@ void TestReceiptGenerator::failureKeepsCodeAndUnlocks()
     QVERIFY_THROWS_EXCEPTION(EAbort, FGenerator->Run());
     QCOMPARE(FGenerator->RecCount(), 2);
     const QStringList log = FRec->log();
-    QCOMPARE(log.mid(log.size() - 4),
-             (QStringList{"FNOperation()", "UnlockPort()", "ResultCode=126", R("ResultCodeDescription=Ошибка 126")}));
-    QCOMPARE(FDriver->ResultCode(), 126);
+    QCOMPARE(log.mid(log.size() - 2), (QStringList{"FNOperation()", "UnlockPort()"}));
+    QCOMPARE(FGenerator->Result().Code, 126);
+    QCOMPARE(FGenerator->Result().Description, QStringLiteral("Ошибка 126"));
+    QCOMPARE(FDriver->ResultCode(), 0); // the unlock's own answer, never written over
 }
 
 void TestReceiptGenerator::nameWithNumberCut()
@@ -622,6 +624,24 @@ void TestReceiptGenerator::pageBadInputSendsNothing()
     QCOMPARE(FReports, QStringList{QStringLiteral("'1a' is not a valid floating point value")});
     QVERIFY(fixture.Recorder().log().isEmpty());
     QVERIFY(Child<QPushButton>(&page, "btnStart")->isEnabled());
+}
+
+// A run that fails has its page show the failing code, not the success of
+// the unlock that follows it; the driver's ResultCode is never written.
+void TestReceiptGenerator::pageShowsTheFailingCode()
+{
+    TRecordingDriverFixture fixture;
+    TRecordingDriver &rec = fixture.Recorder();
+    rec.queueResults(TarvoMember::FNOperation, {126});
+    TfmTestMultiReceipt page;
+    QSignalSpy ended(&page, &TfmTestMultiReceipt::RunEnded);
+    Click(&page, "btnStart");
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(page.CommandResult().Code, 126);
+    QCOMPARE(page.CommandResult().Description, QStringLiteral("Ошибка 126"));
+    QCOMPARE(rec.calls().last(), QStringLiteral("UnlockPort()"));
+    QVERIFY(!rec.log().join(QLatin1Char(' ')).contains(QStringLiteral("ResultCode=")));
+    QVERIFY(FReports.isEmpty());
 }
 
 QTEST_MAIN(TestReceiptGenerator)

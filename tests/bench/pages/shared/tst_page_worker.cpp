@@ -1,5 +1,6 @@
 #include "bench/pages/shared/PageWorker.h"
 #include "driver/TarvoError.h"
+#include "driver/untDriverOwner.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void endFollowsTheBody();
     void stopIsSeenByTheBody();
     void progressRunsWhileTheBodyWorks();
+    void runHoldsTheDriver();
 };
 
 void TestPageWorker::endFollowsTheBody_data()
@@ -46,6 +48,7 @@ void TestPageWorker::endFollowsTheBody()
     int ends = 0;
     QString endFatal;
     bool endOnGuiThread = false;
+    bool freeAtEnd = false;
     worker.Start(
         [&] {
             bodyThread = QThread::currentThread();
@@ -55,12 +58,14 @@ void TestPageWorker::endFollowsTheBody()
         [&](const QString &message) {
             ++ends;
             endFatal = message;
+            freeAtEnd = TDriverOwner::Instance().Owner() == nullptr;
             endOnGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         });
     QTRY_COMPARE(ends, 1);
     QVERIFY(bodyRan);
     QVERIFY(bodyThread != QCoreApplication::instance()->thread());
     QVERIFY(endOnGuiThread);
+    QVERIFY(freeAtEnd); // however the body ended, the page is usable again
     QCOMPARE(endFatal, fatal);
     QCoreApplication::processEvents();
     QCOMPARE(ends, 1);
@@ -111,6 +116,54 @@ void TestPageWorker::progressRunsWhileTheBodyWorks()
     const int atEnd = progress;
     QTest::qWait(30); // the timer has stopped with the run
     QCOMPARE(progress, atEnd);
+}
+
+// From Start to its end the page owns the driver: another page's run is
+// refused before its body runs, and the driver is free again for the end.
+// A worker destroyed in the middle of its run gives the driver back too.
+void TestPageWorker::runHoldsTheDriver()
+{
+    QObject page;
+    page.setProperty("windowTitle", QStringLiteral("Данные"));
+    QObject otherPage;
+    TPageWorker worker(&page, 1000, [] {});
+    std::atomic<bool> release{false};
+    bool ended = false;
+    worker.Start(
+        [&] {
+            while (!release)
+                QThread::msleep(1);
+        },
+        [&](const QString &) { ended = true; });
+    QCOMPARE(TDriverOwner::Instance().Owner(), &page);
+    QVERIFY(worker.Running());
+
+    bool otherRan = false;
+    {
+        TPageWorker other(&otherPage, 1000, [] {});
+        try {
+            other.Start([&] { otherRan = true; }, [](const QString &) {});
+            QFAIL("another page's run started");
+        } catch (const EDriverError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("\"Данные\"")));
+        }
+    }
+    release = true;
+    QTRY_VERIFY(ended);
+    QVERIFY(!otherRan);
+    QCOMPARE(TDriverOwner::Instance().Owner(), nullptr);
+
+    {
+        TPageWorker other(&otherPage, 1000, [] {});
+        other.Start(
+            [&] {
+                while (!other.StopRequested())
+                    QThread::msleep(1);
+            },
+            [](const QString &) {});
+        QCOMPARE(TDriverOwner::Instance().Owner(), &otherPage);
+    }
+    QCOMPARE(TDriverOwner::Instance().Owner(), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestPageWorker)
