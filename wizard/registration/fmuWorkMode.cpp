@@ -12,6 +12,7 @@
 #include "fmuFiscalizationBefore.h"
 #include "untController.h"
 #include "untDialogs.h"
+#include "untRegistration.h"
 #include "untWizardDriver.h"
 
 #include <QCheckBox>
@@ -282,7 +283,7 @@ void TfmWorkMode::ReadReRegistrationData()
     if (p.OFDEnabled && !model19)
         edtAutomatNumber->setText(ReadTableStr(24, 1, 1));
     if (!model19)
-        ShowWorkModeEx(chkWorkModeEx, ReadTableIntOrZero(18, 1, 21), p.FFD);
+        ShowWorkModeEx(chkWorkModeEx, ReadTableIntOrZero(RegistrationExTable(CapCashCore()), 1, 21), p.FFD);
     TTarvo &driver = Driver();
     if (driver.FNGetFiscalizationResult() == 0) {
         if (p.WorkMode == NotChosen)
