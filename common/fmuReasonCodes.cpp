@@ -35,7 +35,7 @@ void TfmReasonCodes::CreateControls()
 {
     setObjectName(QStringLiteral("fmReasonCodes"));
     setWindowTitle(QString::fromUtf8("Коды причин изменения сведений о ККТ"));
-    resize(720, 480);
+    resize(720, 600);
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("pnlReasons"));
