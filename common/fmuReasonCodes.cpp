@@ -3,6 +3,7 @@
 #include "ControlParams.h"
 #include "FormTranslate.h"
 #include "RegisteredDialog.h"
+#include "WrapCheckBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -34,14 +35,16 @@ void TfmReasonCodes::CreateControls()
 {
     setObjectName(QStringLiteral("fmReasonCodes"));
     setWindowTitle(QString::fromUtf8("Коды причин изменения сведений о ККТ"));
-    resize(720, 480);
+    resize(720, 600);
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("pnlReasons"));
     auto *listLayout = new QVBoxLayout(list);
     int index = 0;
+    // The longer captions wrap: the list scrolls only vertically, whatever
+    // the dialog's width or language.
     for (const int bit : ReasonCodeExBits()) {
-        auto *box = new QCheckBox(ReasonCodeExCaption(bit), list);
+        auto *box = new TWrapCheckBox(ReasonCodeExCaption(bit), list);
         box->setObjectName(QStringLiteral("chk%1").arg(index++));
         SetControlTag(box, bit);
         listLayout->addWidget(box);
@@ -123,10 +126,10 @@ void TfmReasonCodes::SaveBoxStates()
 void TfmReasonCodes::ScrollByWheel(QWheelEvent *Event)
 {
     const QPoint angle = Event->angleDelta();
-    // Some platforms already turn a Shift+wheel into a horizontal delta.
+    // Some platforms turn a Shift+wheel into a horizontal delta; the list
+    // has only the vertical direction to scroll.
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
-    QScrollBar *bar =
-        (Event->modifiers() & Qt::ShiftModifier) ? scrlbx->horizontalScrollBar() : scrlbx->verticalScrollBar();
+    QScrollBar *bar = scrlbx->verticalScrollBar();
     bar->setValue(bar->value() - delta);
     Event->accept();
 }

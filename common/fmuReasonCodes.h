@@ -1,8 +1,8 @@
 #pragma once
 // TfmReasonCodes: the modal dialog that edits the 32-bit mask of reasons for
 // a change of the cash register's registration data. One check box per
-// reason; the box's Tag (ControlTag) is the bit it stands for (0 to 21 and
-// 31).
+// reason, its caption wrapped to the dialog's width; the box's Tag
+// (ControlTag) is the bit it stands for (0 to 21 and 31).
 //
 // The test bench creates it once with its box states kept in the settings;
 // the wizard creates it without persistence. The form's texts go through the
@@ -50,8 +50,9 @@ private:
     void CreateControls();
     QList<QCheckBox *> Boxes() const;
     QString BoxStatesPrefix() const;
-    // The wheel scrolls the list: horizontally while Shift is held,
-    // otherwise vertically, by the wheel delta in pixels.
+    // The wheel scrolls the list vertically by the wheel delta in pixels,
+    // with Shift held too (the captions wrap: there is nothing to scroll
+    // sideways).
     void ScrollByWheel(QWheelEvent *Event);
 
     QScrollArea *scrlbx = nullptr;

@@ -11,7 +11,8 @@
 #include <memory>
 
 // The reason-code dialog: the mask round trip, its boxes and their tags,
-// the saved box states of the test bench's dialog and the wheel scrolling.
+// the saved box states of the test bench's dialog, the wheel scrolling and
+// the captions shown whole without sideways scrolling.
 class TestReasonCodes : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void dialogWithoutPersistenceNeitherLoadsNorSaves();
     void wheelScrolls_data();
     void wheelScrolls();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
 
 private:
     QSettings BenchSettings() const { return QSettings(QStringLiteral("QV"), QStringLiteral("Tests")); }
@@ -143,9 +146,11 @@ void TestReasonCodes::wheelScrolls_data()
     QTest::addColumn<bool>("shift");
     QTest::addColumn<bool>("overBox");
 
-    QTest::newRow("vertical over the list") << false << false;
-    QTest::newRow("vertical over a box") << false << true;
-    QTest::newRow("horizontal with shift") << true << false;
+    QTest::newRow("over the list") << false << false;
+    QTest::newRow("over a box") << false << true;
+    // The captions wrap, so the list has no sideways direction to scroll:
+    // Shift+wheel scrolls it down and up as well.
+    QTest::newRow("with shift") << true << false;
 }
 
 void TestReasonCodes::wheelScrolls()
@@ -160,9 +165,7 @@ void TestReasonCodes::wheelScrolls()
 
     QScrollBar *vertical = dialog.ScrollBox()->verticalScrollBar();
     QScrollBar *horizontal = dialog.ScrollBox()->horizontalScrollBar();
-    QScrollBar *moved = shift ? horizontal : vertical;
-    QScrollBar *still = shift ? vertical : horizontal;
-    QTRY_VERIFY(moved->maximum() >= 240);
+    QTRY_VERIFY(vertical->maximum() >= 240);
 
     QWidget *target = overBox ? static_cast<QWidget *>(dialog.BoxForBit(0)) : dialog.ScrollBox()->viewport();
     const QPointF pos(5, 5);
@@ -174,12 +177,49 @@ void TestReasonCodes::wheelScrolls()
     };
 
     wheel(-120); // one notch towards the end
-    QCOMPARE(moved->value(), 120);
+    QCOMPARE(vertical->value(), 120);
     wheel(-120);
-    QCOMPARE(moved->value(), 240);
+    QCOMPARE(vertical->value(), 240);
     wheel(120);
-    QCOMPARE(moved->value(), 120);
-    QCOMPARE(still->value(), 0);
+    QCOMPARE(vertical->value(), 120);
+    QCOMPARE(horizontal->value(), 0);
+}
+
+// Every caption shows whole, however long, in the dialog's own size and in
+// a narrow one: each box is as tall as its wrapped caption needs, no wider
+// than the list, and the list never needs sideways scrolling.
+void TestReasonCodes::captionsShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("own size") << 0;
+    QTest::newRow("narrow") << 320;
+}
+
+void TestReasonCodes::captionsShowWhole()
+{
+    QFETCH(int, width);
+
+    TfmReasonCodes dialog;
+    if (width > 0)
+        dialog.resize(width, dialog.height());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(dialog.width() <= 1366 && dialog.height() <= 738,
+             qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
+
+    const QWidget *viewport = dialog.ScrollBox()->viewport();
+    QTRY_COMPARE(dialog.ScrollBox()->widget()->width(), viewport->width());
+    QCOMPARE(dialog.ScrollBox()->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics = dialog.BoxForBit(0)->fontMetrics();
+    for (const int bit : ReasonCodeExBits()) {
+        QCheckBox *box = dialog.BoxForBit(bit);
+        QVERIFY(box->hasHeightForWidth());
+        QVERIFY(box->width() <= viewport->width());
+        QVERIFY2(box->height() >= box->heightForWidth(box->width()), qPrintable(box->text()));
+        // A caption wider than the list takes more than one line.
+        if (metrics.horizontalAdvance(box->text()) > viewport->width())
+            QVERIFY2(box->height() >= 2 * metrics.lineSpacing(), qPrintable(box->text()));
+    }
 }
 
 QTEST_MAIN(TestReasonCodes)

@@ -143,9 +143,13 @@ void TfmSearchDevice::UpdateView()
         search->Added();
     }
     // Every result is listed once the searches have ended: the timer rests
-    // until the next search.
-    if (finished)
+    // until the next search. A single device found is selected, so Next
+    // goes on to it at once.
+    if (finished) {
         Timer->stop();
+        if (lvDevices->count() == 1 && lvDevices->selectedItems().isEmpty())
+            lvDevices->setCurrentRow(0);
+    }
 }
 
 void TfmSearchDevice::UpdateNext() { Controller().EnableNext(!lvDevices->selectedItems().isEmpty()); }

@@ -95,6 +95,11 @@ void TfmCheckStatus::UpdateState()
 {
     TDisconnectGuard disconnect; // kept open below while documents wait for the OFD
     TTarvo &driver = Driver();
+    // Next waits for both checks: a status request that fails leaves it off,
+    // so the shift and the OFD queue cannot go unchecked, and leaves the
+    // refresh on to run them again.
+    Controller().EnableNext(false);
+    btnUpdataState->setEnabled(true);
     btnSkip->hide();
     Check(driver.GetECRStatus());
     const QDateTime device(driver.Date(), driver.Time());

@@ -109,6 +109,9 @@ void TfmEnterSerial::FormShow()
 
 void TfmEnterSerial::Next()
 {
+    // Nothing is written on a road that cannot finish.
+    if (Controller().Z7Mode)
+        WorkNotAvailable();
     TDisconnectGuard disconnect;
     const QString serial = ScannedSerial(edtSerial->text());
     if (edtSerial->isEnabled() && !serial.isEmpty()) {
@@ -123,7 +126,5 @@ void TfmEnterSerial::Next()
                             QStringLiteral("Заводской номер уже введен!\r\n") + driver.ValueOfFieldString());
         }
     }
-    if (Controller().Z7Mode)
-        WorkNotAvailable();
     Controller().SetNextPage<TfmSelectClientType>();
 }

@@ -83,17 +83,31 @@ int TfmFiscalizationInfo::LineWidth()
 
 void TfmFiscalizationInfo::FormShow()
 {
+    // The registration is done: Back would lead to the preview, whose Next
+    // registers again.
+    Controller().EnablePrev(false);
     TRegParams &p = Controller().RegParams;
     btnSaveZ7->setVisible(Controller().Z7Mode);
-    TDisconnectGuard disconnect;
-    ReadRegistrationResult(p);
     lbl1->setText(p.FirstTime ? QStringLiteral("Произведена фискализация ККТ со следующими параметрами:")
                               : QStringLiteral("Произведена перерегистрация ККТ со следующими параметрами:"));
+    // The report of an earlier run goes before the device is asked: when the
+    // refresh fails, printing and saving have nothing to act on rather than
+    // another registration's data.
+    ShowReport(QStringList());
+    TDisconnectGuard disconnect;
+    ReadRegistrationResult(p);
     FSlip.Clear();
     FSlip.Width = LineWidth();
     FSlip.RightAligned = true;
     FSlip.AddRegistrationReport(p, true);
-    Memo->setPlainText(FSlip.Lines.join(QLatin1Char('\n')));
+    ShowReport(FSlip.Lines);
+}
+
+void TfmFiscalizationInfo::ShowReport(const QStringList &Lines)
+{
+    Memo->setPlainText(Lines.join(QLatin1Char('\n')));
+    btnPrintReceipt->setEnabled(!Lines.isEmpty());
+    btnSave->setEnabled(!Lines.isEmpty());
 }
 
 void TfmFiscalizationInfo::PrintReport()

@@ -1,7 +1,8 @@
 #pragma once
 // TfmFiscalizationInfo ("Печать чека о фискализации"): the registration as
 // the device reports it, laid out for its paper, to be printed on the
-// device for the OFD's personal account or saved to a text file.
+// device for the OFD's personal account or saved to a text file. Back is
+// off here: the registration is done and is not made again.
 
 #include "slip.h"
 #include "untParamPage.h"
@@ -31,6 +32,9 @@ public:
     static int LineWidth();
 
 private:
+    // Shows the report's lines; printing and saving are on only while there
+    // are some.
+    void ShowReport(const QStringList &Lines);
     void btnSaveClick();
 
     QLabel *lbl1;

@@ -67,6 +67,11 @@ void TfmSelectWorkType::Next()
         StayOnPage();
     switch (listBox->currentRow()) {
     case wtRegistration:
+        // The Z7 registration has pages of its own, not in this version: the
+        // road stops here, before any page writes to the device (the factory
+        // number can be written only once).
+        if (c.Z7Mode)
+            WorkNotAvailable();
         c.RegParams.FirstTime = true;
         // A replaced FN belongs to a re-registration: a flag left from an
         // earlier run would make the registration report a change of FN.

@@ -12,6 +12,7 @@
 #include "fmuFiscalizationBefore.h"
 #include "untController.h"
 #include "untDialogs.h"
+#include "untRegistration.h"
 #include "untWizardDriver.h"
 
 #include <QCheckBox>
@@ -62,6 +63,10 @@ template <size_t N>
 QList<QCheckBox *> NewBoxes(QGroupBox *Group, const char *Prefix, const char *const (&Captions)[N], int Columns)
 {
     auto *grid = new QGridLayout(Group);
+    // Tight rows: the page holds four groups and the fields below them and
+    // must still fit a laptop's screen.
+    grid->setContentsMargins(9, 2, 9, 2);
+    grid->setVerticalSpacing(2);
     QList<QCheckBox *> boxes;
     int index = 0;
     for (size_t bit = 0; bit < N; ++bit) {
@@ -171,7 +176,11 @@ TfmWorkMode::TfmWorkMode(QWidget *parent) : TParamPage(parent)
                QStringLiteral("Расширенн. коды причин изменения сведений о ККТ (ФФД 1.2):"), edtReasonCodes);
     fields->addWidget(btnSelectReasonCodes, 2, 2);
     AddRow(fields, 3, "lblTimeZone", QStringLiteral("Часовая зона:"), cbTimeZone);
-    fields->addWidget(lblTimeZoneHint, 4, 1, 1, 2);
+    // The hint takes the page's whole width and two lines, the most any
+    // zone's hint needs there: the page never grows or cuts it when a zone
+    // is chosen.
+    fields->addWidget(lblTimeZoneHint, 4, 0, 1, 3);
+    lblTimeZoneHint->setMinimumHeight(2 * lblTimeZoneHint->fontMetrics().lineSpacing());
     fields->setColumnStretch(1, 1);
 
     agentLayout->addWidget(lblAgent);
@@ -282,7 +291,7 @@ void TfmWorkMode::ReadReRegistrationData()
     if (p.OFDEnabled && !model19)
         edtAutomatNumber->setText(ReadTableStr(24, 1, 1));
     if (!model19)
-        ShowWorkModeEx(chkWorkModeEx, ReadTableIntOrZero(18, 1, 21), p.FFD);
+        ShowWorkModeEx(chkWorkModeEx, ReadTableIntOrZero(RegistrationExTable(CapCashCore()), 1, 21), p.FFD);
     TTarvo &driver = Driver();
     if (driver.FNGetFiscalizationResult() == 0) {
         if (p.WorkMode == NotChosen)

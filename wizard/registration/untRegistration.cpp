@@ -22,18 +22,11 @@ void WriteTables(const TRegParams &P, bool classic)
                                   P.OFDINN, P.TaxOfficeURL, P.PayPlace, P.SenderEmail};
     for (int i = 0; i < int(std::size(userFields)); ++i)
         WriteTableStr(18, 1, 7 + i, userFields[i]);
-    const bool automatic = P.WorkMode & AutomaticModeBit;
-    if (classic) {
-        if (P.FFD == 2)
-            WriteTableValue(18, 1, 16, P.Agent);
-        WriteTableValue(18, 1, 21, P.WorkModeEx);
-        if (automatic)
-            WriteTableStr(24, 1, 1, P.AutomatNumber);
-    } else {
-        WriteTableValue(13, 1, 21, P.WorkModeEx);
-        if (automatic)
-            WriteTableStr(16, 1, 1, P.AutomatNumber);
-    }
+    if (classic && P.FFD == 2)
+        WriteTableValue(18, 1, 16, P.Agent);
+    WriteTableValue(RegistrationExTable(!classic), 1, 21, P.WorkModeEx);
+    if (P.WorkMode & AutomaticModeBit)
+        WriteTableStr(classic ? 24 : 16, 1, 1, P.AutomatNumber);
     if (P.OFDEnabled) {
         WriteTableStr(19, 1, 1, P.OFDServer);
         WriteTableValue(19, 1, 2, P.OFDPort);
@@ -54,7 +47,7 @@ void MakeReport(const TRegParams &P, bool classic)
     if (P.FFD == 2 && P.Agent != 0 && !classic)
         SendTagByte(1057, P.Agent);
     if (!P.FirstTime && P.FFD > 2)
-        WriteTableIntRow1(classic ? 18 : 13, 22, int(P.ReasonCodesEx));
+        WriteTableIntRow1(RegistrationExTable(!classic), 22, int(P.ReasonCodesEx));
     driver.setINN(P.INN);
     driver.setKKTRegistrationNumber(P.RNM);
     driver.setTaxType(P.TaxSystem);
@@ -68,6 +61,8 @@ void MakeReport(const TRegParams &P, bool classic)
 }
 
 } // namespace
+
+int RegistrationExTable(bool CashCore) { return CashCore ? 13 : 18; }
 
 void PerformRegistration(const TRegParams &P)
 {

@@ -11,6 +11,12 @@ struct TRegParams;
 // busy (80 or 75) before the answer is reported.
 constexpr int ReportBusyRepeats = 1000;
 
+// The table of the registration's extended work modes (field 21) and
+// reasons for a change of data (field 22): 13 on the cash core's table
+// layout, 18 on the classic one. The registration writes them there, and
+// the work-mode page reads them back from there.
+int RegistrationExTable(bool CashCore);
+
 // Registers (FirstTime) or re-registers the device with the record. Table
 // writes that fail before the document is begun leave what they wrote;
 // once the document is begun, any error cancels it (FNCancelDocument)

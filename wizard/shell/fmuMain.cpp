@@ -33,6 +33,20 @@ QSize DesignedSize(const QWidget *page)
     return size.expandedTo(page->minimumSize());
 }
 
+// The page's first field in the tab order: enabled, shown, taking the focus
+// by Tab. Push buttons are commands, not fields: one with the focus would
+// take Enter from Next.
+QWidget *FirstField(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || qobject_cast<QPushButton *>(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
+}
+
 // Simple drawn icons for the two picture buttons, used where the desktop
 // theme has none.
 enum class TIconKind { Home, Settings };
@@ -273,6 +287,17 @@ const QMetaObject *TfmMain::WorkTypePage() const
 
 TParamPage *TfmMain::CurrentPage() const { return Controller().CurrentPage; }
 
+void TfmMain::FocusPage(QWidget *Page)
+{
+    // A show handler that chose a control for the focus keeps it.
+    if (QWidget *focused = focusWidget(); focused && Page->isAncestorOf(focused))
+        return;
+    if (QWidget *field = FirstField(Page))
+        field->setFocus(Qt::OtherFocusReason);
+    else if (btnNext->isEnabled())
+        btnNext->setFocus(Qt::OtherFocusReason); // else the window's first button, Home, would take Enter
+}
+
 void TfmMain::ShowPage(int Index)
 {
     EnableNext(true);
@@ -293,6 +318,9 @@ void TfmMain::ShowPage(int Index)
             // or a caption that belongs to another page.
             showError = std::current_exception();
         }
+        // Before the old page hides: a focus left there would move on to
+        // whatever follows it.
+        FocusPage(page);
         pnlTop->setText(page->windowTitle());
         if (TParamPage *previous = FPages->GetItem(FIndex))
             previous->hide();

@@ -4,7 +4,8 @@
 // row holds Home (btnHome), Back and Next (btnPrev, btnNext in pnlButtons,
 // centred) and the driver's settings (btnMenu).
 //
-// Enter presses the focused button, or Next when no button has focus.
+// Enter presses the focused button, or Next when no button has focus. A page
+// opens with the focus on its first field, or on Next when it has none.
 //
 // Navigation is decided by the pages: Next calls the current page's Next,
 // which names the class of the following page in the controller's
@@ -71,6 +72,9 @@ private:
     void AddPage(const TPageFactory &Factory);
     void ShowSettings();
     TParamPage *CurrentPage() const;
+    // Gives the focus to the page's first field, unless its show handler
+    // put it on one of its controls; to Next on a page without fields.
+    void FocusPage(QWidget *Page);
 
     QLabel *pnlTop = nullptr;
     QWidget *pnlSite = nullptr;

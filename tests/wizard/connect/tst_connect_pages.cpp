@@ -201,8 +201,9 @@ void TestConnectPages::portTypeChoosesTheRoad()
 }
 
 // Start page -> port type -> search: the virtual device is found on its
-// port at 4800 and, after Next, the shared driver talks to it there. While
-// the wizard has no work-type page, Next says so and the page stays.
+// port at 4800, selected as the only one, and, after Next, the shared
+// driver talks to it there. While the wizard has no work-type page, Next
+// says so and the page stays.
 void TestConnectPages::serialRoadFindsAndConnectsTheDevice_data()
 {
     QTest::addColumn<bool>("withWorkTypePage");
@@ -233,9 +234,8 @@ void TestConnectPages::serialRoadFindsAndConnectsTheDevice()
     QVERIFY(Control<QPushButton>("btnStart")->isEnabled());
     QVERIFY(!Control<QPushButton>("btnStop")->isEnabled());
     QVERIFY(Control<QWidget>("gifProgress")->isHidden());
-    QVERIFY(!Button("btnNext")->isEnabled());
-
-    lvDevices->setCurrentRow(0);
+    // The single device found is selected: Next goes on to it at once.
+    QVERIFY(lvDevices->item(0)->isSelected());
     QVERIFY(Button("btnNext")->isEnabled());
     ClickNext();
     if (withWorkTypePage) {

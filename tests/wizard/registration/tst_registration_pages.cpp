@@ -1,9 +1,11 @@
 // The registration pages one by one against the recording driver: what
 // each shows from the record and the device, the checks and questions of
-// its Next in their order, and the page it names next.
+// its Next in their order, and the page it names next; in the main window
+// where the buttons it leaves on matter.
 
 #include "RecordingDriver.h"
 #include "TestSupport.h"
+#include "WizardTestSupport.h"
 #include "common/ErrorReport.h"
 #include "common/Questions.h"
 #include "common/untRNM.h"
@@ -14,12 +16,14 @@
 #include "wizard/registration/fmuEnterSerial.h"
 #include "wizard/registration/fmuFFD.h"
 #include "wizard/registration/fmuFiscalizationBefore.h"
+#include "wizard/registration/fmuFiscalizationInfo.h"
 #include "wizard/registration/fmuINN.h"
 #include "wizard/registration/fmuOFDParams.h"
 #include "wizard/registration/fmuSelectClientType.h"
 #include "wizard/registration/fmuSelectWorkType.h"
 #include "wizard/registration/fmuUserParams.h"
 #include "wizard/registration/fmuWorkMode.h"
+#include "wizard/shell/PageList.h"
 #include "wizard/shell/untController.h"
 #include "wizard/shell/untWizardDriver.h"
 
@@ -29,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,7 +89,7 @@ QString NextOutcome(TParamPage &Page)
 
 } // namespace
 
-class TestRegistrationPages : public QObject
+class TestRegistrationPages : public QObject, private TWizardTestBase
 {
     Q_OBJECT
 
@@ -96,8 +101,13 @@ private slots:
     void workTypeListFollowsTheOFDTable();
     void workTypeChoice_data();
     void workTypeChoice();
+    void z7RegistrationsStopOnTheWorkTypePage_data();
+    void z7RegistrationsStopOnTheWorkTypePage();
+    void z7FactoryNumberIsNotWritten();
     void checkStatusShowsShiftAndOFD_data();
     void checkStatusShowsShiftAndOFD();
+    void checkStatusNextWaitsForTheChecks_data();
+    void checkStatusNextWaitsForTheChecks();
     void timeDifference_data();
     void timeDifference();
     void factoryNumberIsWrittenOnce();
@@ -119,7 +129,10 @@ private slots:
     void workModeChecks();
     void timeZoneWrites_data();
     void timeZoneWrites();
+    void workModeReadsTheDevice_data();
     void workModeReadsTheDevice();
+    void resultPageDropsTheOldReport_data();
+    void resultPageDropsTheOldReport();
 
 private:
     // Questions are answered with FAnswerer->Answer and kept in its Asked.
@@ -150,6 +163,7 @@ void TestRegistrationPages::init()
 
 void TestRegistrationPages::cleanup()
 {
+    CloseWizard();
     FAnswerer.reset();
     FreeDriver();
     TarvoComponent::SetFactoryOverride({});
@@ -226,6 +240,44 @@ void TestRegistrationPages::workTypeChoice()
     QCOMPARE(NextOutcome(page), QStringLiteral("abort"));
 }
 
+// The Z7 mode has no registration pages in this version: every
+// registration stops on the work-type page, before a page could write to
+// the device.
+void TestRegistrationPages::z7RegistrationsStopOnTheWorkTypePage_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("registration") << 0;
+    QTest::newRow("re-registration") << 1;
+    QTest::newRow("new FN") << 2;
+}
+
+void TestRegistrationPages::z7RegistrationsStopOnTheWorkTypePage()
+{
+    QFETCH(int, row);
+    TDevice().Install();
+    Controller().Z7Mode = true;
+    TfmSelectWorkType page;
+    page.FormShow();
+    Child<QListWidget>(&page, "listBox")->setCurrentRow(row);
+    Controller().NextPageClass = nullptr;
+    QCOMPARE(NextOutcome(page), QStringLiteral("Эта работа в данной версии мастера ещё недоступна"));
+    QCOMPARE(Controller().NextPageClass, nullptr);
+}
+
+// The factory number is written once in a device's life: in the Z7 mode the
+// page says the work is unavailable before it writes it.
+void TestRegistrationPages::z7FactoryNumberIsNotWritten()
+{
+    Controller().Z7Mode = true;
+    Recorder().setOutput(TarvoMember::ReadSerialNumber, TarvoMember::SerialNumber, QStringLiteral("0000000000"));
+    TfmEnterSerial page;
+    page.FormShow();
+    Child<QLineEdit>(&page, "edtSerial")->setText(QStringLiteral("0012345678"));
+    QCOMPARE(NextOutcome(page), QStringLiteral("Эта работа в данной версии мастера ещё недоступна"));
+    QCOMPARE(Recorder().callCount(TarvoMember::SetSerialNumber), 0);
+    QVERIFY(FAnswerer->Asked.isEmpty());
+}
+
 void TestRegistrationPages::checkStatusShowsShiftAndOFD_data()
 {
     QTest::addColumn<int>("mode");
@@ -260,6 +312,46 @@ void TestRegistrationPages::checkStatusShowsShiftAndOFD()
     QVERIFY(Recorder().log().contains(QStringLiteral("OFDExchangeSuspended=false")));
     QCOMPARE(NextOutcome(page), QString());
     QCOMPARE(Controller().NextPageClass, &TfmEnterSerial::staticMetaObject);
+}
+
+// Next waits for both status requests, on the page's first show and when the
+// state is read again after a good one: a request that fails leaves Next
+// off (the shift and the OFD queue unchecked) and the refresh on to run
+// them again.
+void TestRegistrationPages::checkStatusNextWaitsForTheChecks_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("device status") << int(TarvoMember::GetECRStatus);
+    QTest::newRow("OFD exchange status") << int(TarvoMember::FNGetInfoExchangeStatus);
+}
+
+void TestRegistrationPages::checkStatusNextWaitsForTheChecks()
+{
+    QFETCH(int, failing);
+    const auto method = TarvoMember(failing);
+    Recorder().setOutput(TarvoMember::GetECRStatus, TarvoMember::ECRMode, 4);
+    Recorder().setResult(method, 1);
+    TWizardPageList list;
+    list.Pages = {PageFactory<TFmCheckStatusBeforeRegistration>(), PageFactory<TfmEnterSerial>()};
+    OpenWizard(list);
+    auto *btnUpdataState = Control<QPushButton>("btnUpdataState");
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(!Button("btnNext")->isEnabled());
+    QVERIFY(btnUpdataState->isEnabled());
+
+    Recorder().setResult(method, 0);
+    btnUpdataState->click();
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(Button("btnNext")->isEnabled());
+
+    // Setting the clock reads the state again.
+    Recorder().setResult(method, 1);
+    Control<QPushButton>("btnSyncDateTime")->click();
+    QCOMPARE(FMessages.size(), 2);
+    QVERIFY(!Button("btnNext")->isEnabled());
+    QVERIFY(btnUpdataState->isEnabled());
+    ClickNext();
+    QCOMPARE(Shown(), FWindow->Pages().GetItem(0));
 }
 
 void TestRegistrationPages::timeDifference_data()
@@ -866,10 +958,26 @@ void TestRegistrationPages::timeZoneWrites()
         QVERIFY(log.contains(QStringLiteral("FieldNumber=66")));
 }
 
+// The extended modes and the automat number of a re-registration are read
+// where the registration wrote them on the device's table layout.
+void TestRegistrationPages::workModeReadsTheDevice_data()
+{
+    QTest::addColumn<bool>("cashCore");
+    QTest::addColumn<int>("modesTable");
+    QTest::addColumn<int>("automatTable");
+    QTest::newRow("classic tables") << false << 18 << 24;
+    QTest::newRow("cash core") << true << 13 << 16;
+}
+
 void TestRegistrationPages::workModeReadsTheDevice()
 {
+    QFETCH(bool, cashCore);
+    QFETCH(int, modesTable);
+    QFETCH(int, automatTable);
     TDevice device;
-    device.Cells = {{{18, 16}, 0x41}, {{18, 21}, 0xF3}, {{24, 1}, "A-7"}};
+    device.Params[28] = cashCore;
+    device.Params[75] = automatTable;
+    device.Cells = {{{18, 16}, 0x41}, {{modesTable, 21}, 0xF3}, {{automatTable, 1}, "A-7"}};
     device.Install();
     Recorder().setOutput(TarvoMember::FNGetFiscalizationResult, TarvoMember::TaxType, 0x22);
     Recorder().setOutput(TarvoMember::FNGetFiscalizationResult, TarvoMember::WorkMode, 0x08);
@@ -899,6 +1007,41 @@ void TestRegistrationPages::workModeReadsTheDevice()
     QVERIFY(!Child<QCheckBox>(&page, "chkWorkModeEx4")->isEnabled());
     QVERIFY(!Child<QComboBox>(&page, "cbReasonCode")->isHidden());
     QCOMPARE(Recorder().calls().last(), QStringLiteral("Disconnect()"));
+}
+
+// The result page drops the report of an earlier run before it asks the
+// device: when the refresh fails, there is no report to print or save
+// rather than the earlier one.
+void TestRegistrationPages::resultPageDropsTheOldReport_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<int>("code");
+    QTest::newRow("paper out") << int(TarvoMember::WaitForPrinting) << 0x6B;
+    QTest::newRow("no registration") << int(TarvoMember::FNGetFiscalizationResult) << 2;
+}
+
+void TestRegistrationPages::resultPageDropsTheOldReport()
+{
+    QFETCH(int, failing);
+    QFETCH(int, code);
+    TDevice device;
+    device.Cells = {{{18, 1}, Serial}, {{18, 7}, "ООО Ромашка"}, {{18, 8}, "Иванов"},     {{18, 9}, "Москва"},
+                    {{18, 10}, "ОФД"}, {{18, 11}, "www.ofd.ru"}, {{18, 12}, "7830002293"}};
+    device.Install();
+    Recorder().setOutput(TarvoMember::FNGetFiscalizationResult, TarvoMember::INN, QStringLiteral("7707083893"));
+    TfmFiscalizationInfo page;
+    page.FormShow();
+    auto *memo = Child<QPlainTextEdit>(&page, "Memo");
+    auto *btnPrintReceipt = Child<QPushButton>(&page, "btnPrintReceipt");
+    auto *btnSave = Child<QPushButton>(&page, "btnSave");
+    QVERIFY2(memo->toPlainText().contains(QStringLiteral("7707083893")), qPrintable(memo->toPlainText()));
+    QVERIFY(btnPrintReceipt->isEnabled() && btnSave->isEnabled());
+
+    Recorder().setResult(TarvoMember(failing), code);
+    QVERIFY_THROWS_EXCEPTION(EDriverError, page.FormShow());
+    QCOMPARE(memo->toPlainText(), QString());
+    QVERIFY(!btnPrintReceipt->isEnabled());
+    QVERIFY(!btnSave->isEnabled());
 }
 
 QTEST_MAIN(TestRegistrationPages)

@@ -189,12 +189,18 @@ void TestRegistrationRoad::FillRegistrationData(bool FirstTime, bool NewFN)
         Control<QCheckBox>("chkTax0")->setChecked(true);
         Control<QCheckBox>("chkTax1")->setChecked(true);
         Control<QCheckBox>("chkWorkMode3")->setChecked(true);
+        Control<QCheckBox>("chkWorkModeEx0")->setChecked(true); // excise goods
+        Control<QCheckBox>("chkWorkModeEx2")->setChecked(true); // lottery
         Control<QComboBox>("cbTimeZone")->setCurrentIndex(1);
     } else {
-        // The tax systems and work modes come from the registration.
+        // The tax systems and work modes come from the registration, the
+        // extended modes from where it wrote them on the device's layout.
         QVERIFY(Control<QCheckBox>("chkTax0")->isChecked());
         QVERIFY(Control<QCheckBox>("chkTax1")->isChecked());
         QVERIFY(Control<QCheckBox>("chkWorkMode3")->isChecked());
+        QVERIFY(Control<QCheckBox>("chkWorkModeEx0")->isChecked());
+        QVERIFY(!Control<QCheckBox>("chkWorkModeEx1")->isChecked());
+        QVERIFY(Control<QCheckBox>("chkWorkModeEx2")->isChecked());
     }
     if (!FirstTime) {
         QCOMPARE(Control<QComboBox>("cbReasonCode")->isVisible(), !NewFN);
@@ -216,6 +222,11 @@ void TestRegistrationRoad::Register(const QString &Heading)
 
     QCOMPARE(Shown()->metaObject(), &TfmFiscalizationInfo::staticMetaObject);
     QCOMPARE(Control<QLabel>("lbl1")->text(), Heading);
+    // The registration is done: Back does not lead to the preview, whose
+    // Next would register again.
+    QVERIFY(!Button("btnPrev")->isEnabled());
+    ClickBack();
+    QCOMPARE(Shown()->metaObject(), &TfmFiscalizationInfo::staticMetaObject);
     const QStringList report = Control<QPlainTextEdit>("Memo")->toPlainText().split('\n');
     QCOMPARE(report.first(), QStringLiteral("              ОТЧЕТ О РЕГИСТРАЦИИ")); // 48 characters a line
     QVERIFY2(report.contains(QStringLiteral("РНМ ККТ:") + QString(24, ' ') + ExpectedRNM()),
@@ -245,6 +256,11 @@ void TestRegistrationRoad::Register(const QString &Heading)
 
     ClickNext();
     QCOMPARE(Shown()->metaObject(), &TfmFinalMessage::staticMetaObject);
+    ClickBack(); // to the result again, not further
+    QCOMPARE(Shown()->metaObject(), &TfmFiscalizationInfo::staticMetaObject);
+    QVERIFY(!Button("btnPrev")->isEnabled());
+    ClickNext();
+    QCOMPARE(Shown()->metaObject(), &TfmFinalMessage::staticMetaObject);
     ClickNext();
     QCOMPARE(Header(), QStringLiteral("Подключите устройство"));
     QVERIFY(!Driver().Connected());
@@ -261,6 +277,7 @@ void TestRegistrationRoad::CheckSeenBySecondProgram(int DocumentType, int Reason
     QCOMPARE(second.KKTRegistrationNumber().trimmed(), ExpectedRNM());
     QCOMPARE(second.TaxType(), 3);
     QCOMPARE(second.WorkMode(), 0x08);
+    QCOMPARE(second.WorkModeEx(), 0x05); // excise goods and lottery kept through every change
     QCOMPARE(second.RegistrationReasonCode(), Reason);
     second.setDocumentNumber(second.DocumentNumber());
     QCOMPARE(second.FNFindDocument(), 0);

@@ -106,6 +106,7 @@ private slots:
     void enterPressesFocusedButtonElseNext();
     void disabledButtonsIgnoreController();
     void pageKeepingNextPageClassStays();
+    void pageOpensWithItsFirstFieldFocused();
     void homeFromAnyPage();
     void workTypePageLookup();
     void showHandlerErrorAfterSwitch();
@@ -308,6 +309,33 @@ void TestWizardShell::disabledButtonsIgnoreController()
     Page<TWorkTypePage>()->OnNext = [] { Controller().SetNextPage<TPageB>(); };
     Controller().Next();
     QCOMPARE(Shown(), Page<TPageB>());
+}
+
+// A page opens with the focus on its first field, from the start page on;
+// a control its show handler chose keeps the focus; a push button is a
+// command, never given the focus as a field (Enter would press it instead
+// of Next): a page without fields gives the focus to Next.
+void TestWizardShell::pageOpensWithItsFirstFieldFocused()
+{
+    QCOMPARE(FWindow->focusWidget(), Page<TStartPage>()->edtValue);
+    Page<TWorkTypePage>()->OnNext = [] { Controller().SetNextPage<TPageB>(); };
+    Page<TPageB>()->OnShow = [] { Page<TPageB>()->btnAction->setFocus(); };
+    Page<TPageB>()->OnNext = [] { Controller().SetNextPage<TPageC>(); };
+    Page<TPageC>()->OnShow = [] { Page<TPageC>()->edtValue->setEnabled(false); };
+
+    ClickNext();
+    QCOMPARE(Shown(), Page<TWorkTypePage>());
+    QCOMPARE(FWindow->focusWidget(), Page<TWorkTypePage>()->edtValue);
+    ClickNext();
+    QCOMPARE(Shown(), Page<TPageB>());
+    QCOMPARE(FWindow->focusWidget(), Page<TPageB>()->btnAction);
+    ClickNext();
+    QCOMPARE(Shown(), Page<TPageC>());
+    QCOMPARE(FWindow->focusWidget(), Button("btnNext")); // no field: Enter goes on
+    ClickBack();
+    QCOMPARE(FWindow->focusWidget(), Page<TPageB>()->btnAction);
+    ClickBack();
+    QCOMPARE(FWindow->focusWidget(), Page<TWorkTypePage>()->edtValue);
 }
 
 // A page that leaves NextPageClass naming its own class stays on screen
