@@ -13,9 +13,9 @@
 int main(int argc, char *argv[])
 {
     TCommandLine options;
-    if (const auto exitCode =
-            ParseCommandLine(argc, argv, QStringLiteral("KelvarTst"),
-                             QStringLiteral("Test bench of the fiscal cash register driver."), options))
+    if (const auto exitCode = ParseCommandLine(argc, argv, QStringLiteral("KelvarTst"),
+                                               QStringLiteral("Test bench of the fiscal cash register driver."),
+                                               {QStringLiteral("ru"), QStringLiteral("en")}, options))
         return *exitCode;
     if (!options.Language.isEmpty())
         SetRunLanguage(options.Language);

@@ -8,18 +8,14 @@
 #include "fmuMain.h"
 #include "untDialogs.h"
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
     TCommandLine options;
-    if (const auto exitCode =
-            ParseCommandLine(argc, argv, QStringLiteral("Regwise"),
-                             QStringLiteral("Fiscalization wizard for cash registers with an FN."), options))
+    if (const auto exitCode = ParseCommandLine(argc, argv, QStringLiteral("Regwise"),
+                                               QStringLiteral("Fiscalization wizard for cash registers with an FN."),
+                                               // The wizard's forms are written in Russian only.
+                                               {QStringLiteral("ru")}, options))
         return *exitCode;
-    // The wizard's forms are written in Russian only.
-    if (options.Language == QLatin1String("EN"))
-        std::fputs("Regwise: the wizard has no English texts; it runs in Russian\n", stderr);
 
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Regwise"));
