@@ -3,6 +3,7 @@
 #include "LangUtils.h"
 #include "PageCatalogue.h"
 #include "common/CommandLine.h"
+#include "common/ProgramIcon.h"
 #include "common/StartupProbe.h"
 #include "common/fmuReasonCodes.h"
 #include "common/untApplication.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("KelvarTst"));
     QApplication::setApplicationVersion(QStringLiteral(KELVAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvartst"));
+    SetProgramIcon(QStringLiteral("kelvartst"));
 
     TfmMain window(PageCatalogue());
 

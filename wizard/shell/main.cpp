@@ -3,6 +3,7 @@
 #include "PageList.h"
 #include "common/CommandLine.h"
 #include "common/ErrorReport.h"
+#include "common/ProgramIcon.h"
 #include "common/StartupProbe.h"
 #include "common/untApplication.h"
 #include "fmuMain.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Regwise"));
     QApplication::setApplicationVersion(QStringLiteral(KELVAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("regwise"));
+    SetProgramIcon(QStringLiteral("regwise"));
     SetErrorReportTitle(QApplication::applicationDisplayName());
 
     TfmMain window(WizardPageList());
