@@ -69,10 +69,20 @@ int refuse(const QString &program, const QString &message)
     return 2;
 }
 
+// "ru", "ru or en", "ru, en or de": the languages as the help and the
+// refusal name them.
+QString languageList(const QStringList &languages)
+{
+    if (languages.size() < 2)
+        return languages.join(QString());
+    return QStringLiteral("%1 or %2")
+        .arg(languages.mid(0, languages.size() - 1).join(QStringLiteral(", ")), languages.last());
+}
+
 } // namespace
 
 std::optional<int> ParseCommandLine(int &argc, char **argv, const QString &Program, const QString &Description,
-                                    TCommandLine &Result)
+                                    const QStringList &Languages, TCommandLine &Result)
 {
     // A plain core application for the parse: no display is needed for
     // --help and --version. It is gone before the program makes its own.
@@ -88,8 +98,9 @@ std::optional<int> ParseCommandLine(int &argc, char **argv, const QString &Progr
                                   QStringLiteral("Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Interface language for this run: ru or en."),
-                                  QStringLiteral("ru|en"));
+    const QCommandLineOption lang(QStringLiteral("lang"),
+                                  QStringLiteral("Interface language for this run: %1.").arg(languageList(Languages)),
+                                  Languages.join(QLatin1Char('|')));
     const QCommandLineOption driver(
         QStringLiteral("driver"),
         QStringLiteral("Driver component to load for this run (default: %1).").arg(TarvoComponent::DefaultLibrary()),
@@ -105,8 +116,9 @@ std::optional<int> ParseCommandLine(int &argc, char **argv, const QString &Progr
     Result = TCommandLine();
     if (parser.isSet(lang)) {
         const QString value = parser.value(lang).toLower();
-        if (value != QLatin1String("ru") && value != QLatin1String("en"))
-            return refuse(Program, QStringLiteral("--lang takes ru or en, not '%1'").arg(parser.value(lang)));
+        if (!Languages.contains(value))
+            return refuse(Program,
+                          QStringLiteral("--lang takes %1, not '%2'").arg(languageList(Languages), parser.value(lang)));
         Result.Language = value.toUpper();
     }
     if (parser.isSet(driver)) {

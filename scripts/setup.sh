@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the run need
 # (clang with its libFuzzer and sanitizer run-times and llvm-symbolizer for
-# the fuzz targets; g++'s sanitizer run-times come with build-essential).
+# the fuzz targets; g++'s sanitizer run-times come with build-essential;
+# rsvg-convert and help2man for the icons and manual pages the build makes;
+# lintian for the package test).
 # Idempotent: does nothing when all are present. Run as root.
 set -euo pipefail
 
@@ -11,7 +13,7 @@ PACKAGES=(
   libsqlite3-dev libzxing-dev zlib1g-dev gettext
   qt6-translations-l10n xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils librsvg2-bin help2man lintian
 )
 
 missing=()

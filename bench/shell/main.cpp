@@ -4,6 +4,7 @@
 #include "PageCatalogue.h"
 #include "common/CommandLine.h"
 #include "common/InterfaceLanguage.h"
+#include "common/ProgramIcon.h"
 #include "common/StartupProbe.h"
 #include "common/fmuReasonCodes.h"
 #include "common/untApplication.h"
@@ -14,9 +15,9 @@
 int main(int argc, char *argv[])
 {
     TCommandLine options;
-    if (const auto exitCode =
-            ParseCommandLine(argc, argv, QStringLiteral("KelvarTst"),
-                             QStringLiteral("Test bench of the fiscal cash register driver."), options))
+    if (const auto exitCode = ParseCommandLine(argc, argv, QStringLiteral("KelvarTst"),
+                                               QStringLiteral("Test bench of the fiscal cash register driver."),
+                                               {QStringLiteral("ru"), QStringLiteral("en")}, options))
         return *exitCode;
     if (!options.Language.isEmpty())
         SetRunLanguage(options.Language);
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     // calendar) in the interface language, before any control is made.
     ApplyInterfaceLanguage(GetLanguage() == QLatin1String("EN") ? TInterfaceLanguage::English
                                                                 : TInterfaceLanguage::Russian);
+    SetProgramIcon(QStringLiteral("kelvartst"));
 
     TfmMain window(PageCatalogue());
 

@@ -48,22 +48,40 @@ private slots:
         QTest::addColumn<QString>("err");
 
         const QString version = QStringLiteral(KELVAR_VERSION);
-        for (const QString &program : {QStringLiteral("KelvarTst"), QStringLiteral("Regwise")}) {
+        // Each program with the languages it has texts for: the test bench
+        // its Russian source texts and the English catalogue, the wizard
+        // Russian only.
+        const QList<QPair<QString, QString>> programs = {{QStringLiteral("KelvarTst"), QStringLiteral("ru or en")},
+                                                         {QStringLiteral("Regwise"), QStringLiteral("ru")}};
+        for (const auto &[program, languages] : programs) {
             const QByteArray p = program.toUtf8();
             QTest::newRow(p + " --version")
                 << program << QStringList{"--version"} << 0 << program + ' ' + version << QString();
             QTest::newRow(p + " --help") << program << QStringList{"--help"} << 0 << "--driver <library>" << QString();
             QTest::newRow(p + " help after Qt's option")
-                << program << QStringList{"-platform", "offscreen", "-h"} << 0 << "--lang <ru|en>" << QString();
+                << program << QStringList{"-platform", "offscreen", "-h"} << 0
+                << "Interface language for this run: " + languages + '.' << QString();
+            QTest::newRow(p + " language in upper case")
+                << program << QStringList{"--lang", "RU", "--version"} << 0 << program + ' ' + version << QString();
             QTest::newRow(p + " unknown option")
                 << program << QStringList{"--frobnicate"} << 2 << QString() << "Unknown option 'frobnicate'";
             QTest::newRow(p + " bad language") << program << QStringList{"--lang", "de", "--version"} << 2 << QString()
-                                               << "--lang takes ru or en, not 'de'";
+                                               << "--lang takes " + languages + ", not 'de'";
             QTest::newRow(p + " missing driver") << program << QStringList{"--driver", "/nonexistent/libX.so"} << 2
                                                  << QString() << "no driver library at '/nonexistent/libX.so'";
             QTest::newRow(p + " stray argument")
                 << program << QStringList{"stray"} << 2 << QString() << "unexpected argument 'stray'";
         }
+        // The help's value list and the languages taken agree: the wizard,
+        // which has no English texts, neither offers nor takes English.
+        QTest::newRow("KelvarTst help lists the languages")
+            << "KelvarTst" << QStringList{"--help"} << 0 << "--lang <ru|en>" << QString();
+        QTest::newRow("KelvarTst takes English")
+            << "KelvarTst" << QStringList{"--lang", "en", "--version"} << 0 << "KelvarTst " + version << QString();
+        QTest::newRow("Regwise help lists the languages")
+            << "Regwise" << QStringList{"--help"} << 0 << "--lang <ru>" << QString();
+        QTest::newRow("Regwise refuses English")
+            << "Regwise" << QStringList{"--lang", "en", "--version"} << 2 << QString() << "--lang takes ru, not 'en'";
     }
 
     void options()
