@@ -38,7 +38,7 @@ private:
 
 // Characters of room in a capped field: a 40-digit table value or a line
 // of a receipt shows whole.
-constexpr int FieldMaxChars = 50;
+constexpr int FieldMaxChars = 60;
 
 bool IsField(const QWidget *w)
 {

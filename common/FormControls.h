@@ -57,7 +57,7 @@ QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString 
 void AddGridItem(QGridLayout *grid, QWidget *widget, int index, int columns, int row = 0, int column = 0);
 
 // The widest an input field grows in a wide window: room for a value of
-// about fifty characters in the field's font, or the width the field asks
+// about sixty characters in the field's font, or the width the field asks
 // for (a list with long items), whichever is more. A field stretched across
 // a wide screen puts what follows it far from its label.
 int FieldMaxWidth(const QWidget *field);

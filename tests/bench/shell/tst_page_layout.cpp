@@ -122,7 +122,7 @@ void TestPageLayout::fieldsKeepTheirWidth_data()
 }
 
 // On a wide screen no input field of any page grows past its cap (about
-// fifty characters), while the memos are not capped.
+// sixty characters), while the memos are not capped.
 void TestPageLayout::fieldsKeepTheirWidth()
 {
     QFETCH(QString, lang);
