@@ -1,12 +1,17 @@
 #include "FormControls.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +35,16 @@ private:
         return size;
     }
 };
+
+// Characters of room in a capped field: a 40-digit table value or a line
+// of a receipt shows whole.
+constexpr int FieldMaxChars = 60;
+
+bool IsField(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w);
+}
 
 } // namespace
 
@@ -95,6 +110,24 @@ QSpinBox *NewSpinBox(QWidget *parent, const char *name, int maximum, int value)
     spin->setRange(0, maximum);
     spin->setValue(value);
     return spin;
+}
+
+int FieldMaxWidth(const QWidget *field)
+{
+    return std::max(
+        {FieldMaxChars * field->fontMetrics().averageCharWidth(), field->sizeHint().width(), field->minimumWidth()});
+}
+
+void LimitFieldWidths(QWidget *root)
+{
+    for (QWidget *child : root->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || qobject_cast<QAbstractItemView *>(child))
+            continue;
+        if (IsField(child))
+            child->setMaximumWidth(qMin(child->maximumWidth(), FieldMaxWidth(child)));
+        else
+            LimitFieldWidths(child);
+    }
 }
 
 } // namespace FormControls

@@ -56,4 +56,15 @@ QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString 
 // row, columns to a row, from the grid's cell (row, column) on.
 void AddGridItem(QGridLayout *grid, QWidget *widget, int index, int columns, int row = 0, int column = 0);
 
+// The widest an input field grows in a wide window: room for a value of
+// about sixty characters in the field's font, or the width the field asks
+// for (a list with long items), whichever is more. A field stretched across
+// a wide screen puts what follows it far from its label.
+int FieldMaxWidth(const QWidget *field);
+// Caps every input field below root (line edits, lists, spin and date
+// boxes) at its FieldMaxWidth; a smaller maximum set by the form stays.
+// Memos and item views keep stretching, and the inner parts of a field are
+// left to the field.
+void LimitFieldWidths(QWidget *root);
+
 } // namespace FormControls

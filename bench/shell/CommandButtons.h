@@ -10,10 +10,17 @@
 //
 // The table is the page's list of commands in tab order; the handlers run
 // their work inside the command bracket (RunCommand) as usual.
+//
+// Most pages put their commands in a button column at the right:
+//
+//   QVBoxLayout *left = AddButtonColumn(this, buttons);
+//   left->addLayout(grid);             // the fields, from the top
+//   left->addWidget(CreateMemo(), 1);  // the memo takes what is left
 
 #include <QGridLayout>
 #include <QList>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cstddef>
 
@@ -47,4 +54,32 @@ QList<QPushButton *> AddCommandButtons(Page *page, QGridLayout *grid, const TCom
         buttons << button;
     }
     return buttons;
+}
+
+// A page laid out as its left part and its button column.
+struct TPageColumns
+{
+    QVBoxLayout *Left;    // the fields and the memo, from the top; takes the width the column leaves
+    QGridLayout *Buttons; // the column's buttons, one below the other
+};
+
+// Lays page out as a left part and, at its right, a button column: a panel
+// named pnlButtons whose buttons stay at the top. A page group gives the
+// button columns of its pages one width (AlignButtonColumns), so the column
+// does not move between the group's tabs.
+TPageColumns SplitPage(QWidget *page);
+
+// The button column of a page laid out by SplitPage, or null.
+QWidget *ButtonColumn(const QWidget *page);
+
+// Gives the button columns of pages the width of the widest of them.
+void AlignButtonColumns(const QList<QWidget *> &pages);
+
+// SplitPage with the table's buttons in the column, in table order.
+// Returns the left part's layout.
+template <class Page, std::size_t N> QVBoxLayout *AddButtonColumn(Page *page, const TCommandButton<Page> (&table)[N])
+{
+    const TPageColumns columns = SplitPage(page);
+    columns.Buttons->setRowStretch(AddCommandButtons(page, columns.Buttons, table).size(), 1);
+    return columns.Left;
 }

@@ -1,5 +1,6 @@
 #include "fmuTabbedPage.h"
 
+#include "CommandButtons.h"
 #include "common/ErrorReport.h"
 #include "untControls.h"
 
@@ -78,6 +79,7 @@ void TfmTabbedPage::AddPage(TPage *page)
     if (page->accessibleName().isEmpty())
         page->setAccessibleName(page->windowTitle());
     page->setVisible(true);
+    AlignPages();
     FActiveTab = FPageControl->currentIndex();
     UpdateEmptyState();
 }
@@ -133,4 +135,12 @@ void TfmTabbedPage::UpdateEmptyState()
     const bool empty = TabCount() == 0;
     FPageControl->setVisible(!empty);
     FEmptyPanel->setVisible(empty);
+}
+
+void TfmTabbedPage::AlignPages()
+{
+    QList<QWidget *> pages;
+    for (int i = 0; i < TabCount(); ++i)
+        pages << PageAt(i);
+    AlignButtonColumns(pages);
 }

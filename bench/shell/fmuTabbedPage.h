@@ -23,7 +23,8 @@ public:
     QTabWidget *PageControl() const { return FPageControl; }
 
     // Adds page on a new tab captioned with the page's caption (its window
-    // title) and shows it there.
+    // title) and shows it there; the button columns of the group's pages
+    // take one width.
     void AddPage(TPage *page);
     int TabCount() const;
     TPage *PageAt(int index) const;
@@ -43,6 +44,7 @@ public:
 private:
     void TabChanged(int index);
     void UpdateEmptyState();
+    void AlignPages();
 
     QTabWidget *FPageControl = nullptr;
     QWidget *FEmptyPanel = nullptr;

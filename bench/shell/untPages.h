@@ -10,6 +10,7 @@
 // driver's last one keeps it with KeepResult).
 
 #include "BaseForm.h"
+#include "common/FormControls.h"
 #include "driver/untDriver.h"
 
 #include <QList>
@@ -120,9 +121,12 @@ private:
 // the user's language (activates it and translates the page's texts).
 QWidget *ApplyUserLanguage(QWidget *form);
 
+// The page's input fields are capped once its texts are final
+// (LimitFieldWidths), so a wide window does not stretch them.
 template <class T> TPage *CreatePage(QWidget *owner)
 {
     auto *page = new T(owner);
     ApplyUserLanguage(page);
+    FormControls::LimitFieldWidths(page);
     return page;
 }

@@ -223,30 +223,35 @@ public:
     }
 };
 
-// The screen a test program runs on: the offscreen platform's own, or the
+// The screen a test program runs on: the offscreen platform's own, the
 // work area of a laptop's screen, 1366 x 768 less a task bar of 30 pixels,
-// for tests of what windows show at their first size.
-enum class TTestScreen { Default, Laptop };
+// for tests of what windows show at their first size, or a wide screen of
+// 1920 x 1080, for tests of how pages use room to spare.
+enum class TTestScreen { Default, Laptop, Wide };
 inline const QSize LaptopWorkArea(1366, 738);
+inline const QSize WideScreen(1920, 1080);
 
 // Before the application object: under the offscreen platform the screen
-// becomes the laptop's work area (its description is written to
-// configFile, which must live as long as the application object).
-inline void UseLaptopScreen(const QString &configFile)
+// takes the given size (its description is written to configFile, which
+// must live as long as the application object).
+inline void UseScreenOfSize(const QString &configFile, const QSize &size)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return;
     QFile file(configFile);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(QStringLiteral("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, "
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1, "
                               "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                   .arg(LaptopWorkArea.width())
-                   .arg(LaptopWorkArea.height())
+                   .arg(size.width())
+                   .arg(size.height())
                    .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configFile));
 }
+
+// The laptop's work area as the screen (see UseScreenOfSize).
+inline void UseLaptopScreen(const QString &configFile) { UseScreenOfSize(configFile, LaptopWorkArea); }
 
 // The main function of a test program that writes the user's files (saved
 // values, the language file): the config and data folders are a throw-away
@@ -256,8 +261,9 @@ template <class TestObject> int RunInThrowAwayHome(int argc, char *argv[], TTest
 {
     TThrowAwayHome home;
     home.Use();
-    if (screen == TTestScreen::Laptop)
-        UseLaptopScreen(home.filePath(QStringLiteral("screen.json")));
+    if (screen != TTestScreen::Default)
+        UseScreenOfSize(home.filePath(QStringLiteral("screen.json")),
+                        screen == TTestScreen::Laptop ? LaptopWorkArea : WideScreen);
     QApplication app(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);

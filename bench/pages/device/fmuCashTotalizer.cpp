@@ -4,8 +4,6 @@
 #include "common/Gettext.h"
 #include "driver/untDriver.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -40,10 +38,7 @@ TfmCashTotalizer::TfmCashTotalizer(QWidget *parent) : TRegisterReadPage(parent)
     setObjectName(QStringLiteral("fmCashTotalizer"));
     setWindowTitle(QStringLiteral("Денежные регистры"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(CreateMemo(), 1);
-    auto *grid = new QGridLayout;
-    layout->addLayout(grid);
+    QWidget *memo = CreateMemo();
     static const TCommandButton<TfmCashTotalizer> buttons[] = {
         {"btnRead", "Прочитать денежные регистры", "GetCashReg", &TfmCashTotalizer::btnReadClick},
         {"btnReadEx", "Прочитать расширенные регистры (К)", "GetCashRegEx", &TfmCashTotalizer::btnReadExClick},
@@ -51,7 +46,7 @@ TfmCashTotalizer::TfmCashTotalizer(QWidget *parent) : TRegisterReadPage(parent)
          &TfmCashTotalizer::btnCountersSyncClick},
         {"btnStop", "Прервать", nullptr, &TfmCashTotalizer::btnStopClick},
     };
-    grid->setRowStretch(AddCommandButtons(this, grid, buttons).size(), 1);
+    AddButtonColumn(this, buttons)->addWidget(memo, 1);
     btnStop = findChild<QPushButton *>(QStringLiteral("btnStop"));
     btnStop->setEnabled(false);
 }

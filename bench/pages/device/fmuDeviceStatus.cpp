@@ -7,8 +7,6 @@
 #include "untControls.h"
 #include "untStatusReport.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 
 namespace {
@@ -32,13 +30,7 @@ TfmDeviceStatus::TfmDeviceStatus(QWidget *parent) : TReportPage(parent)
     setObjectName(QStringLiteral("fmDeviceStatus"));
     setWindowTitle(QStringLiteral("Запросы"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(CreateMemo(), 1);
-
-    auto *pnlButtons = NewControl<QWidget>(this, "pnlButtons");
-    auto *grid = new QGridLayout(pnlButtons);
-    grid->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlButtons);
+    QWidget *memo = CreateMemo();
     static const TCommandButton<TfmDeviceStatus> buttons[] = {
         {"btnGetECRStatus", "Длинный запрос", nullptr, &TfmDeviceStatus::btnLongStatusClick},
         {"btnGetShortECRStatus", "Краткий запрос", nullptr, &TfmDeviceStatus::btnShortStatusClick},
@@ -50,7 +42,7 @@ TfmDeviceStatus::TfmDeviceStatus(QWidget *parent) : TReportPage(parent)
         {"btnErrorDescriptions", "Описания ошибок", nullptr, &TfmDeviceStatus::btnErrorDescriptionsClick},
         {"btnReadSerialNumber", "Заводской номер", nullptr, &TfmDeviceStatus::btnSerialNumberClick},
     };
-    grid->setRowStretch(AddCommandButtons(this, grid, buttons).size(), 1);
+    AddButtonColumn(this, buttons)->addWidget(memo, 1);
 }
 
 void TfmDeviceStatus::RunRequest(const std::function<void(TDriver &, TStatusReport &)> &Body, TReportView View)

@@ -7,8 +7,6 @@
 #include "untStatusReport.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 
 namespace {
@@ -34,17 +32,13 @@ TfmFullStatus::TfmFullStatus(QWidget *parent) : TReportPage(parent)
     setObjectName(QStringLiteral("fmFullStatus"));
     setWindowTitle(QStringLiteral("Полное состояние"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(CreateMemo(), 1);
-
-    auto *grid = new QGridLayout;
-    layout->addLayout(grid);
+    QWidget *memo = CreateMemo();
     static const TCommandButton<TfmFullStatus> buttons[] = {
         {"btnGet", "Получить", nullptr, &TfmFullStatus::btnGetClick},
         {"btnStop", "Прервать", nullptr, &TfmFullStatus::btnStopClick},
         {"btnSave", "Сохранить", nullptr, &TfmFullStatus::SaveAs},
     };
-    grid->setRowStretch(AddCommandButtons(this, grid, buttons).size(), 1);
+    AddButtonColumn(this, buttons)->addWidget(memo, 1);
     btnStop = findChild<QPushButton *>(QStringLiteral("btnStop"));
     // Nothing to interrupt until a report runs.
     btnStop->setEnabled(false);

@@ -92,17 +92,13 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget *parent) : TReportPage(parent)
     setObjectName(QStringLiteral("fmNonClearableSumm"));
     setWindowTitle(QStringLiteral("Необнуляемые суммы"));
 
-    auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    layout->addLayout(grid);
     cbCheckType = NewControl<QComboBox>(this, "cbCheckType");
     for (const char *text : CheckTypeTexts)
         cbCheckType->addItem(QString::fromUtf8(text));
     cbCheckType->addItem(QStringLiteral("Коррекция"));
     AddRow(grid, 0, "lblCheckType", QStringLiteral("Тип:"), cbCheckType);
     grid->setColumnStretch(2, 1);
-    auto *buttonGrid = new QGridLayout;
-    layout->addLayout(buttonGrid);
     static const TCommandButton<TfmNonClearableSumm> buttons[] = {
         {"btnRead", "Запрос необнуляемых сумм", "FNGetNonClearableSumm", &TfmNonClearableSumm::btnReadClick},
         {"btnReadEx", "Запрос необнуляемых сумм (расш.)", "FNGetNonClearableSummEx",
@@ -110,8 +106,9 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget *parent) : TReportPage(parent)
         {"btnReadAllEx", "Запрос всех необн. сумм (расш.)", "FNGetNonClearableSummEx",
          &TfmNonClearableSumm::btnReadAllExClick},
     };
-    AddCommandButtons(this, buttonGrid, buttons, 3);
-    layout->addWidget(CreateMemo(), 1);
+    QVBoxLayout *left = AddButtonColumn(this, buttons);
+    left->addLayout(grid);
+    left->addWidget(CreateMemo(), 1);
 }
 
 QStringList TfmNonClearableSumm::ExtendedLines(TDriver &Driver, int CheckType)

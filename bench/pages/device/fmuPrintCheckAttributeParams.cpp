@@ -45,7 +45,11 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget *parent) : TP
     setObjectName(QStringLiteral("fmPrintCheckAttributeParams"));
     setWindowTitle(QStringLiteral("Печать реквизитов"));
 
-    auto *grid = new QGridLayout(this);
+    // The bit boxes are made on the grid's widget: the page is laid out first.
+    const TPageColumns columns = SplitPage(this);
+    auto *grid = new QGridLayout;
+    columns.Left->addLayout(grid);
+    columns.Left->addStretch(1);
     edtValue = NewEdit(this, "edtValue", QStringLiteral("0"), true);
     AddRow(grid, 0, "lblValue", QStringLiteral("Значение Т17 П12:"), edtValue);
     auto *boxGrid = new QGridLayout;
@@ -60,9 +64,8 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget *parent) : TP
         {"btnRead", "Прочитать", "ReadTable", &TfmPrintCheckAttributeParams::btnReadClick},
         {"btnWrite", "Записать", "WriteTable", &TfmPrintCheckAttributeParams::btnWriteClick},
     };
-    AddCommandButtons(this, grid, buttons, 1, 0, 2);
+    columns.Buttons->setRowStretch(AddCommandButtons(this, columns.Buttons, buttons).size(), 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(2, 1);
 }
 
 void TfmPrintCheckAttributeParams::btnReadClick()

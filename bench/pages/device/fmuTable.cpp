@@ -10,7 +10,6 @@
 #include "untControls.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,11 +37,7 @@ TfmTable::TfmTable(QWidget *parent) : TReportPage(parent)
     setObjectName(QStringLiteral("fmTable"));
     setWindowTitle(QStringLiteral("Таблицы"));
 
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    layout->addLayout(top);
     auto *grid = new QGridLayout;
-    top->addLayout(grid, 1);
     seTableNumber = NewNumberBox(this, "seTableNumber");
     seRowNumber = NewNumberBox(this, "seRowNumber");
     seFieldNumber = NewNumberBox(this, "seFieldNumber");
@@ -56,10 +51,10 @@ TfmTable::TfmTable(QWidget *parent) : TReportPage(parent)
     AddRow(grid, 4, "lblFileName", QStringLiteral("Имя файла:"), edtFileName);
     grid->addWidget(btnFileName, 4, 2);
     grid->setColumnStretch(1, 1);
+    // What the capped fields leave stays right of the file button.
+    grid->setColumnStretch(3, 1);
     connect(btnFileName, &QPushButton::clicked, this, &TfmTable::btnFileNameClick);
 
-    auto *buttonGrid = new QGridLayout;
-    top->addLayout(buttonGrid);
     static const TCommandButton<TfmTable> buttons[] = {
         {"btnGetTableStruct", "Получить структуру таблицы", "GetTableStruct", &TfmTable::btnGetTableStructClick},
         {"btnGetFieldStruct", "Получить структуру поля", "GetFieldStruct", &TfmTable::btnGetFieldStructClick},
@@ -70,9 +65,9 @@ TfmTable::TfmTable(QWidget *parent) : TReportPage(parent)
         {"btnExportTables", "Сохранить таблицы в файл", "ExportTables", &TfmTable::btnExportTablesClick},
         {"btnImportTables", "Загрузить таблицы из файла", "ImportTables", &TfmTable::btnImportTablesClick},
     };
-    AddCommandButtons(this, buttonGrid, buttons, 2);
-    buttonGrid->setRowStretch(buttonGrid->rowCount(), 1);
-    layout->addWidget(CreateMemo(), 1);
+    QVBoxLayout *left = AddButtonColumn(this, buttons);
+    left->addLayout(grid);
+    left->addWidget(CreateMemo(), 1);
 }
 
 QStringList TfmTable::FieldBlock(TDriver &Driver, const QString &Indent)

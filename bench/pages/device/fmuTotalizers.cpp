@@ -28,9 +28,7 @@ TfmTotalizers::TfmTotalizers(QWidget *parent) : TPage(parent)
     setObjectName(QStringLiteral("fmTotalizers"));
     setWindowTitle(QStringLiteral("Регистры"));
 
-    auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    layout->addLayout(grid);
     seRegisterNumber = NewSpinBox(this, "seRegisterNumber", MaxRegisterNumber);
     edtRegName = NewEdit(this, "edtRegName", QString(), true);
     edtRegContent = NewEdit(this, "edtRegContent", QString(), true);
@@ -39,15 +37,14 @@ TfmTotalizers::TfmTotalizers(QWidget *parent) : TPage(parent)
     AddRow(grid, 2, "lblRegContent", QStringLiteral("Содержимое регистра:"), edtRegContent);
     grid->setColumnStretch(1, 1);
 
-    auto *buttonGrid = new QGridLayout;
-    layout->addLayout(buttonGrid);
     static const TCommandButton<TfmTotalizers> buttons[] = {
         {"btnOperationReg", "Операционный регистр", "GetOperationReg", &TfmTotalizers::btnOperationRegClick},
         {"btnCashReg", "Денежный регистр", "GetCashReg", &TfmTotalizers::btnCashRegClick},
         {"btnCashRegEx", "Денежный регистр (K)", "GetCashRegEx", &TfmTotalizers::btnCashRegExClick},
     };
-    AddCommandButtons(this, buttonGrid, buttons, 3);
-    layout->addStretch(1);
+    QVBoxLayout *left = AddButtonColumn(this, buttons);
+    left->addLayout(grid);
+    left->addStretch(1);
 }
 
 void TfmTotalizers::ReadRegister(int (TTarvo::*Read)(), QString (TTarvo::*Name)() const,

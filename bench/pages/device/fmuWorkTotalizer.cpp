@@ -4,8 +4,6 @@
 #include "common/Gettext.h"
 #include "driver/untDriver.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -23,15 +21,12 @@ TfmWorkTotalizer::TfmWorkTotalizer(QWidget *parent) : TRegisterReadPage(parent)
     setObjectName(QStringLiteral("fmWorkTotalizer"));
     setWindowTitle(QStringLiteral("Операционные регистры"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(CreateMemo(), 1);
-    auto *grid = new QGridLayout;
-    layout->addLayout(grid);
+    QWidget *memo = CreateMemo();
     static const TCommandButton<TfmWorkTotalizer> buttons[] = {
         {"btnRead", "Прочитать все", "GetOperationReg", &TfmWorkTotalizer::btnReadClick},
         {"btnStop", "Прервать", nullptr, &TfmWorkTotalizer::btnStopClick},
     };
-    grid->setRowStretch(AddCommandButtons(this, grid, buttons).size(), 1);
+    AddButtonColumn(this, buttons)->addWidget(memo, 1);
     btnStop = findChild<QPushButton *>(QStringLiteral("btnStop"));
     btnStop->setEnabled(false);
 }
